@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# Sets everything up, builds in Release and starts Marvane Map Tool.
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+"$root/scripts/setup.sh"
+"$root/scripts/build.sh" "$root/build/release" Release
+app="$root/build/release/src/marvane-map-tool"
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+    echo "Marvane Map Tool is built at $app, but it needs a desktop display to show its window."
+    echo "No display was found (DISPLAY and WAYLAND_DISPLAY are not set)."
+    echo "To run it on a virtual display: xvfb-run -s '-screen 0 1280x800x24' $app"
+    exit 1
+fi
+exec "$app" "$@"

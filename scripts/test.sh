@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Sets everything up, builds and runs every test: a Release build, then a build with
+# AddressSanitizer and UndefinedBehaviorSanitizer. Any test failure or sanitizer report fails.
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+"$root/scripts/setup.sh"
+export QT_QPA_PLATFORM=offscreen
+
+"$root/scripts/build.sh" "$root/build/release" Release
+(cd "$root/build/release" && ctest --output-on-failure --timeout 300)
+
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:halt_on_error=1"
+export LSAN_OPTIONS="suppressions=$root/tests/support/lsan.supp:print_suppressions=0"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+"$root/scripts/build.sh" "$root/build/sanitize" Debug -DMV_SANITIZE=ON -DMV_BENCHMARKS=OFF
+(cd "$root/build/sanitize" && ctest --output-on-failure --timeout 600)

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QString>
+#include <memory>
+
+#include "document/PictureShape.h"
+
+class QPainter;
+class QWidget;
+
+// One placed map object: a picture of one of the seven kinds, its position, rotation,
+// caption and selection flag.
+class CanvasObject {
+public:
+    // The index that a newly made object carries; the program gives it no meaning.
+    static constexpr qint64 kDefaultIndex = 0;
+
+    // The empty object: no picture shape, no kind, empty caption, zeros.
+    CanvasObject() = default;
+    // An object for the window with a blank placeholder picture of width x height (each
+    // truncated toward zero), whose shape's centre point puts the picture's top-left corner
+    // on (Left, Top).
+    CanvasObject(QWidget* window, double width, double height);
+
+    QString Caption;
+    double diffAngle = 0.0;
+    qint64 Left = 0;
+    QWidget* ParentWindow = nullptr;
+    std::shared_ptr<PictureShape> pix;
+    double rotation = 0.0;
+    bool Selected = false;
+    qint64 Top = 0;
+    QString type;
+    qint64 Index = kDefaultIndex;
+
+    // Size of the picture shape, truncated toward zero; 0 for the empty object.
+    qint64 Width() const;
+    qint64 Height() const;
+    qint64 RIght() const { return Left + Width(); }
+    qint64 Bottom() const { return Top + Height(); }
+
+    // Draws the object: its picture turned by angle, its caption under it, and when it is
+    // selected a frame, or with showGate the gate and slalom circles at the grid's scale
+    // (gridSteps pixels per grid cell, as on the map canvas).
+    void Draw(QPainter& g, double angle, bool showGate, qint64 gridSteps);
+};
+
+using CanvasObjectRef = std::shared_ptr<CanvasObject>;

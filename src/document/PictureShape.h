@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QImage>
+
+class QPainter;
+
+// A picture with a centre point and an angle. Drawn at (x, y), the picture is turned by the
+// angle about its own centre, with that centre at (x + X, y + Y).
+class PictureShape {
+public:
+    PictureShape() = default;
+    explicit PictureShape(QImage picture);
+
+    const QImage& picture() const { return mPicture; }
+    void setPicture(QImage picture);
+
+    double X = 0.0;
+    double Y = 0.0;
+    double rotation = 0.0;
+
+    // The size of the shape, which is the size of its picture.
+    double width() const { return mPicture.width(); }
+    double height() const { return mPicture.height(); }
+    bool hasPicture() const { return !mPicture.isNull(); }
+
+    // Draws the picture turned by rotation, its centre at (x + X, y + Y).
+    void drawAt(QPainter& painter, double x, double y) const;
+
+private:
+    QImage mPicture;
+};

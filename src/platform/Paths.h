@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QString>
+
+// Where the program keeps its per-user files.
+class Paths {
+public:
+    // The per-user configuration folder ("~/.config" on Linux, honouring XDG_CONFIG_HOME).
+    static QString preferencesRoot();
+    // Makes sure that the folder exists, creating it and its parents; true when it exists.
+    static bool ensureFolder(const QString& path);
+};

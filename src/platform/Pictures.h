@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QByteArray>
+#include <QImage>
+#include <QString>
+
+class QPainter;
+
+// Picture primitives: making, scaling, drawing turned, encoding and decoding.
+class Pictures {
+public:
+    // The largest picture side the program makes or accepts.
+    static constexpr int kMaxSide = 32767;
+    // The largest background picture side that the decoder accepts.
+    static constexpr int kMaxBackgroundSide = 16384;
+
+    // A new all-transparent picture; sides are clamped to 1 .. kMaxSide.
+    static QImage blank(qint64 width, qint64 height);
+    // The whole of source scaled into a new picture of width x height (clamped as blank()).
+    static QImage scaled(const QImage& source, qint64 width, qint64 height);
+    // Draws the picture turned by angle radians about its centre, with its centre at
+    // (cx, cy). A positive angle turns clockwise on the screen.
+    static void drawTurned(QPainter& painter, const QImage& picture, double cx, double cy,
+                           double angle);
+    // The bytes of a BMP file of the picture; empty when it cannot be encoded.
+    static QByteArray encodeBmp(const QImage& picture);
+    // Decodes BMP, JPEG or PNG bytes, recognising the format from the bytes. Returns a null
+    // picture and says why in error when the bytes are not a picture it can read.
+    static QImage decode(const QByteArray& bytes, QString* error = nullptr);
+    // Reads a picture file (JPEG, PNG or BMP).
+    static QImage load(const QString& path, QString* error = nullptr);
+    // The bytes of a JPEG file of the picture at the encoder's default quality.
+    static QByteArray encodeJpeg(const QImage& picture);
+    // Saves the picture as a JPEG file at the encoder's default quality, through a temporary
+    // file, so a failed write leaves an earlier file as it was.
+    static bool saveJpeg(const QImage& picture, const QString& path, QString* error = nullptr);
+    // Raises Qt's image allocation limit so that site pictures of kMaxBackgroundSide each way
+    // can be decoded.
+    static void allowLargePictures();
+};

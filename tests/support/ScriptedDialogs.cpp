@@ -1,0 +1,164 @@
+#include "support/ScriptedDialogs.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QTest>
+#include <QWidget>
+
+namespace {
+ScriptedDialogs* gCurrent = nullptr;
+
+const char* kindName(ScriptedDialogs::Kind kind) {
+    switch (kind) {
+        case ScriptedDialogs::Kind::Message:
+            return "message box";
+        case ScriptedDialogs::Kind::Ask:
+            return "Yes/No/Cancel question";
+        case ScriptedDialogs::Kind::OpenFile:
+            return "open dialog";
+        case ScriptedDialogs::Kind::SaveFile:
+            return "save dialog";
+        case ScriptedDialogs::Kind::Modal:
+            return "modal window";
+        case ScriptedDialogs::Kind::Popup:
+            return "popup menu";
+    }
+    return "?";
+}
+}  // namespace
+
+ScriptedDialogs& ScriptedDialogs::install() {
+    auto dialogs = std::make_unique<ScriptedDialogs>();
+    gCurrent = dialogs.get();
+    Dialogs::install(std::move(dialogs));
+    return *gCurrent;
+}
+
+void ScriptedDialogs::uninstall() {
+    gCurrent = nullptr;
+    Dialogs::install(nullptr);
+}
+
+void ScriptedDialogs::expectMessage() { Step step;
+    step.kind = Kind::Message;
+    mScript.push_back(step); }
+
+void ScriptedDialogs::answerAsk(Answer answer) {
+    Step step;
+    step.kind = Kind::Ask;
+    step.answer = answer;
+    mScript.push_back(step);
+}
+
+void ScriptedDialogs::answerOpen(const QString& path) {
+    Step step;
+    step.kind = Kind::OpenFile;
+    step.path = path;
+    mScript.push_back(step);
+}
+
+void ScriptedDialogs::answerSave(const QString& path) {
+    Step step;
+    step.kind = Kind::SaveFile;
+    step.path = path;
+    mScript.push_back(step);
+}
+
+void ScriptedDialogs::answerModal(std::function<void(QWidget*)> whileShown) {
+    Step step;
+    step.kind = Kind::Modal;
+    step.whileShown = std::move(whileShown);
+    mScript.push_back(step);
+}
+
+void ScriptedDialogs::answerPopup(const QString& itemText, std::function<void(QMenu*)> inspect) {
+    Step step;
+    step.kind = Kind::Popup;
+    step.path = itemText;
+    step.inspect = std::move(inspect);
+    mScript.push_back(step);
+}
+
+bool ScriptedDialogs::take(Kind kind, Step& step) {
+    if (mScript.empty()) {
+        QTest::qFail(qPrintable(QStringLiteral("Unexpected %1: %2")
+                                    .arg(QLatin1String(kindName(kind)))
+                                    .arg(mCalls.empty() ? QString() : mCalls.back().text)),
+                     __FILE__, __LINE__);
+        return false;
+    }
+    step = std::move(mScript.front());
+    mScript.pop_front();
+    if (step.kind != kind) {
+        QTest::qFail(qPrintable(QStringLiteral("Expected a %1, got a %2: %3")
+                                    .arg(QLatin1String(kindName(step.kind)))
+                                    .arg(QLatin1String(kindName(kind)))
+                                    .arg(mCalls.back().text)),
+                     __FILE__, __LINE__);
+        return false;
+    }
+    return true;
+}
+
+void ScriptedDialogs::message(QWidget*, const QString& text) {
+    mCalls.push_back({Kind::Message, text, {}, {}});
+    Step step;
+    take(Kind::Message, step);
+}
+
+Dialogs::Answer ScriptedDialogs::askYesNoCancel(QWidget*, const QString& text) {
+    mCalls.push_back({Kind::Ask, text, {}, {}});
+    Step step;
+    return take(Kind::Ask, step) ? step.answer : Answer::Cancel;
+}
+
+QString ScriptedDialogs::openFile(QWidget*, const QString& filter) {
+    mCalls.push_back({Kind::OpenFile, {}, filter, {}});
+    Step step;
+    return take(Kind::OpenFile, step) ? step.path : QString();
+}
+
+QString ScriptedDialogs::saveFile(QWidget*, const QString& filter, const QString& proposedName) {
+    mCalls.push_back({Kind::SaveFile, {}, filter, proposedName});
+    Step step;
+    return take(Kind::SaveFile, step) ? step.path : QString();
+}
+
+void ScriptedDialogs::showModal(QWidget* window) {
+    mCalls.push_back({Kind::Modal, window ? window->windowTitle() : QString(), {}, {}});
+    Step step;
+    if (!take(Kind::Modal, step) || !window) {
+        return;
+    }
+    window->show();
+    if (step.whileShown) {
+        step.whileShown(window);
+    }
+    window->close();
+}
+
+QAction* ScriptedDialogs::popup(QMenu* menu, const QPoint&) {
+    QStringList texts;
+    for (QAction* action : menu->actions()) {
+        texts << action->text();
+    }
+    mCalls.push_back({Kind::Popup, texts.join(QLatin1Char('|')), {}, {}});
+    Step step;
+    if (!take(Kind::Popup, step)) {
+        return nullptr;
+    }
+    if (step.inspect) {
+        step.inspect(menu);
+    }
+    if (step.path.isEmpty()) {
+        return nullptr;
+    }
+    for (QAction* action : menu->actions()) {
+        if (action->text() == step.path) {
+            return action;
+        }
+    }
+    QTest::qFail(qPrintable(QStringLiteral("The menu has no item \"%1\"").arg(step.path)),
+                 __FILE__, __LINE__);
+    return nullptr;
+}

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QString>
+#include <deque>
+#include <functional>
+#include <vector>
+
+#include "platform/Dialogs.h"
+
+// Dialogs that answer from a queue of expected calls. A dialog that the test did not expect,
+// or of another kind than the next expected one, fails the running test.
+class ScriptedDialogs : public Dialogs {
+public:
+    enum class Kind { Message, Ask, OpenFile, SaveFile, Modal, Popup };
+
+    struct Call {
+        Kind kind;
+        QString text;      // message or question text
+        QString filter;    // file dialog filter
+        QString proposed;  // save dialog proposed name
+    };
+
+    // Installs a fresh scripted implementation and returns it (owned by Dialogs).
+    static ScriptedDialogs& install();
+    // Goes back to Qt's dialogs.
+    static void uninstall();
+
+    void expectMessage();
+    void answerAsk(Answer answer);
+    void answerOpen(const QString& path);  // empty: cancelled
+    void answerSave(const QString& path);  // empty: cancelled
+    // While the window is shown modally, runs the function; then closes the window.
+    void answerModal(std::function<void(QWidget*)> whileShown = {});
+    // Chooses the popup menu item with this text; empty text dismisses the menu.
+    void answerPopup(const QString& itemText, std::function<void(QMenu*)> inspect = {});
+
+    // Every dialog shown so far, in order.
+    const std::vector<Call>& calls() const { return mCalls; }
+    // Expected dialogs that were not shown.
+    int pending() const { return static_cast<int>(mScript.size()); }
+
+    void message(QWidget* parent, const QString& text) override;
+    Answer askYesNoCancel(QWidget* parent, const QString& text) override;
+    QString openFile(QWidget* parent, const QString& filter) override;
+    QString saveFile(QWidget* parent, const QString& filter, const QString& proposedName) override;
+    void showModal(QWidget* window) override;
+    QAction* popup(QMenu* menu, const QPoint& globalPos) override;
+
+private:
+    struct Step {
+        Kind kind = Kind::Message;
+        Answer answer = Answer::Cancel;
+        QString path;
+        std::function<void(QWidget*)> whileShown;
+        std::function<void(QMenu*)> inspect;
+    };
+    bool take(Kind kind, Step& step);
+
+    std::deque<Step> mScript;
+    std::vector<Call> mCalls;
+};
