@@ -8,7 +8,9 @@
 #include "document/ObjectPictures.h"
 
 namespace {
-QImage cone() { return ObjectPictures::Cone_Top(); }
+QImage cone() {
+    return ObjectPictures::Cone_Top();
+}
 
 // The bounding box of the pixels that are not fully transparent.
 QRect visibleBox(const QImage& picture) {

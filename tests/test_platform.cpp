@@ -1,10 +1,10 @@
 // The platform layer: base64 in MIME lines, whole-file reads and the safe replace-write.
+#include <sys/resource.h>
 #include <QDir>
 #include <QFile>
-#include <csignal>
-#include <sys/resource.h>
 #include <QTemporaryDir>
 #include <QTest>
+#include <csignal>
 
 #include "platform/Base64.h"
 #include "platform/Pictures.h"

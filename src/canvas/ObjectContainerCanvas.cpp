@@ -55,7 +55,9 @@ void ObjectContainerCanvas::requestRepaint() {
     update();
 }
 
-void ObjectContainerCanvas::markChanged() { Q_EMIT mapChanged(); }
+void ObjectContainerCanvas::markChanged() {
+    Q_EMIT mapChanged();
+}
 
 // ---- Opening and painting ----
 
@@ -149,8 +151,8 @@ void ObjectContainerCanvas::AddObject(const QImage& picture, const QString& capt
     if (const ObjectKind* known = ObjectKinds::find(kind)) {
         const QImage& source = known->picture();
         const double f = static_cast<double>(ObjectKinds::sizeOf(known->group)) / 100.0;
-        object->pix->setPicture(ResizePicture(
-            source, static_cast<qint64>(source.width() * f), static_cast<qint64>(source.height() * f)));
+        object->pix->setPicture(ResizePicture(source, static_cast<qint64>(source.width() * f),
+                                              static_cast<qint64>(source.height() * f)));
     }
     mCanvasObjects.push_back(object);
     setSelectedObject(object);
@@ -204,7 +206,9 @@ void ObjectContainerCanvas::PasteObject(const CanvasObjectRef& source, bool atCo
     markChanged();
 }
 
-void ObjectContainerCanvas::Redraw() { requestRepaint(); }
+void ObjectContainerCanvas::Redraw() {
+    requestRepaint();
+}
 
 void ObjectContainerCanvas::RemoveAllObjects() {
     mCanvasObjects.clear();
@@ -282,7 +286,9 @@ void ObjectContainerCanvas::resizeGroup(SizeGroup group, qint64 size) {
     }
 }
 
-void ObjectContainerCanvas::ResizeAllCones(qint64 size) { resizeGroup(SizeGroup::Cones, size); }
+void ObjectContainerCanvas::ResizeAllCones(qint64 size) {
+    resizeGroup(SizeGroup::Cones, size);
+}
 
 void ObjectContainerCanvas::ResizeAllDirectionals(qint64 size) {
     resizeGroup(SizeGroup::Directionals, size);
@@ -296,7 +302,8 @@ void ObjectContainerCanvas::ResizeAllPointers(qint64 size) {
 
 CanvasObjectRef ObjectContainerCanvas::hitTest(qint64 x, qint64 y) const {
     for (const CanvasObjectRef& object : mCanvasObjects) {
-        if (object->Left <= x && x <= object->RIght() && object->Top <= y && y <= object->Bottom()) {
+        if (object->Left <= x && x <= object->RIght() && object->Top <= y &&
+            y <= object->Bottom()) {
             return object;
         }
     }
@@ -419,7 +426,8 @@ void ObjectContainerCanvas::contextMenuEvent(QContextMenuEvent* event) {
     const bool handled = Event_ContextualMenuAction(chosen);
     if (!handled && chosen) {
         // A copy of a menu bar item runs the menu bar's command.
-        if (auto* original = qobject_cast<QAction*>(chosen->property(kMenuBarItem).value<QObject*>())) {
+        if (auto* original =
+                qobject_cast<QAction*>(chosen->property(kMenuBarItem).value<QObject*>())) {
             original->trigger();
         }
     }

@@ -96,6 +96,9 @@ public:
 Q_SIGNALS:
     // The map changed: the main window sets its dirty flag.
     void mapChanged();
+    // The map was replaced by a map file's map and counts as unchanged: the main window
+    // clears its dirty flag.
+    void mapLoaded();
     void ObjectMoved(const CanvasObjectRef& object);
     void ObjectSelected(const CanvasObjectRef& object);
 

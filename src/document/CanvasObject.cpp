@@ -45,9 +45,13 @@ CanvasObject::CanvasObject(QWidget* window, double width, double height)
     pix->Y = height / 2.0;
 }
 
-qint64 CanvasObject::Width() const { return pix ? static_cast<qint64>(pix->width()) : 0; }
+qint64 CanvasObject::Width() const {
+    return pix ? static_cast<qint64>(pix->width()) : 0;
+}
 
-qint64 CanvasObject::Height() const { return pix ? static_cast<qint64>(pix->height()) : 0; }
+qint64 CanvasObject::Height() const {
+    return pix ? static_cast<qint64>(pix->height()) : 0;
+}
 
 void CanvasObject::Draw(QPainter& g, double angle, bool showGate, qint64 gridSteps) {
     if (!pix || !pix->hasPicture()) {
@@ -64,8 +68,9 @@ void CanvasObject::Draw(QPainter& g, double angle, bool showGate, qint64 gridSte
         const double tw = metrics.horizontalAdvance(Caption);
         const auto cx = static_cast<qint64>(static_cast<double>(Left) + w / 2.0 - tw / 2.0);
         g.setPen(QColor::fromRgb(kCaptionColour));
-        g.drawText(QPointF(static_cast<double>(cx), metrics.height() + static_cast<double>(Top) + h + 2.0),
-                   Caption);
+        g.drawText(
+            QPointF(static_cast<double>(cx), metrics.height() + static_cast<double>(Top) + h + 2.0),
+            Caption);
     }
 
     if (!Selected) {

@@ -19,7 +19,9 @@ const std::array<ObjectKind, 7> kKinds = {{
 }};
 }  // namespace
 
-std::span<const ObjectKind> all() { return kKinds; }
+std::span<const ObjectKind> all() {
+    return kKinds;
+}
 
 const ObjectKind* find(const QString& name) {
     for (const ObjectKind& kind : kKinds) {

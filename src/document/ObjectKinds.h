@@ -8,10 +8,10 @@
 enum class SizeGroup { Cones, Pointers, Directionals };
 
 struct ObjectKind {
-    const char* name;              // stored in CanvasObject::type and in map files
-    const QImage& (*picture)();    // the object's picture
-    const QImage& (*buttonIcon)(); // the picture on the kind's tool button
-    SizeGroup group;               // which size setting scales it
+    const char* name;               // stored in CanvasObject::type and in map files
+    const QImage& (*picture)();     // the object's picture
+    const QImage& (*buttonIcon)();  // the picture on the kind's tool button
+    SizeGroup group;                // which size setting scales it
 };
 
 namespace ObjectKinds {

@@ -2,7 +2,9 @@
 
 #include <QImageReader>
 
-static void initPictureResources() { Q_INIT_RESOURCE(pictures); }
+static void initPictureResources() {
+    Q_INIT_RESOURCE(pictures);
+}
 
 namespace ObjectPictures {
 namespace {
@@ -16,18 +18,17 @@ QImage loadPicture(const char* fileName) {
     QImage image = reader.read();
     if (image.isNull()) {
         // The pictures are built into the program; a missing one is a build fault.
-        qCritical("Picture %s could not be loaded: %s", fileName,
-                  qPrintable(reader.errorString()));
+        qCritical("Picture %s could not be loaded: %s", fileName, qPrintable(reader.errorString()));
         return image;
     }
     return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }
 }  // namespace
 
-#define MV_PICTURE_PROVIDER(name)                                 \
-    const QImage& name() {                                        \
+#define MV_PICTURE_PROVIDER(name)                                \
+    const QImage& name() {                                       \
         static const QImage picture = loadPicture(#name ".png"); \
-        return picture;                                           \
+        return picture;                                          \
     }
 
 MV_PICTURE_PROVIDER(Cone_Top)
@@ -43,5 +44,7 @@ MV_PICTURE_PROVIDER(direction_right_icon)
 
 #undef MV_PICTURE_PROVIDER
 
-int loadCount() { return gLoads; }
+int loadCount() {
+    return gLoads;
+}
 }  // namespace ObjectPictures

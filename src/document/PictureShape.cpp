@@ -4,7 +4,9 @@
 
 PictureShape::PictureShape(QImage picture) : mPicture(std::move(picture)) {}
 
-void PictureShape::setPicture(QImage picture) { mPicture = std::move(picture); }
+void PictureShape::setPicture(QImage picture) {
+    mPicture = std::move(picture);
+}
 
 void PictureShape::drawAt(QPainter& painter, double x, double y) const {
     if (mPicture.isNull()) {

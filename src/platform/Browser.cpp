@@ -16,4 +16,6 @@ bool Browser::open(const QUrl& address) {
     return QDesktopServices::openUrl(address);
 }
 
-void Browser::override(std::function<bool(const QUrl&)> function) { opener() = std::move(function); }
+void Browser::override(std::function<bool(const QUrl&)> function) {
+    opener() = std::move(function);
+}

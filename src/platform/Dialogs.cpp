@@ -21,7 +21,9 @@ Dialogs& Dialogs::get() {
     return *current();
 }
 
-void Dialogs::install(std::unique_ptr<Dialogs> dialogs) { current() = std::move(dialogs); }
+void Dialogs::install(std::unique_ptr<Dialogs> dialogs) {
+    current() = std::move(dialogs);
+}
 
 void QtDialogs::message(QWidget* parent, const QString& text) {
     QMessageBox box(parent);
@@ -75,4 +77,6 @@ void QtDialogs::showModal(QWidget* window) {
     }
 }
 
-QAction* QtDialogs::popup(QMenu* menu, const QPoint& globalPos) { return menu->exec(globalPos); }
+QAction* QtDialogs::popup(QMenu* menu, const QPoint& globalPos) {
+    return menu->exec(globalPos);
+}

@@ -16,4 +16,6 @@ bool Keyboard::shiftDown() {
     return QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ShiftModifier);
 }
 
-void Keyboard::overrideShift(std::function<bool()> source) { shiftSource() = std::move(source); }
+void Keyboard::overrideShift(std::function<bool()> source) {
+    shiftSource() = std::move(source);
+}

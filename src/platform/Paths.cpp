@@ -7,4 +7,6 @@ QString Paths::preferencesRoot() {
     return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
 }
 
-bool Paths::ensureFolder(const QString& path) { return QDir().mkpath(path); }
+bool Paths::ensureFolder(const QString& path) {
+    return QDir().mkpath(path);
+}

@@ -16,11 +16,12 @@ int clampSide(qint64 side) {
 
 QImage readFrom(QImageReader& reader, QString* error) {
     const QSize size = reader.size();
-    if (size.isValid() &&
-        (size.width() > Pictures::kMaxBackgroundSide || size.height() > Pictures::kMaxBackgroundSide)) {
+    if (size.isValid() && (size.width() > Pictures::kMaxBackgroundSide ||
+                           size.height() > Pictures::kMaxBackgroundSide)) {
         if (error) {
-            *error = QStringLiteral("The picture is %1 x %2 pixels; the largest that can be opened "
-                                    "is %3 x %3.")
+            *error = QStringLiteral(
+                         "The picture is %1 x %2 pixels; the largest that can be opened "
+                         "is %3 x %3.")
                          .arg(size.width())
                          .arg(size.height())
                          .arg(Pictures::kMaxBackgroundSide);
@@ -46,7 +47,8 @@ QImage Pictures::blank(qint64 width, qint64 height) {
 
 QImage Pictures::scaled(const QImage& source, qint64 width, qint64 height) {
     return source
-        .scaled(clampSide(width), clampSide(height), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+        .scaled(clampSide(width), clampSide(height), Qt::IgnoreAspectRatio,
+                Qt::SmoothTransformation)
         .convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }
 

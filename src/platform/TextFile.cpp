@@ -43,7 +43,7 @@ bool TextFile::writeReplace(const QString& path, const QByteArray& bytes, QStrin
     if (file.write(bytes) != bytes.size()) {
         if (error) {
             *error = file.error() != QFileDevice::NoError ? file.errorString()
-                                                           : QStringLiteral("The disk may be full.");
+                                                          : QStringLiteral("The disk may be full.");
         }
         file.cancelWriting();
         return false;

@@ -39,9 +39,11 @@ void ScriptedDialogs::uninstall() {
     Dialogs::install(nullptr);
 }
 
-void ScriptedDialogs::expectMessage() { Step step;
+void ScriptedDialogs::expectMessage() {
+    Step step;
     step.kind = Kind::Message;
-    mScript.push_back(step); }
+    mScript.push_back(step);
+}
 
 void ScriptedDialogs::answerAsk(Answer answer) {
     Step step;
@@ -158,7 +160,7 @@ QAction* ScriptedDialogs::popup(QMenu* menu, const QPoint&) {
             return action;
         }
     }
-    QTest::qFail(qPrintable(QStringLiteral("The menu has no item \"%1\"").arg(step.path)),
-                 __FILE__, __LINE__);
+    QTest::qFail(qPrintable(QStringLiteral("The menu has no item \"%1\"").arg(step.path)), __FILE__,
+                 __LINE__);
     return nullptr;
 }

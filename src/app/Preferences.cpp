@@ -1,0 +1,209 @@
+// The preferences file: window bounds and the palettes shown at start, kept between runs in
+// "MV-Map.json" in the user's configuration folder.
+#include <QDir>
+#include <QFileInfo>
+#include <boost/json.hpp>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <optional>
+#include <string>
+
+#include "document/Globals.h"
+#include "platform/Dialogs.h"
+#include "platform/Paths.h"
+#include "platform/TextFile.h"
+
+namespace {
+
+const QString kCompanyFolder = QStringLiteral("Brisvale Software");
+const QString kToolFolder = QStringLiteral("MV-Map-Tool");
+const QString kFileName = QStringLiteral("MV-Map.json");
+
+// The file's value for key as a 64-bit integer, or nothing when the key is missing or its
+// value is not a whole number that fits. A JSON integer is taken as it is. A JSON number
+// with a fraction part of zero (800.0 or 8e2, as some editors and tools write numbers) is
+// taken as that whole number too; a number with a fraction (800.5) is refused rather than
+// rounded, since it cannot be a window position or size the program wrote.
+std::optional<qint64> integerAt(const boost::json::object& object, const char* key) {
+    const boost::json::value* value = object.if_contains(key);
+    if (!value) {
+        return std::nullopt;
+    }
+    if (const std::int64_t* number = value->if_int64()) {
+        return *number;
+    }
+    if (const std::uint64_t* number = value->if_uint64()) {
+        if (*number <= static_cast<std::uint64_t>(std::numeric_limits<qint64>::max())) {
+            return static_cast<qint64>(*number);
+        }
+        return std::nullopt;
+    }
+    if (const double* number = value->if_double()) {
+        // -2^63 is exact as a double; 2^63 is the first double above the range.
+        constexpr double low = -9223372036854775808.0;
+        constexpr double high = 9223372036854775808.0;
+        if (std::isfinite(*number) && std::trunc(*number) == *number && *number >= low &&
+            *number < high) {
+            return static_cast<qint64>(*number);
+        }
+    }
+    return std::nullopt;
+}
+
+// The file's value for key as a Boolean, or nothing when the key is missing or its value is
+// not JSON true or false.
+std::optional<bool> booleanAt(const boost::json::object& object, const char* key) {
+    const boost::json::value* value = object.if_contains(key);
+    if (!value || !value->is_bool()) {
+        return std::nullopt;
+    }
+    return value->get_bool();
+}
+
+void takeInteger(const boost::json::object& object, const char* key, qint64& into) {
+    if (const std::optional<qint64> number = integerAt(object, key)) {
+        into = *number;
+    }
+}
+
+void takeBoolean(const boost::json::object& object, const char* key, bool& into) {
+    if (const std::optional<bool> flag = booleanAt(object, key)) {
+        into = *flag;
+    }
+}
+
+// One palette's bounds, read only when its stored width is above 50. A width that is missing
+// or not a whole number leaves the whole group as it was.
+struct PaletteGroup {
+    const char* widthKey;
+    const char* heightKey;
+    const char* topKey;
+    const char* leftKey;
+    qint64& width;
+    qint64& height;
+    qint64& top;
+    qint64& left;
+};
+
+void takeGroup(const boost::json::object& object, const PaletteGroup& group) {
+    const std::optional<qint64> width = integerAt(object, group.widthKey);
+    if (!width || *width <= 50) {
+        return;
+    }
+    group.width = *width;
+    takeInteger(object, group.heightKey, group.height);
+    takeInteger(object, group.topKey, group.top);
+    takeInteger(object, group.leftKey, group.left);
+}
+
+// The file's text as a JSON object. An empty or all-blank text is an empty object; a text
+// that is not JSON, or whose top level is not an object, gives nothing.
+std::optional<boost::json::object> parseObject(const QByteArray& bytes) {
+    std::string_view text(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    // A byte order mark, as some text editors put at the start of a UTF-8 file, is not text.
+    if (text.starts_with("\xEF\xBB\xBF")) {
+        text.remove_prefix(3);
+    }
+    if (text.find_first_not_of(" \t\r\n") == std::string_view::npos) {
+        return boost::json::object();
+    }
+    boost::json::error_code error;
+    boost::json::value value = boost::json::parse(text, error);
+    if (error || !value.is_object()) {
+        return std::nullopt;
+    }
+    return std::move(value.as_object());
+}
+
+}  // namespace
+
+QString Globals::prefFolder() {
+    return QDir(Paths::preferencesRoot()).filePath(kCompanyFolder + QLatin1Char('/') + kToolFolder);
+}
+
+QString Globals::prefFilePath() {
+    return QDir(prefFolder()).filePath(kFileName);
+}
+
+void Globals::ConfirmPrefFolder() {
+    // A folder that cannot be made shows later as a missing file (read) or a failed write,
+    // both of which the callers handle.
+    Paths::ensureFolder(QDir(Paths::preferencesRoot()).filePath(kCompanyFolder));
+    Paths::ensureFolder(prefFolder());
+}
+
+void Globals::ReadPrefs() {
+    ConfirmPrefFolder();
+    const QString path = prefFilePath();
+    if (!QFileInfo::exists(path)) {
+        return;
+    }
+    QByteArray bytes;
+    if (!TextFile::readBytes(path, bytes)) {
+        Dialogs::get().message(nullptr, QStringLiteral("Error accessing preference file."));
+        return;
+    }
+    // A file that another program or a person made may be broken in any way: what reads is
+    // taken, everything else keeps the value it has.
+    const std::optional<boost::json::object> parsed = parseObject(bytes);
+    if (!parsed) {
+        return;
+    }
+    const boost::json::object& object = *parsed;
+
+    takeInteger(object, "MainHeight", MainHeight);
+    takeInteger(object, "MainLeft", MainLeft);
+    takeInteger(object, "MainTop", MainTop);
+    takeInteger(object, "MainWidth", MainWidth);
+
+    takeGroup(object, {"CaptionWidth", "CaptionHeight", "CaptionTop", "CaptionLeft", wCaptionWidth,
+                       wCaptionHeight, wCaptionTop, wCaptionLeft});
+    takeGroup(object, {"GridWidth", "GridHeight", "GridTop", "GridLeft", wGridWidth, wGridHeight,
+                       wGridTop, wGridLeft});
+    takeGroup(object, {"RotateWidth", "RotateHeight", "RotateTop", "RotateLeft", wRotateWidth,
+                       wRotateHeight, wRotateTop, wRotateLeft});
+    takeGroup(object, {"SizeWidth", "SizeHeight", "SizeTop", "SizeLeft", wSizeWidth, wSizeHeight,
+                       wSizeTop, wSizeLeft});
+
+    takeBoolean(object, "showCaptionOnOpen", showCaptionOnOpen);
+    takeBoolean(object, "showGridOnOpen", showGridOnOpen);
+    takeBoolean(object, "showRotateOnOpen", showRotateOnOpen);
+    takeBoolean(object, "showSizeOnOpen", showSizeOnOpen);
+}
+
+void Globals::SavePrefs() {
+    ConfirmPrefFolder();
+    // Members in this order; the reader looks them up by name.
+    boost::json::object object;
+    object["MainWidth"] = MainWidth;
+    object["MainHeight"] = MainHeight;
+    object["MainTop"] = MainTop;
+    object["MainLeft"] = MainLeft;
+    object["CaptionWidth"] = wCaptionWidth;
+    object["CaptionHeight"] = wCaptionHeight;
+    object["CaptionTop"] = wCaptionTop;
+    object["CaptionLeft"] = wCaptionLeft;
+    object["GridWidth"] = wGridWidth;
+    object["GridHeight"] = wGridHeight;
+    object["GridTop"] = wGridTop;
+    object["GridLeft"] = wGridLeft;
+    object["RotateWidth"] = wRotateWidth;
+    object["RotateHeight"] = wRotateHeight;
+    object["RotateTop"] = wRotateTop;
+    object["RotateLeft"] = wRotateLeft;
+    object["SizeWidth"] = wSizeWidth;
+    object["SizeHeight"] = wSizeHeight;
+    object["SizeTop"] = wSizeTop;
+    object["SizeLeft"] = wSizeLeft;
+    object["showCaptionOnOpen"] = showCaptionOnOpen;
+    object["showGridOnOpen"] = showGridOnOpen;
+    object["showRotateOnOpen"] = showRotateOnOpen;
+    object["showSizeOnOpen"] = showSizeOnOpen;
+
+    const std::string text = boost::json::serialize(object);
+    // A preferences file that cannot be written is not worth a message at the end of a run;
+    // the replace-write leaves the earlier file whole.
+    TextFile::writeReplace(prefFilePath(),
+                           QByteArray(text.data(), static_cast<qsizetype>(text.size())));
+}

@@ -1,0 +1,40 @@
+#include "palettes/Palette.h"
+
+#include <QCloseEvent>
+#include <algorithm>
+
+#include "palettes/PaletteHost.h"
+
+Palette::Palette(const QString& title, int contentHeight)
+    : QWidget(PaletteHost::window, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                                       Qt::WindowCloseButtonHint) {
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(title);
+    setMinimumSize(kMinWidth, contentHeight);
+    setMaximumSize(kWidth, contentHeight);
+    resize(kWidth, contentHeight);
+}
+
+void Palette::applyBounds(qint64 left, qint64 top, qint64 width, qint64 height) {
+    const int w = static_cast<int>(std::clamp<qint64>(width, minimumWidth(), maximumWidth()));
+    const int h = static_cast<int>(std::clamp<qint64>(height, minimumHeight(), maximumHeight()));
+    const int x = static_cast<int>(std::clamp<qint64>(left, -100000, 100000));
+    const int y = static_cast<int>(std::clamp<qint64>(top, -100000, 100000));
+    setGeometry(x, y, w, h);
+}
+
+void Palette::storeBounds(qint64& left, qint64& top, qint64& width, qint64& height) const {
+    const QRect bounds = geometry();
+    width = bounds.width();
+    height = bounds.height();
+    top = bounds.y();
+    left = bounds.x();
+}
+
+void Palette::closeEvent(QCloseEvent* event) {
+    if (!mClosed) {
+        mClosed = true;
+        Event_Close();
+    }
+    event->accept();
+}
