@@ -23,8 +23,13 @@ public:
     double height() const { return mPicture.height(); }
     bool hasPicture() const { return !mPicture.isNull(); }
 
-    // Draws the picture turned by rotation, its centre at (x + X, y + Y).
+    // Draws the picture turned by rotation, its centre at (x + X, y + Y). A turned picture is
+    // rendered once and kept (shared by every shape with the same picture and angle), so that
+    // drawing it again is a plain blit; unturned, the picture is blitted at the exact point.
     void drawAt(QPainter& painter, double x, double y) const;
+
+    // How many turned pictures have been rendered to be kept so far (on this thread).
+    static qint64 turnedRenders();
 
 private:
     QImage mPicture;

@@ -62,6 +62,9 @@ QString QtDialogs::saveFile(QWidget* parent, const QString& filter, const QStrin
 void QtDialogs::showModal(QWidget* window) {
     QPointer<QWidget> guard(window);
     const Qt::WindowModality before = window->windowModality();
+    if (window->isVisible()) {
+        window->hide();  // Qt applies a change of modality only to a hidden window
+    }
     window->setWindowModality(Qt::ApplicationModal);
     QEventLoop loop;
     // The window is deleted on close or hidden; either ends the modal show.

@@ -1,0 +1,48 @@
+#include "app/App.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QGuiApplication>
+
+#include "app/MainMenuBar.h"
+#include "document/Globals.h"
+
+QString App::LongVersion() {
+    return QStringLiteral("%1 %2 (build %3)").arg(PackageName(), ShortVersion()).arg(kBuild);
+}
+
+void App::setUp() {
+    QCoreApplication::setApplicationName(PackageName());
+    QCoreApplication::setApplicationVersion(ShortVersion());
+    QCoreApplication::setOrganizationName(QStringLiteral("Brisvale Software"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("marvane-map-tool"));
+}
+
+void App::Event_Open() {
+    Globals::ReadPrefs();
+}
+
+void App::Event_Close() {
+    Globals::SavePrefs();
+}
+
+QAction* App::EditCopy() {
+    return MainMenuBar::instance() ? MainMenuBar::instance()->EditCopy : nullptr;
+}
+
+QAction* App::EditCut() {
+    return MainMenuBar::instance() ? MainMenuBar::instance()->EditCut : nullptr;
+}
+
+QUrl App::helpAddress() {
+    const QString page = QStringLiteral("mvmap/index.htm");
+    const QByteArray base = qgetenv("MV_HELP_BASE");
+    if (!base.isEmpty()) {
+        QUrl address(QString::fromUtf8(base));
+        if (address.isValid()) {
+            return address.resolved(QUrl(page));
+        }
+    }
+    return QUrl::fromLocalFile(
+        QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("help/") + page));
+}

@@ -1,0 +1,65 @@
+#include "app/MainMenuBar.h"
+
+namespace {
+MainMenuBar* gInstance = nullptr;
+
+QAction* addItem(QMenu* menu, const char* name, const QString& text, const QKeySequence& shortcut) {
+    QAction* item = menu->addAction(text);
+    item->setObjectName(QLatin1String(name));
+    item->setShortcut(shortcut);
+    return item;
+}
+
+QMenu* addNamedMenu(QMenuBar* bar, const char* name, const QString& text) {
+    QMenu* menu = bar->addMenu(text);
+    menu->setObjectName(QLatin1String(name));
+    return menu;
+}
+}  // namespace
+
+MainMenuBar::MainMenuBar(QWidget* parent) : QMenuBar(parent) {
+    gInstance = this;
+    setNativeMenuBar(false);
+
+    FileMenu = addNamedMenu(this, "FileMenu", tr("&File"));
+    FileNewMap = addItem(FileMenu, "FileNewMap", tr("&New Map..."), QKeySequence(tr("Ctrl+N")));
+    FileOpen = addItem(FileMenu, "FileOpen", tr("&Open..."), QKeySequence(tr("Ctrl+O")));
+    FileSave = addItem(FileMenu, "FileSave", tr("&Save..."), QKeySequence(tr("Ctrl+S")));
+    FileLoadImage = addItem(FileMenu, "FileLoadImage", tr("Background &Image..."), {});
+    FileExporttoPNG =
+        addItem(FileMenu, "FileExporttoPNG", tr("Export to &JPG..."), QKeySequence(tr("Ctrl+E")));
+    FileQuit = addItem(FileMenu, "FileQuit", tr("E&xit"), {});
+    FileQuit->setMenuRole(QAction::QuitRole);
+
+    EditMenu = addNamedMenu(this, "EditMenu", tr("&Edit"));
+    EditDelete = addItem(EditMenu, "EditDelete", tr("&Delete"), QKeySequence(tr("Del")));
+    UntitledMenu1 = EditMenu->addSeparator();
+    UntitledMenu1->setObjectName(QStringLiteral("UntitledMenu1"));
+    EditCut = addItem(EditMenu, "EditCut", tr("Cu&t"), QKeySequence(tr("Ctrl+X")));
+    EditCopy = addItem(EditMenu, "EditCopy", tr("&Copy"), QKeySequence(tr("Ctrl+C")));
+    EditPaste = addItem(EditMenu, "EditPaste", tr("&Paste"), QKeySequence(tr("Ctrl+V")));
+
+    WindowMenu = addNamedMenu(this, "WindowMenu", tr("&Window"));
+    WindowGrid = addItem(WindowMenu, "WindowGrid", tr("&Grid"), QKeySequence(tr("Ctrl+Shift+G")));
+    WindowCaption =
+        addItem(WindowMenu, "WindowCaption", tr("&Caption"), QKeySequence(tr("Ctrl+Shift+C")));
+    WindowRotate =
+        addItem(WindowMenu, "WindowRotate", tr("&Rotate"), QKeySequence(tr("Ctrl+Shift+R")));
+    WindowObjectSize = addItem(WindowMenu, "WindowObjectSize", tr("&Object Size"),
+                               QKeySequence(tr("Ctrl+Shift+O")));
+
+    HelpMenu = addNamedMenu(this, "HelpMenu", tr("&Help"));
+    HelpTopics = addItem(HelpMenu, "HelpTopics", tr("Help &Topics..."), QKeySequence(tr("F1")));
+    HelpAbout = addItem(HelpMenu, "HelpAbout", tr("&About MV-Map Tool..."), {});
+    HelpAbout->setMenuRole(QAction::AboutRole);
+}
+
+MainMenuBar::~MainMenuBar() {
+    if (gInstance == this) {
+        gInstance = nullptr;
+    }
+}
+
+MainMenuBar* MainMenuBar::instance() {
+    return gInstance;
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QMenuBar>
+
+// The program's menu bar: File, Edit, Window and Help, every item enabled.
+class MainMenuBar : public QMenuBar {
+    Q_OBJECT
+public:
+    explicit MainMenuBar(QWidget* parent = nullptr);
+    ~MainMenuBar() override;
+
+    // The menu bar in use, or nullptr before the main window made it.
+    static MainMenuBar* instance();
+
+    QMenu* FileMenu;
+    QAction* FileNewMap;
+    QAction* FileOpen;
+    QAction* FileSave;
+    QAction* FileLoadImage;
+    QAction* FileExporttoPNG;
+    QAction* FileQuit;
+    QMenu* EditMenu;
+    QAction* EditDelete;
+    QAction* UntitledMenu1;
+    QAction* EditCut;
+    QAction* EditCopy;
+    QAction* EditPaste;
+    QMenu* WindowMenu;
+    QAction* WindowGrid;
+    QAction* WindowCaption;
+    QAction* WindowRotate;
+    QAction* WindowObjectSize;
+    QMenu* HelpMenu;
+    QAction* HelpTopics;
+    QAction* HelpAbout;
+};

@@ -1,0 +1,468 @@
+#include "app/MainWindow.h"
+
+#include <QCloseEvent>
+#include <QResizeEvent>
+#include <QToolButton>
+
+#include "app/App.h"
+#include "app/MainMenuBar.h"
+#include "canvas/MapExport.h"
+#include "canvas/MapFileWriter.h"
+#include "canvas/ObjectContainerCanvas.h"
+#include "document/FileTypeGroup1.h"
+#include "document/Globals.h"
+#include "document/ObjectPictures.h"
+#include "palettes/CaptionEdit.h"
+#include "palettes/PaletteHost.h"
+#include "palettes/wAbout.h"
+#include "palettes/wGrid.h"
+#include "palettes/wObjectSize.h"
+#include "palettes/wRotateTool.h"
+#include "platform/Browser.h"
+#include "platform/Dialogs.h"
+#include "platform/Pictures.h"
+#include "platform/TextFile.h"
+
+namespace {
+MainWindow* gInstance = nullptr;
+
+const QString kNoBackground = QStringLiteral("There is no background image in this Map File.");
+
+// The window's content: keeps the canvas anchored to all four edges.
+class Content : public QWidget {
+public:
+    using QWidget::QWidget;
+    QWidget* canvas = nullptr;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override {
+        QWidget::resizeEvent(event);
+        if (canvas) {
+            // As laid out the canvas reaches one pixel past the right and bottom edges.
+            canvas->setGeometry(113, 0, width() - 113 + 1, height() + 1);
+        }
+    }
+};
+}  // namespace
+
+MainWindow::MainWindow() : QMainWindow(nullptr) {
+    gInstance = this;
+    setWindowTitle(App::PackageName());
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint |
+                   Qt::WindowCloseButtonHint);
+    setMinimumSize(64, 64);
+    setMaximumSize(32000, 32000);
+
+    Menus = new MainMenuBar(this);
+    setMenuBar(Menus);
+
+    auto* content = new Content(this);
+    content->setObjectName(QStringLiteral("content"));
+    setCentralWidget(content);
+
+    using namespace ObjectPictures;
+    toolOrangeCone = makeToolButton("toolOrangeCone", 7, 7, Cone_Top());
+    toolGreenCone = makeToolButton("toolGreenCone", 55, 7, Cone_Top_Green());
+    toolOrangePointer = makeToolButton("toolOrangePointer", 7, 38, Cone_Pointer_Orange());
+    toolGreenPointer = makeToolButton("toolGreenPointer", 55, 38, Cone_Pointer_Green());
+    toolArrowRight = makeToolButton("toolArrowRight", 7, 69, direction_right_icon());
+    toolArrowLeft = makeToolButton("toolArrowLeft", 55, 69, direction_left_icon());
+    toolArrow = makeToolButton("toolArrow", 7, 100, direction_icon());
+    connect(toolOrangeCone, &QToolButton::clicked, this, [this] { toolOrangeCone_Action(); });
+    connect(toolGreenCone, &QToolButton::clicked, this, [this] { toolGreenCone_Action(); });
+    connect(toolOrangePointer, &QToolButton::clicked, this, [this] { toolOrangePointer_Action(); });
+    connect(toolGreenPointer, &QToolButton::clicked, this, [this] { toolGreenPointer_Action(); });
+    connect(toolArrowLeft, &QToolButton::clicked, this, [this] { toolArrowLeft_Action(); });
+    connect(toolArrowRight, &QToolButton::clicked, this, [this] { toolArrowRight_Action(); });
+    connect(toolArrow, &QToolButton::clicked, this, [this] { toolArrow_Action(); });
+
+    DrawingCanvas = new ObjectContainerCanvas(content);
+    DrawingCanvas->setObjectName(QStringLiteral("DrawingCanvas"));
+    DrawingCanvas->setGeometry(113, 0, 830, 555);
+    DrawingCanvas->GateWidth = 0;
+    DrawingCanvas->gridHorizStartPos = 0;
+    DrawingCanvas->gridSteps = 0;
+    content->canvas = DrawingCanvas;
+    connect(DrawingCanvas, &ObjectContainerCanvas::mapChanged, this, [this] { setDirty(true); });
+    connect(DrawingCanvas, &ObjectContainerCanvas::mapLoaded, this, [this] { setDirty(false); });
+
+    CanvasHooks& hooks = DrawingCanvas->hooks;
+    hooks.setPaletteCaption = [](const QString& caption) {
+        if (CaptionEdit* palette = CaptionEdit::existing()) {
+            palette->setCaption(caption);
+        }
+    };
+    hooks.setPaletteRotation = [](qint64 tenths) {
+        if (wRotateTool* palette = wRotateTool::existing()) {
+            palette->setRotation(tenths);
+        }
+    };
+    hooks.showCaptionModal = [] { Dialogs::get().showModal(CaptionEdit::instance()); };
+    hooks.editCutItem = [] { return App::EditCut(); };
+    hooks.editCopyItem = [] { return App::EditCopy(); };
+    hooks.copySelection = [this] { return copySelection; };
+
+    PaletteHost::canvas = DrawingCanvas;
+    PaletteHost::window = this;
+    PaletteHost::markChanged = [this] { setDirty(true); };
+
+    // The canvas opens with its controls, before the window's own open step.
+    DrawingCanvas->Event_Open();
+
+    // The content is 942 x 554 below the menu bar; the window's height includes the bar.
+    resize(kContentWidth, kContentHeight + Menus->sizeHint().height());
+
+    AddMenuHandlers();
+    Event_Open();
+}
+
+MainWindow::~MainWindow() {
+    if (gInstance == this) {
+        gInstance = nullptr;
+    }
+    if (PaletteHost::window == this) {
+        PaletteHost::canvas = nullptr;
+        PaletteHost::window = nullptr;
+        PaletteHost::markChanged = nullptr;
+    }
+}
+
+MainWindow* MainWindow::instance() {
+    return gInstance;
+}
+
+QToolButton* MainWindow::makeToolButton(const char* name, int left, int top,
+                                        const QImage& picture) {
+    auto* button = new QToolButton(centralWidget());
+    button->setObjectName(QLatin1String(name));
+    button->setGeometry(left, top, 49, 32);
+    button->setIcon(QIcon(QPixmap::fromImage(picture)));
+    button->setIconSize(QSize(45, 28));
+    button->setFocusPolicy(Qt::NoFocus);
+    return button;
+}
+
+void MainWindow::AddMenuHandlers() {
+    const auto handle = [this](QAction* item, bool (MainWindow::*handler)()) {
+        connect(item, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
+    };
+    handle(Menus->EditCopy, &MainWindow::_EditCopy_Action);
+    handle(Menus->EditCut, &MainWindow::_EditCut_Action);
+    handle(Menus->EditDelete, &MainWindow::_EditDelete_Action);
+    handle(Menus->EditPaste, &MainWindow::_EditPaste_Action);
+    handle(Menus->FileExporttoPNG, &MainWindow::_FileExporttoPNG_Action);
+    handle(Menus->FileLoadImage, &MainWindow::_FileLoadImage_Action);
+    handle(Menus->FileNewMap, &MainWindow::_FileNewMap_Action);
+    handle(Menus->FileOpen, &MainWindow::_FileOpen_Action);
+    handle(Menus->FileSave, &MainWindow::_FileSave_Action);
+    handle(Menus->HelpAbout, &MainWindow::_HelpAbout_Action);
+    handle(Menus->HelpTopics, &MainWindow::_HelpTopics_Action);
+    handle(Menus->WindowCaption, &MainWindow::_WindowCaption_Action);
+    handle(Menus->WindowGrid, &MainWindow::_WindowGrid_Action);
+    handle(Menus->WindowObjectSize, &MainWindow::_WindowObjectSize_Action);
+    handle(Menus->WindowRotate, &MainWindow::_WindowRotate_Action);
+    // Exit closes the main window the same way its close box does, with the same prompt.
+    connect(Menus->FileQuit, &QAction::triggered, this, [this] { close(); });
+}
+
+// ---- Opening and closing ----
+
+void MainWindow::Event_Open() {
+    copySelection = std::make_shared<CanvasObject>();
+    if (Globals::MainWidth > 100 || Globals::MainLeft > 1) {
+        // Left and top place the window's frame; width and height are its inside.
+        const auto place = [](qint64 v) {
+            return static_cast<int>(std::clamp<qint64>(v, -100000, 100000));
+        };
+        move(place(Globals::MainLeft), place(Globals::MainTop));
+        resize(static_cast<int>(std::clamp<qint64>(Globals::MainWidth, 64, 32000)),
+               static_cast<int>(std::clamp<qint64>(Globals::MainHeight, 64, 32000)));
+    }
+    if (Globals::showCaptionOnOpen) {
+        CaptionEdit::showPalette();
+    }
+    if (Globals::showGridOnOpen) {
+        wGrid::showPalette();
+    }
+    if (Globals::showRotateOnOpen) {
+        wRotateTool::showPalette();
+    }
+    if (Globals::showSizeOnOpen) {
+        wObjectSize::showPalette();
+    }
+    setDirty(false);
+}
+
+bool MainWindow::Event_CancelClose() {
+    Globals::MainLeft = x();
+    Globals::MainTop = y();
+    Globals::MainWidth = width();
+    Globals::MainHeight = height();
+
+    const auto closePalette = [](QWidget* palette, bool& showOnOpen) {
+        showOnOpen = palette != nullptr;
+        if (palette) {
+            palette->close();
+        }
+    };
+    closePalette(Globals::rotateWindowOpen ? wRotateTool::existing() : nullptr,
+                 Globals::showRotateOnOpen);
+    closePalette(Globals::showGridWindow ? wGrid::existing() : nullptr, Globals::showGridOnOpen);
+    closePalette(Globals::wCaptionEditOpen ? CaptionEdit::existing() : nullptr,
+                 Globals::showCaptionOnOpen);
+    closePalette(Globals::objectSizeWindow ? wObjectSize::existing() : nullptr,
+                 Globals::showSizeOnOpen);
+
+    if (!dirty() || !DrawingCanvas->hasBackdrop()) {
+        return false;
+    }
+    switch (Dialogs::get().askYesNoCancel(
+        this, QStringLiteral("Do you want to save this map before Exiting?"))) {
+        case Dialogs::Answer::Yes:
+            // A save that does not complete keeps the window open, so the map is not lost.
+            return !SaveMapFile();
+        case Dialogs::Answer::No:
+            return false;
+        case Dialogs::Answer::Cancel:
+            break;
+    }
+    return true;
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    if (Event_CancelClose()) {
+        event->ignore();
+    } else {
+        event->accept();
+    }
+}
+
+// ---- Tool buttons ----
+
+void MainWindow::toolOrangeCone_Action() {
+    DrawingCanvas->AddObject(ObjectPictures::Cone_Top(), QString(), QStringLiteral("cone"));
+}
+
+void MainWindow::toolGreenCone_Action() {
+    DrawingCanvas->AddObject(ObjectPictures::Cone_Top_Green(), QString(), QStringLiteral("marker"));
+}
+
+void MainWindow::toolOrangePointer_Action() {
+    DrawingCanvas->AddObject(ObjectPictures::Cone_Pointer_Orange(), QString(),
+                             QStringLiteral("pointer"));
+}
+
+void MainWindow::toolGreenPointer_Action() {
+    DrawingCanvas->AddObject(ObjectPictures::Cone_Pointer_Green(), QString(),
+                             QStringLiteral("marker_pointer"));
+}
+
+void MainWindow::toolArrowLeft_Action() {
+    DrawingCanvas->AddObject(ObjectPictures::direction_left_arrow(), QString(),
+                             QStringLiteral("directional_left"));
+}
+
+void MainWindow::toolArrowRight_Action() {
+    DrawingCanvas->AddObject(ObjectPictures::direction_right_arrow(), QString(),
+                             QStringLiteral("directional_right"));
+}
+
+void MainWindow::toolArrow_Action() {
+    DrawingCanvas->AddObject(ObjectPictures::direction_arrow(), QString(),
+                             QStringLiteral("directional"));
+}
+
+// ---- Edit commands ----
+
+bool MainWindow::_EditCopy_Action() {
+    if (const CanvasObjectRef selected = DrawingCanvas->SelectedObject()) {
+        copySelection = selected;
+    }
+    return true;
+}
+
+bool MainWindow::_EditCut_Action() {
+    _EditCopy_Action();
+    DrawingCanvas->RemoveObject(DrawingCanvas->SelectedObject());
+    return true;
+}
+
+bool MainWindow::_EditDelete_Action() {
+    DrawingCanvas->RemoveObject(DrawingCanvas->SelectedObject());
+    return true;
+}
+
+bool MainWindow::_EditPaste_Action() {
+    DrawingCanvas->PasteObject(copySelection, false);
+    return true;
+}
+
+// ---- Window menu ----
+
+bool MainWindow::_WindowCaption_Action() {
+    CaptionEdit::showPalette();
+    return true;
+}
+
+bool MainWindow::_WindowGrid_Action() {
+    wGrid::showPalette();
+    return true;
+}
+
+bool MainWindow::_WindowObjectSize_Action() {
+    wObjectSize::showPalette();
+    return true;
+}
+
+bool MainWindow::_WindowRotate_Action() {
+    wRotateTool::showPalette();
+    return true;
+}
+
+// ---- Document commands ----
+
+bool MainWindow::promptToSave(const QString& question) {
+    if (!dirty()) {
+        return true;
+    }
+    switch (Dialogs::get().askYesNoCancel(this, question)) {
+        case Dialogs::Answer::Yes:
+            // Only a completed save lets the command replace the map.
+            return SaveMapFile();
+        case Dialogs::Answer::No:
+            return true;
+        case Dialogs::Answer::Cancel:
+            break;
+    }
+    return false;
+}
+
+bool MainWindow::_FileNewMap_Action() {
+    if (!promptToSave(QStringLiteral("Do you want to save this map before creating a new one?"))) {
+        return true;
+    }
+    DrawingCanvas->DeselectAll();
+    DrawingCanvas->RemoveAllObjects();
+    DrawingCanvas->clearBackdrop();
+    Globals::ConeSize = 100;
+    Globals::DirectionalSize = 100;
+    Globals::PointerSize = 100;
+    if (Globals::showGridWindow && wGrid::existing()) {
+        wGrid::existing()->NewDocument();
+    }
+    if (Globals::objectSizeWindow && wObjectSize::existing()) {
+        wObjectSize::existing()->NewDocument();
+    }
+    if (Globals::rotateWindowOpen && wRotateTool::existing()) {
+        wRotateTool::existing()->NewDocument();
+    }
+    if (Globals::wCaptionEditOpen && CaptionEdit::existing()) {
+        CaptionEdit::existing()->NewDocument();
+    }
+    setDirty(false);
+    MapFile.clear();
+    return true;
+}
+
+bool MainWindow::_FileOpen_Action() {
+    if (!promptToSave(QStringLiteral("Do you want to save this map before opening another one?"))) {
+        return true;
+    }
+    const QString path = Dialogs::get().openFile(this, FileTypeGroup1::mapOpenFilter());
+    if (path.isEmpty()) {
+        return true;  // a cancelled dialog changes nothing
+    }
+    QString text;
+    QString error;
+    if (!TextFile::readUtf8(path, text, &error) || !DrawingCanvas->AddObjects(text, &error)) {
+        Dialogs::get().message(this, QStringLiteral("The map file could not be opened.\n") + error);
+        return true;
+    }
+    MapFile = path;
+    setDirty(false);
+    if (Globals::showGridWindow && wGrid::existing()) {
+        wGrid::existing()->DocumentOpen();
+    }
+    if (Globals::objectSizeWindow && wObjectSize::existing()) {
+        wObjectSize::existing()->DocumentOpen();
+    }
+    setDirty(false);
+    return true;
+}
+
+bool MainWindow::_FileSave_Action() {
+    SaveMapFile();
+    return true;
+}
+
+bool MainWindow::_FileLoadImage_Action() {
+    const QString path = Dialogs::get().openFile(this, FileTypeGroup1::backgroundImageFilter());
+    if (path.isEmpty()) {
+        return true;
+    }
+    QImage picture = Pictures::load(path);
+    if (picture.isNull()) {
+        Dialogs::get().message(this, QStringLiteral("The picture could not be opened."));
+        return true;
+    }
+    DrawingCanvas->setBackdrop(std::move(picture));
+    setDirty(true);
+    return true;
+}
+
+bool MainWindow::_FileExporttoPNG_Action() {
+    SaveAsPNG();
+    return true;
+}
+
+bool MainWindow::_HelpTopics_Action() {
+    Browser::open(App::helpAddress());
+    return true;
+}
+
+bool MainWindow::_HelpAbout_Action() {
+    wAbout::showModal();
+    return true;
+}
+
+bool MainWindow::SaveMapFile() {
+    if (!DrawingCanvas->hasBackdrop()) {
+        Dialogs::get().message(this, kNoBackground);
+        return false;
+    }
+    if (MapFile.isEmpty()) {
+        const QString path = Dialogs::get().saveFile(this, FileTypeGroup1::mapSaveFilter(),
+                                                     QStringLiteral("Untitled.mv_map"));
+        if (path.isEmpty()) {
+            return false;
+        }
+        MapFile = path;
+    }
+    QString error;
+    if (!MapFileWriter::write(*DrawingCanvas, MapFile, &error)) {
+        Dialogs::get().message(this, QStringLiteral("Unable to save the Map File. Data is corrupt, "
+                                                    "or you're trying to save a locked map file."));
+        return false;
+    }
+    setDirty(false);
+    return true;
+}
+
+void MainWindow::SaveAsPNG() {
+    if (!DrawingCanvas->hasBackdrop()) {
+        Dialogs::get().message(this, kNoBackground);
+        return;
+    }
+    const QImage picture = MapExport::render(
+        *DrawingCanvas, QStringLiteral("Marvane Map Tool v ") + App::ShortVersion());
+    const QString path = Dialogs::get().saveFile(this, FileTypeGroup1::jpegExportFilter(),
+                                                 QStringLiteral("Untitled.jpg"));
+    if (path.isEmpty()) {
+        return;
+    }
+    if (!Pictures::saveJpeg(picture, path)) {
+        Dialogs::get().message(this, QStringLiteral("Unable to export the map picture. The file "
+                                                    "may be locked or the disk full."));
+    }
+}

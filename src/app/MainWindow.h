@@ -1,0 +1,90 @@
+#pragma once
+
+#include <QMainWindow>
+#include <QString>
+
+#include "document/CanvasObject.h"
+
+class MainMenuBar;
+class ObjectContainerCanvas;
+class QToolButton;
+
+// The one document window: seven tool buttons on the left and the map canvas filling the
+// rest, the map's dirty flag, its map file and the object kept by Cut and Copy.
+class MainWindow : public QMainWindow {
+    Q_OBJECT
+public:
+    // Size of the window's content below the menu bar, as laid out.
+    static constexpr int kContentWidth = 942;
+    static constexpr int kContentHeight = 554;
+
+    // Builds the window and runs its open step; the caller shows it.
+    MainWindow();
+    ~MainWindow() override;
+
+    // The main window, or nullptr when there is none.
+    static MainWindow* instance();
+
+    // Controls.
+    QToolButton* toolOrangeCone;
+    QToolButton* toolGreenCone;
+    QToolButton* toolOrangePointer;
+    QToolButton* toolGreenPointer;
+    QToolButton* toolArrowRight;
+    QToolButton* toolArrowLeft;
+    QToolButton* toolArrow;
+    ObjectContainerCanvas* DrawingCanvas;
+    MainMenuBar* Menus;
+
+    // Document state.
+    CanvasObjectRef copySelection;
+    QString MapFile;  // empty: no map file yet
+    bool dirty() const { return mDirty; }
+    void setDirty(bool value) { mDirty = value; }
+
+    // Tool buttons.
+    void toolOrangeCone_Action();
+    void toolGreenCone_Action();
+    void toolOrangePointer_Action();
+    void toolGreenPointer_Action();
+    void toolArrowLeft_Action();
+    void toolArrowRight_Action();
+    void toolArrow_Action();
+
+    // Window events.
+    bool Event_CancelClose();
+    void Event_Open();
+
+    // Menu commands.
+    bool _EditCopy_Action();
+    bool _EditCut_Action();
+    bool _EditDelete_Action();
+    bool _EditPaste_Action();
+    bool _FileExporttoPNG_Action();
+    bool _FileLoadImage_Action();
+    bool _FileNewMap_Action();
+    bool _FileOpen_Action();
+    bool _FileSave_Action();
+    bool _HelpAbout_Action();
+    bool _HelpTopics_Action();
+    bool _WindowCaption_Action();
+    bool _WindowGrid_Action();
+    bool _WindowObjectSize_Action();
+    bool _WindowRotate_Action();
+
+    // Exports the map as a JPEG picture.
+    void SaveAsPNG();
+    // Saves the map, asking for a file when there is none yet. True when the map was written.
+    bool SaveMapFile();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    QToolButton* makeToolButton(const char* name, int left, int top, const QImage& picture);
+    void AddMenuHandlers();
+    // The save prompt of New and Open: true when the command may go on.
+    bool promptToSave(const QString& question);
+
+    bool mDirty = false;
+};

@@ -1,0 +1,92 @@
+#pragma once
+
+#include <QList>
+#include <QMetaObject>
+#include <QRect>
+#include <vector>
+
+#include "palettes/Palette.h"
+
+class QCheckBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QSlider;
+class UpDownArrows;
+
+// The Grid palette: shows and edits the grid (shown or not, size, lateral position) and the
+// grid division, gate and slalom widths. Its two slider handlers are the only road by which
+// the grid size and lateral position reach the canvas.
+class wGrid : public Palette, public PaletteInstance<wGrid> {
+    Q_OBJECT
+public:
+    static constexpr int kContentHeight = 292;
+    // How many characters the user may type into the width fields.
+    static constexpr int kGateDivWidthLength = 4;
+    static constexpr int kWidthLength = 3;
+
+    wGrid();
+
+    // The palette's open and close steps.
+    void Event_Open();
+    void Event_Close() override;
+
+    // Loads every control from the map settings.
+    void DocumentOpen();
+    // Shows the values of a new map; the handlers carry them into the map settings.
+    void NewDocument();
+
+    // The controls, top to bottom.
+    QCheckBox* dbGrid;
+    QLabel* lbGridSize;
+    QSlider* slGridSize;
+    QLabel* lbGridWidth;
+    QSlider* slGridHorzontal;
+    QFrame* Separator1;
+    QLabel* lbGridWidth2;
+    QLineEdit* tfGateDivWidth;
+    UpDownArrows* uGridDiv;
+    QLabel* lbGridWidth1;
+    QLineEdit* tfGateWidth;
+    UpDownArrows* uGateWidth;
+    QLabel* lbGridWidth3;
+    QLineEdit* tfSlalomWidth;
+    UpDownArrows* uSlalomWidth;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private Q_SLOTS:
+    void dbGrid_Action();
+    void slGridSize_ValueChanged();
+    void slGridHorzontal_ValueChanged();
+    void tfGateDivWidth_TextChange();
+    void tfGateWidth_TextChange();
+    void tfSlalomWidth_TextChange();
+    void uGridDiv_Down();
+    void uGridDiv_Up();
+    void uGateWidth_Down();
+    void uGateWidth_Up();
+    void uSlalomWidth_Down();
+    void uSlalomWidth_Up();
+
+private:
+    // How a control follows a change of the palette's width.
+    enum class Anchor { Left, LeftAndRight, Right };
+    struct Placement {
+        QWidget* control;
+        QRect bounds;  // at the layout width
+        Anchor anchor;
+    };
+    template <class W>
+    W* place(W* control, const char* name, QRect bounds, Anchor anchor = Anchor::Left);
+    void layoutControls();
+
+    // Moves a grid setting that was set elsewhere into its control.
+    void showGridSize(qint64 value);
+    void showGridHorzontal(qint64 value);
+    void showGridHorizMax(qint64 value);
+
+    std::vector<Placement> mPlacements;
+    QList<QMetaObject::Connection> mSettingConnections;
+};

@@ -1,0 +1,281 @@
+// The Object Size palette: its sliders resize their group of objects and store the size, and
+// its open, close and notices.
+#include <QLabel>
+#include <QSlider>
+#include <QTest>
+#include <memory>
+
+#include "canvas/ObjectContainerCanvas.h"
+#include "document/Globals.h"
+#include "document/ObjectPictures.h"
+#include "palettes/PaletteHost.h"
+#include "palettes/wObjectSize.h"
+
+namespace {
+// Whether an object shows its kind's picture scaled to `percent` of the natural size, the way
+// the canvas scales a group.
+bool drawnAt(const CanvasObjectRef& object, const QImage& natural, int percent) {
+    const double f = percent / 100.0;
+    const QImage expected =
+        ObjectContainerCanvas::ResizePicture(natural, static_cast<qint64>(natural.width() * f),
+                                             static_cast<qint64>(natural.height() * f));
+    return object->pix->picture() == expected;
+}
+
+// The widgets that Tab visits, in order, starting at `first`.
+QList<QWidget*> tabOrder(QWidget* first) {
+    QList<QWidget*> order;
+    QWidget* widget = first;
+    do {
+        if ((widget->focusPolicy() & Qt::TabFocus) != 0) {
+            order << widget;
+        }
+        widget = widget->nextInFocusChain();
+    } while (widget != first && order.size() < 50);
+    return order;
+}
+}  // namespace
+
+class TestObjectSizePalette : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<ObjectContainerCanvas> canvas;
+    int changes = 0;
+
+    // One object of each group: cone, marker, pointer, marker pointer, arrow.
+    void addOneOfEachGroup() {
+        canvas->AddObject(ObjectPictures::Cone_Top(), "", "cone");
+        canvas->AddObject(ObjectPictures::Cone_Top_Green(), "", "marker");
+        canvas->AddObject(ObjectPictures::Cone_Pointer_Orange(), "", "pointer");
+        canvas->AddObject(ObjectPictures::Cone_Pointer_Green(), "", "marker_pointer");
+        canvas->AddObject(ObjectPictures::direction_arrow(), "", "directional");
+    }
+    qint64 pictureKey(size_t index) const {
+        return canvas->mCanvasObjects[index]->pix->picture().cacheKey();
+    }
+
+private Q_SLOTS:
+    void init() {
+        Globals::resetToStart();
+        canvas = std::make_unique<ObjectContainerCanvas>();
+        canvas->Event_Open();
+        PaletteHost::canvas = canvas.get();
+        changes = 0;
+        PaletteHost::markChanged = [this] { ++changes; };
+    }
+    void cleanup() {
+        if (wObjectSize* palette = wObjectSize::existing()) {
+            palette->close();
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        PaletteHost::canvas = nullptr;
+        PaletteHost::markChanged = nullptr;
+        canvas.reset();
+    }
+
+    void controlsAsBuilt() {
+        const auto palette = std::make_unique<wObjectSize>();
+        QCOMPARE(palette->windowTitle(), QString("Object Size"));
+        QCOMPARE(palette->size(), QSize(274, 181));
+        QCOMPARE(palette->Label1->text(), QString("Cones"));
+        QCOMPARE(palette->Label2->text(), QString("Pointers"));
+        QCOMPARE(palette->Label3->text(), QString("Directional Arrows"));
+        for (QSlider* slider :
+             {palette->slConeSize, palette->slPointerSize, palette->slDirectionalSize}) {
+            QCOMPARE(slider->minimum(), 10);
+            QCOMPARE(slider->maximum(), 100);
+            QCOMPARE(slider->value(), 100);
+            QCOMPARE(slider->singleStep(), 10);
+            QCOMPARE(slider->pageStep(), 1);
+            QVERIFY(slider->hasTracking());
+        }
+        QCOMPARE(tabOrder(palette->slConeSize),
+                 (QList<QWidget*>{palette->slConeSize, palette->slPointerSize,
+                                  palette->slDirectionalSize}));
+        QVERIFY(!Globals::objectSizeWindow);
+        QCOMPARE(changes, 0);
+    }
+
+    void geometryFollowsTheWidth_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QRect>("wide");    // at 274, the layout width
+        QTest::addColumn<QRect>("narrow");  // at 200
+        QTest::newRow("Label1") << "Label1" << QRect(20, 10, 100, 20) << QRect(20, 10, 100, 20);
+        QTest::newRow("slConeSize")
+            << "slConeSize" << QRect(20, 36, 234, 24) << QRect(20, 36, 160, 24);
+        QTest::newRow("Label2") << "Label2" << QRect(20, 67, 100, 20) << QRect(20, 67, 100, 20);
+        QTest::newRow("slPointerSize")
+            << "slPointerSize" << QRect(20, 93, 234, 24) << QRect(20, 93, 234, 24);
+        QTest::newRow("Label3") << "Label3" << QRect(20, 124, 100, 20) << QRect(20, 124, 100, 20);
+        QTest::newRow("slDirectionalSize")
+            << "slDirectionalSize" << QRect(20, 149, 234, 24) << QRect(20, 149, 234, 24);
+    }
+    void geometryFollowsTheWidth() {
+        QFETCH(QString, name);
+        QFETCH(QRect, wide);
+        QFETCH(QRect, narrow);
+        wObjectSize* palette = wObjectSize::instance();
+        auto* control = palette->findChild<QWidget*>(name);
+        QVERIFY(control);
+        QCOMPARE(control->geometry(), wide);
+        palette->resize(200, palette->height());
+        QTRY_COMPARE(control->geometry(), narrow);
+        palette->resize(274, palette->height());
+        QTRY_COMPARE(control->geometry(), wide);
+    }
+
+    void conesSliderResizesConesAndMarkersOnly() {
+        addOneOfEachGroup();
+        const qint64 pointerKey = pictureKey(2);
+        const qint64 markerPointerKey = pictureKey(3);
+        const qint64 arrowKey = pictureKey(4);
+        wObjectSize* palette = wObjectSize::instance();
+        changes = 0;
+        const int repaints = canvas->repaintRequests();
+
+        palette->slConeSize->setValue(50);
+        QVERIFY(drawnAt(canvas->mCanvasObjects[0], ObjectPictures::Cone_Top(), 50));
+        QVERIFY(drawnAt(canvas->mCanvasObjects[1], ObjectPictures::Cone_Top_Green(), 50));
+        QCOMPARE(pictureKey(2), pointerKey);
+        QCOMPARE(pictureKey(3), markerPointerKey);
+        QCOMPARE(pictureKey(4), arrowKey);
+        QCOMPARE(Globals::ConeSize, 50);
+        QCOMPARE(Globals::PointerSize, 100);
+        QCOMPARE(Globals::DirectionalSize, 100);
+        QCOMPARE(changes, 1);
+        QVERIFY(canvas->repaintRequests() > repaints);
+
+        // A cone added afterwards comes at the new size.
+        canvas->AddObject(ObjectPictures::Cone_Top(), "", "cone");
+        QVERIFY(drawnAt(canvas->mCanvasObjects.back(), ObjectPictures::Cone_Top(), 50));
+    }
+
+    void eachSliderDrivesItsOwnGroup() {
+        addOneOfEachGroup();
+        const qint64 coneKey = pictureKey(0);
+        wObjectSize* palette = wObjectSize::instance();
+        palette->slPointerSize->setValue(30);
+        palette->slDirectionalSize->setValue(70);
+        QVERIFY(drawnAt(canvas->mCanvasObjects[2], ObjectPictures::Cone_Pointer_Orange(), 30));
+        QVERIFY(drawnAt(canvas->mCanvasObjects[3], ObjectPictures::Cone_Pointer_Green(), 30));
+        QVERIFY(drawnAt(canvas->mCanvasObjects[4], ObjectPictures::direction_arrow(), 70));
+        QCOMPARE(pictureKey(0), coneKey);
+        QCOMPARE(Globals::PointerSize, 30);
+        QCOMPARE(Globals::DirectionalSize, 70);
+        QCOMPARE(Globals::ConeSize, 100);
+    }
+
+    void openingDoesNotLoadTheSliders() {
+        addOneOfEachGroup();
+        Globals::ConeSize = 40;
+        canvas->ResizeAllCones(40);
+        const qint64 coneKey = pictureKey(0);
+        wObjectSize* palette = wObjectSize::instance();
+        QVERIFY(Globals::objectSizeWindow);
+        QCOMPARE(palette->slConeSize->value(), 100);
+        QCOMPARE(Globals::ConeSize, 40);
+        QCOMPARE(pictureKey(0), coneKey);
+        QCOMPARE(changes, 0);
+    }
+
+    void documentOpenLoadsTheSliders() {
+        addOneOfEachGroup();
+        wObjectSize* palette = wObjectSize::instance();
+        Globals::ConeSize = 40;
+        Globals::DirectionalSize = 20;
+        palette->DocumentOpen();
+        QCOMPARE(palette->slConeSize->value(), 40);
+        QCOMPARE(palette->slDirectionalSize->value(), 20);
+        QCOMPARE(palette->slPointerSize->value(), 100);
+        QCOMPARE(Globals::ConeSize, 40);
+        QVERIFY(drawnAt(canvas->mCanvasObjects[0], ObjectPictures::Cone_Top(), 40));
+        QVERIFY(drawnAt(canvas->mCanvasObjects[4], ObjectPictures::direction_arrow(), 20));
+    }
+
+    void documentOpenHoldsASizeAtTheSliderEnd_data() {
+        QTest::addColumn<int>("sliderBefore");
+        QTest::addColumn<qint64>("pointerSizeAfter");
+        QTest::addColumn<bool>("resized");
+        // The slider moves to 100 and its handler applies and stores 100.
+        QTest::newRow("slider at 60") << 60 << qint64(100) << true;
+        // The slider stays at 100: nothing runs, the map keeps the file's 150.
+        QTest::newRow("slider at 100") << 100 << qint64(150) << false;
+    }
+    void documentOpenHoldsASizeAtTheSliderEnd() {
+        QFETCH(int, sliderBefore);
+        QFETCH(bool, resized);
+        addOneOfEachGroup();
+        wObjectSize* palette = wObjectSize::instance();
+        palette->slPointerSize->setValue(sliderBefore);
+        // What the map reader does with "PointerSize" 150.
+        Globals::PointerSize = 150;
+        canvas->ResizeAllPointers(150);
+        const qint64 pointerKey = pictureKey(2);
+
+        palette->DocumentOpen();
+        QCOMPARE(palette->slPointerSize->value(), 100);
+        QTEST(Globals::PointerSize, "pointerSizeAfter");
+        QCOMPARE(pictureKey(2) != pointerKey, resized);
+        if (resized) {
+            QCOMPARE(canvas->mCanvasObjects[2]->pix->picture(),
+                     ObjectPictures::Cone_Pointer_Orange());
+        }
+    }
+
+    void newDocumentPutsEverySliderAt100() {
+        wObjectSize* palette = wObjectSize::instance();
+        palette->slConeSize->setValue(30);
+        palette->slPointerSize->setValue(40);
+        palette->slDirectionalSize->setValue(50);
+        palette->NewDocument();
+        for (QSlider* slider :
+             {palette->slConeSize, palette->slPointerSize, palette->slDirectionalSize}) {
+            QCOMPARE(slider->value(), 100);
+        }
+        QCOMPARE(Globals::ConeSize, 100);
+        QCOMPARE(Globals::PointerSize, 100);
+        QCOMPARE(Globals::DirectionalSize, 100);
+    }
+
+    void closingStoresTheBounds() {
+        wObjectSize* palette = wObjectSize::instance();
+        palette->setGeometry(140, 150, 210, 181);
+        QTRY_COMPARE(palette->geometry(), QRect(140, 150, 210, 181));
+        QVERIFY(palette->close());
+        QVERIFY(!Globals::objectSizeWindow);
+        QVERIFY(!wObjectSize::existing());
+        QCOMPARE(Globals::wSizeLeft, 140);
+        QCOMPARE(Globals::wSizeTop, 150);
+        QCOMPARE(Globals::wSizeWidth, 210);
+        QCOMPARE(Globals::wSizeHeight, 181);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+        // Shown again: a new palette at the stored place, its sliders from the layout.
+        Globals::ConeSize = 40;
+        wObjectSize* again = wObjectSize::instance();
+        QVERIFY(again->geometry() == QRect(140, 150, 210, 181));
+        QCOMPARE(again->slConeSize->value(), 100);
+    }
+
+    void storedBoundsNeedAWidthAbove100_data() {
+        QTest::addColumn<qint64>("width");
+        QTest::addColumn<bool>("applied");
+        QTest::newRow("100") << qint64(100) << false;
+        QTest::newRow("101") << qint64(101) << true;
+    }
+    void storedBoundsNeedAWidthAbove100() {
+        QFETCH(qint64, width);
+        QFETCH(bool, applied);
+        Globals::wSizeLeft = 321;
+        Globals::wSizeTop = 123;
+        Globals::wSizeWidth = width;
+        Globals::wSizeHeight = 500;
+        wObjectSize* palette = wObjectSize::showPalette();
+        // Width held to 200 .. 274, height fixed, whatever was stored.
+        QCOMPARE(palette->size(), QSize(applied ? 200 : 274, 181));
+        QCOMPARE(palette->geometry().topLeft() == QPoint(321, 123), applied);
+    }
+};
+
+QTEST_MAIN(TestObjectSizePalette)
+#include "test_object_size_palette.moc"
