@@ -373,9 +373,10 @@ bool MainWindow::_FileOpen_Action() {
     if (path.isEmpty()) {
         return true;  // a cancelled dialog changes nothing
     }
-    QString text;
+    QByteArray text;
     QString error;
-    if (!TextFile::readUtf8(path, text, &error) || !DrawingCanvas->AddObjects(text, &error)) {
+    if (!TextFile::readBytes(path, text, &error) ||
+        !DrawingCanvas->AddObjectsUtf8(std::move(text), &error)) {
         Dialogs::get().message(this, QStringLiteral("The map file could not be opened.\n") + error);
         return true;
     }

@@ -18,6 +18,18 @@ namespace {
 // The property that ties a context-menu copy of a menu bar item to the item itself.
 constexpr char kMenuBarItem[] = "mvMenuBarItem";
 
+// A side of a picture scaled by f, truncated toward zero; a size from a map file can be any
+// number, so the product is held to a range that converts safely.
+qint64 scaledSide(int side, double f) {
+    return static_cast<qint64>(std::clamp(side * f, -1e12, 1e12));
+}
+
+// The kind's picture drawn at f times its size, centred in a picture of its own size.
+QImage pictureAtSize(const QImage& source, double f) {
+    return ObjectContainerCanvas::ResizePicture(source, scaledSide(source.width(), f),
+                                                scaledSide(source.height(), f));
+}
+
 QAction* copyOfMenuItem(QAction* item, QMenu& menu) {
     auto* copy = new QAction(item->text(), &menu);
     copy->setShortcut(item->shortcut());
@@ -151,8 +163,7 @@ void ObjectContainerCanvas::AddObject(const QImage& picture, const QString& capt
     if (const ObjectKind* known = ObjectKinds::find(kind)) {
         const QImage& source = known->picture();
         const double f = static_cast<double>(ObjectKinds::sizeOf(known->group)) / 100.0;
-        object->pix->setPicture(ResizePicture(source, static_cast<qint64>(source.width() * f),
-                                              static_cast<qint64>(source.height() * f)));
+        object->pix->setPicture(pictureAtSize(source, f));
     }
     mCanvasObjects.push_back(object);
     setSelectedObject(object);
@@ -277,9 +288,7 @@ void ObjectContainerCanvas::resizeGroup(SizeGroup group, qint64 size) {
         auto it = std::find_if(done.begin(), done.end(),
                                [kind](const Scaled& s) { return s.kind == kind; });
         if (it == done.end()) {
-            const QImage& source = kind->picture();
-            done.push_back({kind, ResizePicture(source, static_cast<qint64>(source.width() * f),
-                                                static_cast<qint64>(source.height() * f))});
+            done.push_back({kind, pictureAtSize(kind->picture(), f)});
             it = done.end() - 1;
         }
         object->pix->setPicture(it->picture);

@@ -67,6 +67,8 @@ public:
     // Replaces the map by the map in a map file's text. The whole text is checked first: a
     // text that cannot be loaded changes nothing, returns false and says why in error.
     bool AddObjects(const QString& text, QString* error = nullptr);
+    // The same for the file's UTF-8 bytes as read, without holding a decoded copy of them.
+    bool AddObjectsUtf8(QByteArray text, QString* error = nullptr);
     void DeselectAll();
     QByteArray getAllCanvasObjects() const;
     void MoveGridHorizontal(qint64 offset);

@@ -178,3 +178,12 @@ bool ObjectContainerCanvas::AddObjects(const QString& text, QString* error) {
     putOnCanvas(*this, std::move(content));
     return true;
 }
+
+bool ObjectContainerCanvas::AddObjectsUtf8(QByteArray text, QString* error) {
+    MapFile::Content content;
+    if (!MapFile::read(std::move(text), content, error)) {
+        return false;
+    }
+    putOnCanvas(*this, std::move(content));
+    return true;
+}
