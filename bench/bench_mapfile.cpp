@@ -4,7 +4,7 @@
 // Save  = MapFileWriter::write (document text + safe write through a temporary file).
 // Save floor = QImage BMP encoding + QByteArray::toBase64 of those bytes + writing that many
 //              bytes to a file with QFile.
-// Open  = TextFile::readUtf8 + ObjectContainerCanvas::AddObjects, as File > Open does it.
+// Open  = TextFile::readBytes + ObjectContainerCanvas::AddObjectsUtf8, as File > Open does it.
 // Open floor = reading the map file's bytes + QByteArray::fromBase64 of the background's MIME
 //              lines + BMP decoding.
 //
@@ -160,11 +160,12 @@ void BM_OpenFloor(benchmark::State& state) {
     }
 }
 
-// File > Open: the file read whole as UTF-8 text, then handed to the canvas.
+// File > Open: the file's bytes read whole, then handed to the canvas, which reads them as
+// UTF-8 without holding a decoded copy.
 void open(ObjectContainerCanvas& canvas, const QString& path) {
-    QString text;
-    TextFile::readUtf8(path, text);
-    if (!canvas.AddObjects(text)) {
+    QByteArray bytes;
+    TextFile::readBytes(path, bytes);
+    if (!canvas.AddObjectsUtf8(std::move(bytes))) {
         std::abort();
     }
 }

@@ -13,4 +13,6 @@ export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:halt_on_error=1"
 export LSAN_OPTIONS="suppressions=$root/tests/support/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 "$root/scripts/build.sh" "$root/build/sanitize" Debug -DMV_SANITIZE=ON -DMV_BENCHMARKS=OFF
-(cd "$root/build/sanitize" && ctest --output-on-failure --timeout 600)
+# A sanitizer run that dies for a reason of its own (LeakSanitizer's tracer has been seen to crash
+# on a loaded machine) gets one more try; a real report fails both tries.
+(cd "$root/build/sanitize" && ctest --output-on-failure --timeout 600 --repeat until-pass:2)

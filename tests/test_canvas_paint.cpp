@@ -126,6 +126,30 @@ private Q_SLOTS:
         QCOMPARE(image, expected);
     }
 
+    void aChangedCaptionIsDrawnAnew() {
+        canvas->AddObject(flat(20, 20, Qt::red), "A1", "flag");
+        canvas->mCanvasObjects[0]->Left = 100;
+        canvas->mCanvasObjects[0]->Top = 100;
+        canvas->DeselectAll();
+        const QImage first = paint();
+        canvas->mCanvasObjects[0]->Caption = "Finish";
+        const QImage changed = paint();
+        QVERIFY(changed != first);
+
+        // The same as an object that never showed another caption.
+        ObjectContainerCanvas other;
+        other.resize(830, 555);
+        other.AddObject(flat(20, 20, Qt::red), "Finish", "flag");
+        other.mCanvasObjects[0]->Left = 100;
+        other.mCanvasObjects[0]->Top = 100;
+        other.DeselectAll();
+        QImage expected = white();
+        QPainter g(&expected);
+        other.Event_Paint(g);
+        g.end();
+        QCOMPARE(changed, expected);
+    }
+
     void emptyCaptionDrawsNoText() {
         canvas->AddObject(flat(20, 20, Qt::red), "", "flag");
         canvas->mCanvasObjects[0]->Left = 100;

@@ -65,12 +65,21 @@ void CanvasObject::Draw(QPainter& g, double angle, bool showGate, qint64 gridSte
 
     if (!Caption.isEmpty()) {
         const QFontMetrics metrics = g.fontMetrics();
-        const double tw = metrics.horizontalAdvance(Caption);
-        const auto cx = static_cast<qint64>(static_cast<double>(Left) + w / 2.0 - tw / 2.0);
+        if (Caption != mCaptionLaidOut || g.font() != mCaptionFont) {
+            mCaptionLaidOut = Caption;
+            mCaptionFont = g.font();
+            mCaptionText.setText(Caption);
+            mCaptionText.setTextFormat(Qt::PlainText);
+            mCaptionText.prepare(QTransform(), mCaptionFont);
+            mCaptionWidth = metrics.horizontalAdvance(Caption);
+        }
+        const auto cx =
+            static_cast<qint64>(static_cast<double>(Left) + w / 2.0 - mCaptionWidth / 2.0);
+        const double baseline = metrics.height() + static_cast<double>(Top) + h + 2.0;
         g.setPen(QColor::fromRgb(kCaptionColour));
-        g.drawText(
-            QPointF(static_cast<double>(cx), metrics.height() + static_cast<double>(Top) + h + 2.0),
-            Caption);
+        // A laid-out text is placed by its top left: the baseline lies one ascent below it.
+        g.drawStaticText(QPointF(static_cast<double>(cx), baseline - metrics.ascent()),
+                         mCaptionText);
     }
 
     if (!Selected) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QFont>
+#include <QStaticText>
 #include <QString>
 #include <memory>
 
@@ -43,6 +45,14 @@ public:
     // selected a frame, or with showGate the gate and slalom circles at the grid's scale
     // (gridSteps pixels per grid cell, as on the map canvas).
     void Draw(QPainter& g, double angle, bool showGate, qint64 gridSteps);
+
+private:
+    // The caption as last laid out for drawing, kept so that a repaint does not lay it out
+    // again.
+    QString mCaptionLaidOut;
+    QFont mCaptionFont;
+    QStaticText mCaptionText;
+    double mCaptionWidth = 0.0;
 };
 
 using CanvasObjectRef = std::shared_ptr<CanvasObject>;
