@@ -16,17 +16,23 @@ run() {
         "$0" & app=$!
         wid=$(timeout 30 xdotool search --sync --name "^Marvane Map Tool$" | head -1)
         xdotool windowfocus --sync "$wid"
-        xdotool key --window "$wid" ctrl+shift+g
+        xdotool key ctrl+shift+g
         timeout 10 xdotool search --sync --name "^Grid$" >/dev/null
-        # File > Exit from the keyboard; the menu may take a moment to appear, so try again
-        # until the program has ended.
-        for attempt in 1 2 3 4 5 6 7 8 9 10; do
+        # File > Exit from the keyboard. The palette took the focus, and the menu may take a
+        # moment to appear: give the focus back and try again until the program has ended.
+        for attempt in $(seq 1 15); do
             kill -0 $app 2>/dev/null || break
-            xdotool key --window "$wid" Escape alt+f 2>/dev/null || true
-            sleep 1
+            xdotool windowfocus --sync "$wid" 2>/dev/null || true
+            xdotool key Escape alt+f 2>/dev/null || true
+            sleep 0.7
             xdotool key x 2>/dev/null || true
-            sleep 1
+            sleep 0.7
         done
+        if kill -0 $app 2>/dev/null; then
+            echo "the program did not end through File > Exit"
+            kill $app
+            exit 1
+        fi
         wait $app
     ' "$program"
 }
