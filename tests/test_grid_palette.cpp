@@ -16,21 +16,7 @@
 #include "palettes/PaletteHost.h"
 #include "palettes/UpDownArrows.h"
 #include "palettes/wGrid.h"
-
-namespace {
-// The widgets that Tab visits, in order, starting at `first`.
-QList<QWidget*> tabOrder(QWidget* first) {
-    QList<QWidget*> order;
-    QWidget* widget = first;
-    do {
-        if ((widget->focusPolicy() & Qt::TabFocus) != 0) {
-            order << widget;
-        }
-        widget = widget->nextInFocusChain();
-    } while (widget != first && order.size() < 50);
-    return order;
-}
-}  // namespace
+#include "support/Widgets.h"
 
 class TestGridPalette : public QObject {
     Q_OBJECT

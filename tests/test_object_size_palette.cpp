@@ -10,6 +10,7 @@
 #include "document/ObjectPictures.h"
 #include "palettes/PaletteHost.h"
 #include "palettes/wObjectSize.h"
+#include "support/Widgets.h"
 
 namespace {
 // Whether an object shows its kind's picture scaled to `percent` of the natural size, the way
@@ -22,18 +23,6 @@ bool drawnAt(const CanvasObjectRef& object, const QImage& natural, int percent) 
     return object->pix->picture() == expected;
 }
 
-// The widgets that Tab visits, in order, starting at `first`.
-QList<QWidget*> tabOrder(QWidget* first) {
-    QList<QWidget*> order;
-    QWidget* widget = first;
-    do {
-        if ((widget->focusPolicy() & Qt::TabFocus) != 0) {
-            order << widget;
-        }
-        widget = widget->nextInFocusChain();
-    } while (widget != first && order.size() < 50);
-    return order;
-}
 }  // namespace
 
 class TestObjectSizePalette : public QObject {
