@@ -13,6 +13,7 @@ export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:halt_on_error=1"
 export LSAN_OPTIONS="suppressions=$root/tests/support/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 "$root/scripts/build.sh" "$root/build/sanitize" Debug -DMV_SANITIZE=ON -DMV_BENCHMARKS=OFF
-# A sanitizer run that dies for a reason of its own (LeakSanitizer's tracer has been seen to crash
-# on a loaded machine) gets one more try; a real report fails both tries.
-(cd "$root/build/sanitize" && ctest --output-on-failure --timeout 600 --repeat until-pass:2)
+# LeakSanitizer's tracer can crash at exit while it reads the thread-local data of GLib's
+# event loop; the sanitizer run uses Qt's own event loop instead.
+export QT_NO_GLIB=1
+(cd "$root/build/sanitize" && ctest --output-on-failure --timeout 600)
