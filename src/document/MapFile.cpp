@@ -619,8 +619,23 @@ bool parseJson(std::string_view text, boost::json::value& value) {
 
 // ---- Reading a map file ----
 
-bool read(QStringView text, Content& content, QString* error) {
+namespace {
+// Runs a read, turning what the parser throws into a reason.
+template <class Read>
+bool guarded(QString* error, Read read) {
     try {
+        return read();
+    } catch (const std::bad_alloc&) {
+        setError(error, QString::fromLatin1(kNoMemory));
+    } catch (const std::exception&) {
+        setError(error, QString::fromLatin1(kNotJson));  // e.g. a string too long for Boost.JSON
+    }
+    return false;
+}
+}  // namespace
+
+bool read(QStringView text, Content& content, QString* error) {
+    return guarded(error, [&] {
         if (text.startsWith(QChar(0xFEFF))) {
             text = text.mid(1);
         }
@@ -638,17 +653,11 @@ bool read(QStringView text, Content& content, QString* error) {
             }
         }
         return reader.finish(content, error) && decodePicture(content, error);
-    } catch (const std::bad_alloc&) {
-        setError(error, QString::fromLatin1(kNoMemory));
-        return false;
-    } catch (const std::exception&) {
-        setError(error, QString::fromLatin1(kNotJson));  // e.g. a string too long for Boost.JSON
-        return false;
-    }
+    });
 }
 
 bool read(QByteArray utf8, Content& content, QString* error) {
-    try {
+    return guarded(error, [&] {
         const qsizetype bom = utf8.startsWith("\xEF\xBB\xBF") ? 3 : 0;
         Reader reader(utf8.size());
         const bool written =
@@ -659,13 +668,7 @@ bool read(QByteArray utf8, Content& content, QString* error) {
             return false;
         }
         return reader.finish(content, error) && decodePicture(content, error);
-    } catch (const std::bad_alloc&) {
-        setError(error, QString::fromLatin1(kNoMemory));
-        return false;
-    } catch (const std::exception&) {
-        setError(error, QString::fromLatin1(kNotJson));
-        return false;
-    }
+    });
 }
 
 }  // namespace MapFile
