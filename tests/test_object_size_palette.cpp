@@ -106,6 +106,13 @@ private Q_SLOTS:
         wObjectSize* palette = wObjectSize::instance();
         auto* control = palette->findChild<QWidget*>(name);
         QVERIFY(control);
+        if (auto* label = qobject_cast<QLabel*>(control)) {
+            // A label shows its whole text: it is at least as wide as laid out, wider where
+            // the font needs it.
+            QVERIFY(label->width() >= label->sizeHint().width());
+            wide.setWidth(std::max(wide.width(), label->sizeHint().width()));
+            narrow.setWidth(wide.width());
+        }
         QCOMPARE(control->geometry(), wide);
         palette->resize(200, palette->height());
         QTRY_COMPARE(control->geometry(), narrow);

@@ -14,6 +14,9 @@ constexpr int kSliderWidth = 234;
 QLabel* makeLabel(QWidget* parent, const char* name, const QString& text, QRect bounds) {
     auto* label = new QLabel(text, parent);
     label->setObjectName(QString::fromLatin1(name));
+    // Where the system font draws the text wider than laid out, the label widens rather than
+    // cut it off.
+    bounds.setWidth(std::max(bounds.width(), label->sizeHint().width()));
     label->setGeometry(bounds);
     return label;
 }
