@@ -41,19 +41,16 @@ QAction* copyOfMenuItem(QAction* item, QMenu& menu) {
 }  // namespace
 
 ObjectContainerCanvas::ObjectContainerCanvas(QWidget* parent) : QWidget(parent) {
-    setAttribute(Qt::WA_OpaquePaintEvent, false);
     setFocusPolicy(Qt::NoFocus);
 }
 
 ObjectContainerCanvas::~ObjectContainerCanvas() = default;
 
 void ObjectContainerCanvas::setBackdrop(QImage picture) {
-    mBackdrop = picture.format() == QImage::Format_ARGB32_Premultiplied ||
-                        picture.format() == QImage::Format_RGB32
-                    ? std::move(picture)
-                    : picture.convertToFormat(picture.hasAlphaChannel()
-                                                  ? QImage::Format_ARGB32_Premultiplied
-                                                  : QImage::Format_RGB32);
+    // The raster painter blits these two formats fastest.
+    const QImage::Format fast =
+        picture.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
+    mBackdrop = picture.format() == fast ? std::move(picture) : picture.convertToFormat(fast);
     requestRepaint();
 }
 
