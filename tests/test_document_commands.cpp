@@ -2,6 +2,7 @@
 // Export to JPG, Exit, Help Topics and About, with their prompts and dialogs.
 #include <QApplication>
 #include <QFile>
+#include <QLineEdit>
 #include <QPointer>
 #include <QSlider>
 #include <QTemporaryDir>
@@ -11,8 +12,10 @@
 #include "app/MainWindow.h"
 #include "canvas/ObjectContainerCanvas.h"
 #include "document/Globals.h"
+#include "palettes/CaptionEdit.h"
 #include "palettes/wGrid.h"
 #include "palettes/wObjectSize.h"
+#include "palettes/wRotateTool.h"
 #include "platform/Browser.h"
 #include "platform/Pictures.h"
 #include "support/ScriptedDialogs.h"
@@ -128,6 +131,22 @@ private Q_SLOTS:
         QVERIFY(!Globals::ShowGrid());
         QCOMPARE(Globals::GridSize(), 10);
         QCOMPARE(canvas->gridSteps, 10);
+        QVERIFY(!window->dirty());
+    }
+
+    void newMapTellsTheOpenRotateAndCaptionPalettes() {
+        window->toolOrangeCone_Action();
+        canvas->SelectedObject()->rotation = 2.0;
+        canvas->SelectedObject()->Caption = "Gate 1";
+        window->Menus->WindowRotate->trigger();
+        window->Menus->WindowCaption->trigger();
+        QCOMPARE(wRotateTool::existing()->Slider1->value(), 20);
+        QCOMPARE(CaptionEdit::existing()->tfCaption->text(), QString("Gate 1"));
+        dialogs->answerAsk(Answer::No);
+        window->Menus->FileNewMap->trigger();
+        QCOMPARE(wRotateTool::existing()->Slider1->value(), 0);
+        QVERIFY(CaptionEdit::existing()->tfCaption->text().isEmpty());
+        QVERIFY(canvas->mCanvasObjects.empty());
         QVERIFY(!window->dirty());
     }
 
