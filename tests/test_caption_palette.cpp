@@ -10,25 +10,21 @@
 #include "document/ObjectPictures.h"
 #include "palettes/CaptionEdit.h"
 #include "palettes/PaletteHost.h"
+#include "support/PaletteFixture.h"
 #include "support/ScriptedDialogs.h"
 
 namespace {
 const QString kLong = QStringLiteral("ABCDEFGHIJKLMNOPQRST");  // 20 characters, from a map file
 }
 
-class TestCaptionPalette : public QObject {
+class TestCaptionPalette : public QObject, public PaletteFixture {
     Q_OBJECT
 private Q_SLOTS:
     void init() {
-        Globals::resetToStart();
-        canvas = std::make_unique<ObjectContainerCanvas>();
-        canvas->Event_Open();
+        setUpHost();
         canvas->hooks.setPaletteCaption = [](const QString& text) {
             CaptionEdit::instance()->setCaption(text);
         };
-        PaletteHost::canvas = canvas.get();
-        marks = 0;
-        PaletteHost::markChanged = [this] { ++marks; };
         // Two objects side by side; the second one is selected.
         canvas->AddObject(ObjectPictures::Cone_Top(), "A1", "cone");
         canvas->AddObject(ObjectPictures::Cone_Top(), "B2", "cone");
@@ -38,16 +34,10 @@ private Q_SLOTS:
     }
     void cleanup() {
         ScriptedDialogs::uninstall();
-        if (CaptionEdit* palette = CaptionEdit::existing()) {
-            palette->close();
-        }
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QVERIFY(!Globals::wCaptionEditOpen);
-        PaletteHost::markChanged = {};
-        PaletteHost::canvas = nullptr;
         first.reset();
         second.reset();
-        canvas.reset();
+        tearDownHost();
+        QVERIFY(!Globals::wCaptionEditOpen);
     }
 
     void opensWithSelectedCaption() {
@@ -246,10 +236,8 @@ private Q_SLOTS:
     }
 
 private:
-    std::unique_ptr<ObjectContainerCanvas> canvas;
     CanvasObjectRef first;
     CanvasObjectRef second;
-    int marks = 0;
 };
 
 QTEST_MAIN(TestCaptionPalette)

@@ -16,13 +16,11 @@
 #include "palettes/PaletteHost.h"
 #include "palettes/UpDownArrows.h"
 #include "palettes/wGrid.h"
+#include "support/PaletteFixture.h"
 #include "support/Widgets.h"
 
-class TestGridPalette : public QObject {
+class TestGridPalette : public QObject, public PaletteFixture {
     Q_OBJECT
-
-    std::unique_ptr<ObjectContainerCanvas> canvas;
-    int changes = 0;
 
     QLineEdit* field(wGrid* grid, int row) {
         return std::array{grid->tfGateDivWidth, grid->tfGateWidth, grid->tfSlalomWidth}[row];
@@ -35,28 +33,9 @@ class TestGridPalette : public QObject {
                           Globals::SlalomWidth()}[row];
     }
     // Closes the open palette and lets its window go.
-    static void closePalette() {
-        if (wGrid* grid = wGrid::existing()) {
-            grid->close();
-        }
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-
 private Q_SLOTS:
-    void init() {
-        Globals::resetToStart();
-        canvas = std::make_unique<ObjectContainerCanvas>();
-        canvas->Event_Open();
-        PaletteHost::canvas = canvas.get();
-        changes = 0;
-        PaletteHost::markChanged = [this] { ++changes; };
-    }
-    void cleanup() {
-        closePalette();
-        PaletteHost::canvas = nullptr;
-        PaletteHost::markChanged = nullptr;
-        canvas.reset();
-    }
+    void init() { setUpHost(); }
+    void cleanup() { tearDownHost(); }
 
     void controlsAsBuilt() {
         // Built, not opened: the layout values, and nothing reaches the map.
@@ -116,7 +95,7 @@ private Q_SLOTS:
         QVERIFY(!Globals::showGridWindow);
         QCOMPARE(canvas->gridSteps, 0);
         QCOMPARE(Globals::GateDivWidth(), 0);
-        QCOMPARE(changes, 0);
+        QCOMPARE(marks, 0);
     }
 
     void geometryFollowsTheWidth_data() {
@@ -174,7 +153,7 @@ private Q_SLOTS:
         QCOMPARE(grid->slGridHorzontal->maximum(), 80);
         QCOMPARE(canvas->gridSteps, 80);
         QCOMPARE(canvas->gridHorizStartPos, 60);
-        changes = 0;
+        marks = 0;
 
         grid->slGridSize->setValue(40);
         QCOMPARE(grid->slGridHorzontal->maximum(), 40);
@@ -184,7 +163,7 @@ private Q_SLOTS:
         QCOMPARE(Globals::GridSize(), 40);
         QCOMPARE(Globals::GridHorizMax(), 40);
         QCOMPARE(Globals::GridHorzontal(), 40);
-        QVERIFY(changes >= 2);  // both handlers mark the map changed
+        QVERIFY(marks >= 2);  // both handlers mark the map changed
 
         // Growing again widens the range without moving the lateral position back.
         grid->slGridSize->setValue(120);
@@ -240,7 +219,7 @@ private Q_SLOTS:
         QTEST(grid->slGridHorzontal->maximum(), "lateralMax");
         QTEST(canvas->gridSteps, "gridSteps");
         QTEST(canvas->gridHorizStartPos, "offset");
-        QTEST(changes > 0, "marked");
+        QTEST(marks > 0, "marked");
         QTEST(Globals::GridHorzontal(), "horzontalAfter");
         QCOMPARE(grid->dbGrid->isChecked(), showGrid);
         QCOMPARE(grid->tfGateDivWidth->text(), QString("12"));
@@ -321,7 +300,7 @@ private Q_SLOTS:
             others << field(grid, r)->text();
         }
         field(grid, row)->setText(before);
-        changes = 0;
+        marks = 0;
 
         UpDownArrows* a = arrows(grid, row);
         QTest::mouseClick(up ? a->upButton() : a->downButton(), Qt::LeftButton);
@@ -332,12 +311,12 @@ private Q_SLOTS:
                 QCOMPARE(field(grid, r)->text(), others[r]);
             }
         }
-        QCOMPARE(changes, 0);
+        QCOMPARE(marks, 0);
     }
 
     void typingStoresEveryKeystroke() {
         wGrid* grid = wGrid::instance();
-        changes = 0;
+        marks = 0;
         grid->tfGateWidth->clear();
         Globals::setGateWidth(77);
         QTest::keyClicks(grid->tfGateWidth, "ab");
@@ -352,7 +331,7 @@ private Q_SLOTS:
         QTest::keyClicks(grid->tfGateWidth, "34");
         QCOMPARE(grid->tfGateWidth->text(), QString("123"));
         QCOMPARE(Globals::GateWidth(), 123);
-        QCOMPARE(changes, 0);
+        QCOMPARE(marks, 0);
     }
 
     void fieldsReadTheLeadingNumber_data() {
@@ -384,7 +363,7 @@ private Q_SLOTS:
         for (int row = 0; row < 3; ++row) {
             field(grid, row)->setText("7");
         }
-        changes = 0;
+        marks = 0;
 
         grid->NewDocument();
         QVERIFY(!grid->dbGrid->isChecked());
@@ -403,7 +382,7 @@ private Q_SLOTS:
         QCOMPARE(Globals::SlalomWidth(), 25);
         QCOMPARE(canvas->gridSteps, 10);
         QCOMPARE(canvas->gridHorizStartPos, 1);
-        QVERIFY(changes > 0);
+        QVERIFY(marks > 0);
     }
 
     void newDocumentWithTheGridAlreadyHiddenRunsNoCheckBoxHandler() {

@@ -10,6 +10,7 @@
 #include "document/ObjectPictures.h"
 #include "palettes/PaletteHost.h"
 #include "palettes/wObjectSize.h"
+#include "support/PaletteFixture.h"
 #include "support/Widgets.h"
 
 namespace {
@@ -25,11 +26,8 @@ bool drawnAt(const CanvasObjectRef& object, const QImage& natural, int percent) 
 
 }  // namespace
 
-class TestObjectSizePalette : public QObject {
+class TestObjectSizePalette : public QObject, public PaletteFixture {
     Q_OBJECT
-
-    std::unique_ptr<ObjectContainerCanvas> canvas;
-    int changes = 0;
 
     // One object of each group: cone, marker, pointer, marker pointer, arrow.
     void addOneOfEachGroup() {
@@ -44,23 +42,8 @@ class TestObjectSizePalette : public QObject {
     }
 
 private Q_SLOTS:
-    void init() {
-        Globals::resetToStart();
-        canvas = std::make_unique<ObjectContainerCanvas>();
-        canvas->Event_Open();
-        PaletteHost::canvas = canvas.get();
-        changes = 0;
-        PaletteHost::markChanged = [this] { ++changes; };
-    }
-    void cleanup() {
-        if (wObjectSize* palette = wObjectSize::existing()) {
-            palette->close();
-        }
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        PaletteHost::canvas = nullptr;
-        PaletteHost::markChanged = nullptr;
-        canvas.reset();
-    }
+    void init() { setUpHost(); }
+    void cleanup() { tearDownHost(); }
 
     void controlsAsBuilt() {
         const auto palette = std::make_unique<wObjectSize>();
@@ -82,7 +65,7 @@ private Q_SLOTS:
                  (QList<QWidget*>{palette->slConeSize, palette->slPointerSize,
                                   palette->slDirectionalSize}));
         QVERIFY(!Globals::objectSizeWindow);
-        QCOMPARE(changes, 0);
+        QCOMPARE(marks, 0);
     }
 
     void geometryFollowsTheWidth_data() {
@@ -126,7 +109,7 @@ private Q_SLOTS:
         const qint64 markerPointerKey = pictureKey(3);
         const qint64 arrowKey = pictureKey(4);
         wObjectSize* palette = wObjectSize::instance();
-        changes = 0;
+        marks = 0;
         const int repaints = canvas->repaintRequests();
 
         palette->slConeSize->setValue(50);
@@ -138,7 +121,7 @@ private Q_SLOTS:
         QCOMPARE(Globals::ConeSize, 50);
         QCOMPARE(Globals::PointerSize, 100);
         QCOMPARE(Globals::DirectionalSize, 100);
-        QCOMPARE(changes, 1);
+        QCOMPARE(marks, 1);
         QVERIFY(canvas->repaintRequests() > repaints);
 
         // A cone added afterwards comes at the new size.
@@ -171,7 +154,7 @@ private Q_SLOTS:
         QCOMPARE(palette->slConeSize->value(), 100);
         QCOMPARE(Globals::ConeSize, 40);
         QCOMPARE(pictureKey(0), coneKey);
-        QCOMPARE(changes, 0);
+        QCOMPARE(marks, 0);
     }
 
     void documentOpenLoadsTheSliders() {

@@ -8,20 +8,16 @@
 #include "document/ObjectPictures.h"
 #include "palettes/PaletteHost.h"
 #include "palettes/wRotateTool.h"
+#include "support/PaletteFixture.h"
 
-class TestRotatePalette : public QObject {
+class TestRotatePalette : public QObject, public PaletteFixture {
     Q_OBJECT
 private Q_SLOTS:
     void init() {
-        Globals::resetToStart();
-        canvas = std::make_unique<ObjectContainerCanvas>();
-        canvas->Event_Open();
+        setUpHost();
         canvas->hooks.setPaletteRotation = [](qint64 tenths) {
             wRotateTool::instance()->setRotation(tenths);
         };
-        PaletteHost::canvas = canvas.get();
-        marks = 0;
-        PaletteHost::markChanged = [this] { ++marks; };
         // Two objects side by side; the second one is selected.
         canvas->AddObject(ObjectPictures::Cone_Top(), "", "cone");
         canvas->AddObject(ObjectPictures::Cone_Top(), "", "cone");
@@ -30,16 +26,10 @@ private Q_SLOTS:
         second->Left = first->RIght() + 50;
     }
     void cleanup() {
-        if (wRotateTool* palette = wRotateTool::existing()) {
-            palette->close();
-        }
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QVERIFY(!Globals::rotateWindowOpen);
-        PaletteHost::markChanged = {};
-        PaletteHost::canvas = nullptr;
         first.reset();
         second.reset();
-        canvas.reset();
+        tearDownHost();
+        QVERIFY(!Globals::rotateWindowOpen);
     }
 
     void opensWithItsLayoutAndFlag() {
@@ -201,10 +191,8 @@ private Q_SLOTS:
     }
 
 private:
-    std::unique_ptr<ObjectContainerCanvas> canvas;
     CanvasObjectRef first;
     CanvasObjectRef second;
-    int marks = 0;
 };
 
 QTEST_MAIN(TestRotatePalette)

@@ -1,0 +1,34 @@
+#include "support/PaletteFixture.h"
+
+#include <QCoreApplication>
+
+#include "document/Globals.h"
+#include "palettes/CaptionEdit.h"
+#include "palettes/PaletteHost.h"
+#include "palettes/wGrid.h"
+#include "palettes/wObjectSize.h"
+#include "palettes/wRotateTool.h"
+
+void PaletteFixture::setUpHost() {
+    Globals::resetToStart();
+    canvas = std::make_unique<ObjectContainerCanvas>();
+    canvas->Event_Open();
+    PaletteHost::canvas = canvas.get();
+    marks = 0;
+    PaletteHost::markChanged = [this] { ++marks; };
+}
+
+void PaletteFixture::tearDownHost() {
+    for (QWidget* palette :
+         {static_cast<QWidget*>(wGrid::existing()), static_cast<QWidget*>(wObjectSize::existing()),
+          static_cast<QWidget*>(wRotateTool::existing()),
+          static_cast<QWidget*>(CaptionEdit::existing())}) {
+        if (palette) {
+            palette->close();
+        }
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    PaletteHost::canvas = nullptr;
+    PaletteHost::markChanged = nullptr;
+    canvas.reset();
+}
