@@ -9,13 +9,20 @@
 #include <memory>
 #include <random>
 
-#include "canvas/MapExport.h"
 #include "canvas/ObjectContainerCanvas.h"
 #include "document/Globals.h"
+#include "document/MapExport.h"
 #include "document/ObjectKinds.h"
+#include "palettes/WindowState.h"
 #include "platform/Pictures.h"
 
 namespace {
+// The export of what a canvas shows, its text measured at the canvas's resolution, as
+// File > Export to JPG makes it.
+QImage exportOf(const ObjectContainerCanvas& canvas, const QString& title) {
+    return MapExport::render(canvas.document(), title, canvas.logicalDpiX(), canvas.logicalDpiY());
+}
+
 constexpr int kWidth = 4000;
 constexpr int kHeight = 3000;
 constexpr int kObjects = 500;
@@ -89,7 +96,7 @@ BENCHMARK(BM_ExportFloor)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 // The export: the export picture drawn and encoded as JPEG.
 void BM_Export(benchmark::State& state) {
     for (auto _ : state) {
-        const QImage exported = MapExport::render(gScene->canvas, kTitle);
+        const QImage exported = exportOf(gScene->canvas, kTitle);
         const QByteArray jpeg = Pictures::encodeJpeg(exported);
         benchmark::DoNotOptimize(jpeg.constData());
     }
@@ -99,7 +106,7 @@ BENCHMARK(BM_Export)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 // Split: drawing the export picture alone.
 void BM_SplitRender(benchmark::State& state) {
     for (auto _ : state) {
-        const QImage exported = MapExport::render(gScene->canvas, kTitle);
+        const QImage exported = exportOf(gScene->canvas, kTitle);
         benchmark::DoNotOptimize(exported.constBits());
     }
 }
@@ -109,7 +116,7 @@ BENCHMARK(BM_SplitRender)->Unit(benchmark::kMillisecond);
 // the title), so that the difference to BM_SplitRender is the objects and their captions.
 void BM_SplitRenderEmptyMap(benchmark::State& state) {
     for (auto _ : state) {
-        const QImage exported = MapExport::render(gScene->empty, kTitle);
+        const QImage exported = exportOf(gScene->empty, kTitle);
         benchmark::DoNotOptimize(exported.constBits());
     }
 }

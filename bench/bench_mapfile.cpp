@@ -4,7 +4,7 @@
 // Save  = MapFileWriter::write (document text + safe write through a temporary file).
 // Save floor = QImage BMP encoding + QByteArray::toBase64 of those bytes + writing that many
 //              bytes to a file with QFile.
-// Open  = TextFile::readBytes + ObjectContainerCanvas::AddObjectsUtf8, as File > Open does it.
+// Open  = TextFile::readBytes + ObjectContainerCanvas::AddObjects, as File > Open does it.
 // Open floor = reading the map file's bytes + QByteArray::fromBase64 of the background's MIME
 //              lines + BMP decoding.
 //
@@ -24,12 +24,13 @@
 #include <functional>
 #include <string>
 
-#include "canvas/MapFileWriter.h"
 #include "canvas/ObjectContainerCanvas.h"
+#include "document/Base64Lines.h"
 #include "document/Globals.h"
 #include "document/MapFile.h"
+#include "document/MapFileWriter.h"
 #include "document/ObjectKinds.h"
-#include "platform/Base64.h"
+#include "palettes/WindowState.h"
 #include "platform/Pictures.h"
 #include "platform/TextFile.h"
 
@@ -95,9 +96,9 @@ struct Scene {
         canvas->DeselectAll();
         const QByteArray bmp = Pictures::encodeBmp(picture);
         bmpSize = bmp.size();
-        base64Lines = Base64::encodeLines(bmp);
+        base64Lines = Base64Lines::encode(bmp);
         mapPath = dir.filePath("large.mv_map");
-        MapFileWriter::write(*canvas, mapPath);
+        MapFileWriter::write(canvas->document(), mapPath);
     }
 };
 
@@ -135,9 +136,9 @@ void BM_SaveFloor(benchmark::State& state) {
 void BM_Save(benchmark::State& state) {
     Scene& s = scene();
     const QString path = s.dir.filePath("saved.mv_map");
-    report(state, peakAdded([&] { MapFileWriter::write(*s.canvas, path); }));
+    report(state, peakAdded([&] { MapFileWriter::write(s.canvas->document(), path); }));
     for (auto _ : state) {
-        if (!MapFileWriter::write(*s.canvas, path)) {
+        if (!MapFileWriter::write(s.canvas->document(), path)) {
             state.SkipWithError("the map was not written");
         }
     }
@@ -165,7 +166,7 @@ void BM_OpenFloor(benchmark::State& state) {
 void open(ObjectContainerCanvas& canvas, const QString& path) {
     QByteArray bytes;
     TextFile::readBytes(path, bytes);
-    if (!canvas.AddObjectsUtf8(std::move(bytes))) {
+    if (!canvas.AddObjects(std::move(bytes))) {
         std::abort();
     }
 }
@@ -189,8 +190,8 @@ void BM_Open(benchmark::State& state) {
 // memory is measured.
 void BM_AddObjectsOnly(benchmark::State& state) {
     Scene& s = scene();
-    QString text;
-    TextFile::readUtf8(s.mapPath, text);
+    QByteArray text;
+    TextFile::readBytes(s.mapPath, text);
     {
         ObjectContainerCanvas fresh;
         report(state, peakAdded([&] { fresh.AddObjects(text); }));

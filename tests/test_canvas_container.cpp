@@ -6,6 +6,7 @@
 #include "canvas/ObjectContainerCanvas.h"
 #include "document/Globals.h"
 #include "document/ObjectPictures.h"
+#include "palettes/WindowState.h"
 
 namespace {
 QImage cone() {
@@ -267,8 +268,8 @@ private Q_SLOTS:
         QCOMPARE(Globals::GridHorzontal(), 0);
         QCOMPARE(Globals::GridHorizMax(), 0);
         QCOMPARE(Globals::ShowGrid(), false);
-        QCOMPARE(canvas->gridSteps, 0);
-        QCOMPARE(canvas->gridHorizStartPos, 0);
+        QCOMPARE(canvas->gridSteps(), 0);
+        QCOMPARE(canvas->gridHorizStartPos(), 0);
     }
 
 private:

@@ -7,6 +7,7 @@
 #include "canvas/ObjectContainerCanvas.h"
 #include "document/Globals.h"
 #include "document/ObjectPictures.h"
+#include "palettes/WindowState.h"
 
 namespace {
 constexpr QRgb kWhite = 0xFFFFFFFF;
@@ -182,7 +183,7 @@ private Q_SLOTS:
 
         // With Shift the circles show instead of the frame.
         Globals::setGateDivWidth(50);
-        canvas->gridSteps = 50;
+        canvas->setGridSteps(50);
         canvas->setShowGate(true);
         const QImage gated = paint();
         QCOMPARE(gated.pixel(97, 215), kWhite);
@@ -192,7 +193,7 @@ private Q_SLOTS:
         Globals::setGateDivWidth(50);
         Globals::setGateWidth(15);
         Globals::setSlalomWidth(25);
-        canvas->gridSteps = 50;
+        canvas->setGridSteps(50);
         canvas->AddObject(flat(40, 10, Qt::green), "", "flag");
         const CanvasObjectRef object = canvas->mCanvasObjects[0];
         object->Left = 100;
@@ -254,7 +255,7 @@ private Q_SLOTS:
         QFETCH(bool, show);
         QFETCH(QList<int>, rows);
         QFETCH(QList<int>, columns);
-        canvas->gridSteps = steps;
+        canvas->setGridSteps(steps);
         canvas->MoveGridHorizontal(offset);
         Globals::setShowGrid(show);
         const QImage image = paint();

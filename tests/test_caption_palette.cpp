@@ -10,6 +10,7 @@
 #include "document/ObjectPictures.h"
 #include "palettes/CaptionEdit.h"
 #include "palettes/PaletteHost.h"
+#include "palettes/WindowState.h"
 #include "support/PaletteFixture.h"
 #include "support/ScriptedDialogs.h"
 

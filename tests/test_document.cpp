@@ -4,8 +4,10 @@
 
 #include "document/CanvasObject.h"
 #include "document/Globals.h"
+#include "document/MapDocument.h"
 #include "document/ObjectKinds.h"
 #include "document/ObjectPictures.h"
+#include "palettes/WindowState.h"
 
 class TestDocument : public QObject {
     Q_OBJECT
@@ -103,40 +105,42 @@ private Q_SLOTS:
         QCOMPARE(Globals::ConeSize, 0);
     }
 
-    void gridSettersTellOnlyAnOpenGridPalette() {
-        QSignalSpy size(&Globals::gridNotifier(), &GridSettingsNotifier::gridSizeSet);
-        QSignalSpy lateral(&Globals::gridNotifier(), &GridSettingsNotifier::gridHorzontalSet);
-        QSignalSpy max(&Globals::gridNotifier(), &GridSettingsNotifier::gridHorizMaxSet);
-        QSignalSpy show(&Globals::gridNotifier(), &GridSettingsNotifier::showGridSet);
+    void gridSettersAnnounceTheirValuesAndTheWidthsOnlyStore() {
+        MapDocument& map = MapDocument::active();
+        QSignalSpy size(&map, &MapDocument::gridSizeSet);
+        QSignalSpy lateral(&map, &MapDocument::gridHorzontalSet);
+        QSignalSpy max(&map, &MapDocument::gridHorizMaxSet);
+        QSignalSpy show(&map, &MapDocument::showGridSet);
+        QSignalSpy changed(&map, &MapDocument::settingsChanged);
 
-        // Closed palette: only the stored values change.
-        Globals::setGridSize(80);
-        Globals::setGridHorzontal(5);
-        Globals::setGridHorizMax(80);
-        Globals::setShowGrid(true);
-        QCOMPARE(Globals::GridSize(), 80);
-        QCOMPARE(Globals::GridHorzontal(), 5);
-        QCOMPARE(Globals::GridHorizMax(), 80);
-        QCOMPARE(Globals::ShowGrid(), true);
-        QCOMPARE(size.count() + lateral.count() + max.count() + show.count(), 0);
-
-        // Open palette: each of the four tells it the value; the widths never do.
-        Globals::showGridWindow = true;
+        // Each of the four tells whoever listens (an open Grid palette) its value.
         Globals::setGridSize(40);
         Globals::setGridHorzontal(7);
         Globals::setGridHorizMax(40);
-        Globals::setShowGrid(false);
-        Globals::setGateWidth(12);
-        Globals::setGateDivWidth(60);
-        Globals::setSlalomWidth(30);
+        Globals::setShowGrid(true);
         QCOMPARE(size.count(), 1);
         QCOMPARE(size.first().first().toLongLong(), 40);
         QCOMPARE(lateral.first().first().toLongLong(), 7);
         QCOMPARE(max.first().first().toLongLong(), 40);
-        QCOMPARE(show.first().first().toBool(), false);
+        QCOMPARE(show.first().first().toBool(), true);
+        QCOMPARE(Globals::GridSize(), 40);
+        QCOMPARE(Globals::ShowGrid(), true);
+
+        // The widths only store.
+        Globals::setGateWidth(12);
+        Globals::setGateDivWidth(60);
+        Globals::setSlalomWidth(30);
+        QCOMPARE(size.count() + lateral.count() + max.count() + show.count(), 4);
         QCOMPARE(Globals::GateWidth(), 12);
         QCOMPARE(Globals::GateDivWidth(), 60);
         QCOMPARE(Globals::SlalomWidth(), 30);
+        QCOMPARE(changed.count(), 7);
+
+        // A setter given the value the setting has still tells its palette, and changes
+        // nothing.
+        Globals::setGridSize(40);
+        QCOMPARE(size.count(), 2);
+        QCOMPARE(changed.count(), 7);
     }
 };
 

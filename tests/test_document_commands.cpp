@@ -13,6 +13,7 @@
 #include "canvas/ObjectContainerCanvas.h"
 #include "document/Globals.h"
 #include "palettes/CaptionEdit.h"
+#include "palettes/WindowState.h"
 #include "palettes/wGrid.h"
 #include "palettes/wObjectSize.h"
 #include "palettes/wRotateTool.h"
@@ -130,7 +131,7 @@ private Q_SLOTS:
         QCOMPARE(Globals::GateDivWidth(), 50);
         QVERIFY(!Globals::ShowGrid());
         QCOMPARE(Globals::GridSize(), 10);
-        QCOMPARE(canvas->gridSteps, 10);
+        QCOMPARE(canvas->gridSteps(), 10);
         QVERIFY(!window->dirty());
     }
 

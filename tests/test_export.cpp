@@ -5,13 +5,20 @@
 #include <QTest>
 #include <cmath>
 
-#include "canvas/MapExport.h"
 #include "canvas/ObjectContainerCanvas.h"
 #include "document/Globals.h"
+#include "document/MapExport.h"
 #include "document/ObjectPictures.h"
+#include "palettes/WindowState.h"
 #include "platform/Pictures.h"
 
 namespace {
+// The export of what a canvas shows, its text measured at the canvas's resolution, as
+// File > Export to JPG makes it.
+QImage exportOf(const ObjectContainerCanvas& canvas, const QString& title) {
+    return MapExport::render(canvas.document(), title, canvas.logicalDpiX(), canvas.logicalDpiY());
+}
+
 const QString kTitle = QStringLiteral("Marvane Map Tool v 1.1.0");
 
 QImage plain(int width, int height, QColor colour = Qt::white) {
@@ -111,13 +118,13 @@ private Q_SLOTS:
 
     void noBackgroundGivesNoPicture() {
         canvas->AddObject(ObjectPictures::Cone_Top(), "A", "cone");
-        QVERIFY(MapExport::render(*canvas, kTitle).isNull());
+        QVERIFY(exportOf(*canvas, kTitle).isNull());
     }
 
     void emptyMapGivesTheBackgroundAndTheBoldTitle() {
         const QImage background = pattern(320, 200);
         canvas->setBackdrop(background);
-        const QImage exported = MapExport::render(*canvas, kTitle);
+        const QImage exported = exportOf(*canvas, kTitle);
         QCOMPARE(exported.size(), background.size());
 
         QFont bold;
@@ -143,7 +150,7 @@ private Q_SLOTS:
         canvas->setBackdrop(plain(100, 100));
         canvas->AddObject(ObjectPictures::Cone_Top(), "", "cone");
         canvas->MoveObject(canvas->mCanvasObjects[0], -10, -10);
-        const QImage exported = MapExport::render(*canvas, "");
+        const QImage exported = exportOf(*canvas, "");
 
         QImage whole = plain(40, 40);
         QPainter(&whole).drawImage(0, 0, ObjectPictures::Cone_Top());
@@ -169,7 +176,7 @@ private Q_SLOTS:
             QPainter painter(&whole);
             pointer->Draw(painter, pointer->rotation, false, 0);
         }
-        const QImage exported = MapExport::render(*canvas, "");
+        const QImage exported = exportOf(*canvas, "");
 
         // The turned picture reaches out of its box on the canvas; the export stops at the box.
         QVERIFY(!box.contains(changedBox(whole, background, whole.rect())));
@@ -192,7 +199,7 @@ private Q_SLOTS:
         copy->rotation = 1.5;
         source->pix->rotation = 3.0;  // whatever the shape last drew with
 
-        const QImage exported = MapExport::render(*canvas, "");
+        const QImage exported = exportOf(*canvas, "");
         for (const CanvasObjectRef& object : {source, copy}) {
             const QRect box(static_cast<int>(object->Left), static_cast<int>(object->Top),
                             static_cast<int>(object->Width()), static_cast<int>(object->Height()));
@@ -240,10 +247,10 @@ private Q_SLOTS:
         const CanvasObjectRef selected = canvas->SelectedObject();
         // Neither the grid nor the selection's frame or guide circles go into the export.
         Globals::setShowGrid(true);
-        canvas->gridSteps = 50;
+        canvas->setGridSteps(50);
         canvas->setShowGate(true);
 
-        const QImage exported = MapExport::render(*canvas, "");
+        const QImage exported = exportOf(*canvas, "");
         QCOMPARE(exported, tileByTile(*canvas));
 
         // The map is as it was: background, selection, objects.
@@ -268,7 +275,7 @@ private Q_SLOTS:
         canvas->AddObject(ObjectPictures::Cone_Top(), caption, "cone");
         const CanvasObjectRef cone = canvas->mCanvasObjects[0];
         canvas->MoveObject(cone, left, top);
-        const QImage exported = MapExport::render(*canvas, "");
+        const QImage exported = exportOf(*canvas, "");
 
         const QFontMetrics metrics(QFont(), canvas.get());
         // For the cone at Top 100, Height 40: line height + 138, where the canvas has + 142.
@@ -292,14 +299,14 @@ private Q_SLOTS:
         fine.setDotsPerMeterY(11811);
         canvas->setBackdrop(fine);
         canvas->AddObject(ObjectPictures::Cone_Top(), "Start", "cone");
-        const QImage fromFine = MapExport::render(*canvas, kTitle);
+        const QImage fromFine = exportOf(*canvas, kTitle);
         QCOMPARE(fromFine.dotsPerMeterY(), 11811);
 
         QImage coarse = plain(200, 150);
         coarse.setDotsPerMeterX(1000);
         coarse.setDotsPerMeterY(1000);
         canvas->setBackdrop(coarse);
-        const QImage fromCoarse = MapExport::render(*canvas, kTitle);
+        const QImage fromCoarse = exportOf(*canvas, kTitle);
         QCOMPARE(fromCoarse.dotsPerMeterY(), 1000);
         QCOMPARE(fromFine, fromCoarse);
     }

@@ -15,6 +15,7 @@
 #include "document/Globals.h"
 #include "palettes/PaletteHost.h"
 #include "palettes/UpDownArrows.h"
+#include "palettes/WindowState.h"
 #include "palettes/wGrid.h"
 #include "support/PaletteFixture.h"
 #include "support/Widgets.h"
@@ -93,7 +94,7 @@ private Q_SLOTS:
                                   grid->tfGateDivWidth, grid->tfGateWidth, grid->tfSlalomWidth}));
 
         QVERIFY(!Globals::showGridWindow);
-        QCOMPARE(canvas->gridSteps, 0);
+        QCOMPARE(canvas->gridSteps(), 0);
         QCOMPARE(Globals::GateDivWidth(), 0);
         QCOMPARE(marks, 0);
     }
@@ -151,15 +152,15 @@ private Q_SLOTS:
         grid->slGridSize->setValue(80);
         grid->slGridHorzontal->setValue(60);
         QCOMPARE(grid->slGridHorzontal->maximum(), 80);
-        QCOMPARE(canvas->gridSteps, 80);
-        QCOMPARE(canvas->gridHorizStartPos, 60);
+        QCOMPARE(canvas->gridSteps(), 80);
+        QCOMPARE(canvas->gridHorizStartPos(), 60);
         marks = 0;
 
         grid->slGridSize->setValue(40);
         QCOMPARE(grid->slGridHorzontal->maximum(), 40);
         QCOMPARE(grid->slGridHorzontal->value(), 40);
-        QCOMPARE(canvas->gridSteps, 40);
-        QCOMPARE(canvas->gridHorizStartPos, 40);
+        QCOMPARE(canvas->gridSteps(), 40);
+        QCOMPARE(canvas->gridHorizStartPos(), 40);
         QCOMPARE(Globals::GridSize(), 40);
         QCOMPARE(Globals::GridHorizMax(), 40);
         QCOMPARE(Globals::GridHorzontal(), 40);
@@ -209,16 +210,16 @@ private Q_SLOTS:
         Globals::setGridHorzontal(horzontal);
         Globals::setShowGrid(showGrid);
         Globals::setGateDivWidth(12);
-        canvas->gridSteps = 7;
-        canvas->gridHorizStartPos = 3;
+        canvas->setGridSteps(7);
+        canvas->MoveGridHorizontal(3);
 
         wGrid* grid = wGrid::instance();
         QVERIFY(Globals::showGridWindow);
         QTEST(grid->slGridSize->value(), "sizeShown");
         QTEST(grid->slGridHorzontal->value(), "lateralShown");
         QTEST(grid->slGridHorzontal->maximum(), "lateralMax");
-        QTEST(canvas->gridSteps, "gridSteps");
-        QTEST(canvas->gridHorizStartPos, "offset");
+        QTEST(canvas->gridSteps(), "gridSteps");
+        QTEST(canvas->gridHorizStartPos(), "offset");
         QTEST(marks > 0, "marked");
         QTEST(Globals::GridHorzontal(), "horzontalAfter");
         QCOMPARE(grid->dbGrid->isChecked(), showGrid);
@@ -380,8 +381,8 @@ private Q_SLOTS:
         QCOMPARE(Globals::GateDivWidth(), 50);
         QCOMPARE(Globals::GateWidth(), 15);
         QCOMPARE(Globals::SlalomWidth(), 25);
-        QCOMPARE(canvas->gridSteps, 10);
-        QCOMPARE(canvas->gridHorizStartPos, 1);
+        QCOMPARE(canvas->gridSteps(), 10);
+        QCOMPARE(canvas->gridHorizStartPos(), 1);
         QVERIFY(marks > 0);
     }
 
@@ -405,11 +406,11 @@ private Q_SLOTS:
         QCOMPARE(grid->slGridSize->value(), 80);
         QCOMPARE(Globals::GridHorizMax(), 80);
         QCOMPARE(grid->slGridHorzontal->maximum(), 80);
-        QCOMPARE(canvas->gridSteps, 80);
+        QCOMPARE(canvas->gridSteps(), 80);
 
         Globals::setGridHorzontal(20);
         QCOMPARE(grid->slGridHorzontal->value(), 20);
-        QCOMPARE(canvas->gridHorizStartPos, 20);
+        QCOMPARE(canvas->gridHorizStartPos(), 20);
 
         Globals::setShowGrid(true);
         QVERIFY(grid->dbGrid->isChecked());
@@ -419,7 +420,7 @@ private Q_SLOTS:
         QCOMPARE(grid->slGridHorzontal->maximum(), 15);
         QCOMPARE(grid->slGridHorzontal->value(), 15);
         QCOMPARE(Globals::GridHorzontal(), 15);
-        QCOMPARE(canvas->gridHorizStartPos, 15);
+        QCOMPARE(canvas->gridHorizStartPos(), 15);
 
         // An upper end below 1 keeps the lateral range at 1 .. 1.
         Globals::setGridHorizMax(-4);
@@ -445,16 +446,16 @@ private Q_SLOTS:
 
         // Closed, whether its window is gone yet or not, it passes no setting on.
         Globals::setGridSize(120);
-        QCOMPARE(canvas->gridSteps, 50);
+        QCOMPARE(canvas->gridSteps(), 50);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         Globals::setGridSize(130);
-        QCOMPARE(canvas->gridSteps, 50);
+        QCOMPARE(canvas->gridSteps(), 50);
 
         // Shown again: a new palette at the stored place, reloading the settings.
         wGrid* again = wGrid::instance();
         QCOMPARE(again->geometry(), QRect(120, 130, 230, 292));
         QCOMPARE(again->slGridSize->value(), 130);
-        QCOMPARE(canvas->gridSteps, 130);
+        QCOMPARE(canvas->gridSteps(), 130);
     }
 
     void storedBoundsNeedAHeightAbove100_data() {

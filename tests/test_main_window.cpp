@@ -20,6 +20,7 @@
 #include "document/Globals.h"
 #include "document/ObjectPictures.h"
 #include "palettes/CaptionEdit.h"
+#include "palettes/WindowState.h"
 #include "palettes/wGrid.h"
 #include "palettes/wObjectSize.h"
 #include "palettes/wRotateTool.h"
@@ -133,7 +134,7 @@ private Q_SLOTS:
         QVERIFY(wGrid::existing() && wRotateTool::existing());
         QVERIFY(!CaptionEdit::existing() && !wObjectSize::existing());
         QVERIFY(!window->dirty());  // the Grid palette's handlers marked it; start-up clears
-        QCOMPARE(window->DrawingCanvas->gridSteps, 50);
+        QCOMPARE(window->DrawingCanvas->gridSteps(), 50);
     }
 
     void menuBarItemsInOrder() {
@@ -144,18 +145,24 @@ private Q_SLOTS:
             for (QAction* item : menu->menu()->actions()) {
                 items << (item->isSeparator() ? QString("-") : item->text()) + "|" +
                              item->shortcut().toString();
-                QVERIFY(item->isEnabled());
+                // Undo and Redo are enabled only when there is a step to take; the rest always.
+                const bool history =
+                    item == window->Menus->EditUndo || item == window->Menus->EditRedo;
+                QCOMPARE(item->isEnabled(), !history);
             }
             seen << menu->text() + ": " + items.join(", ");
         }
         QCOMPARE(seen, QStringList({
                            "&File: &New Map...|Ctrl+N, &Open...|Ctrl+O, &Save...|Ctrl+S, "
                            "Background &Image...|, Export to &JPG...|Ctrl+E, E&xit|",
-                           "&Edit: &Delete|Del, -|, Cu&t|Ctrl+X, &Copy|Ctrl+C, &Paste|Ctrl+V",
+                           "&Edit: &Undo|Ctrl+Z, &Redo|Ctrl+Shift+Z, -|, &Delete|Del, -|, "
+                           "Cu&t|Ctrl+X, &Copy|Ctrl+C, &Paste|Ctrl+V",
                            "&Window: &Grid|Ctrl+Shift+G, &Caption|Ctrl+Shift+C, "
                            "&Rotate|Ctrl+Shift+R, &Object Size|Ctrl+Shift+O",
                            "&Help: Help &Topics...|F1, &About MV-Map Tool...|",
                        }));
+        QCOMPARE(window->Menus->EditRedo->shortcuts(),
+                 QList<QKeySequence>({QKeySequence("Ctrl+Shift+Z"), QKeySequence("Ctrl+Y")}));
         QCOMPARE(App::EditCopy(), window->Menus->EditCopy);
         QCOMPARE(App::EditCut(), window->Menus->EditCut);
     }

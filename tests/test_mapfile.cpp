@@ -8,18 +8,30 @@
 #include <boost/json.hpp>
 #include <cstring>
 
-#include "canvas/MapFileWriter.h"
 #include "canvas/ObjectContainerCanvas.h"
+#include "document/Base64Lines.h"
 #include "document/FileTypeGroup1.h"
 #include "document/Globals.h"
+#include "document/JsonValues.h"
+#include "document/JsonWriter.h"
 #include "document/MapFile.h"
+#include "document/MapFileWriter.h"
 #include "document/ObjectKinds.h"
 #include "document/ObjectPictures.h"
-#include "platform/Base64.h"
+#include "palettes/WindowState.h"
 #include "platform/Pictures.h"
 #include "platform/TextFile.h"
 
 namespace {
+// Base64 in MIME lines of 76 characters with CR LF between them, made the plain way.
+QByteArray mimeLines(const QByteArray& bytes) {
+    const QByteArray plain = bytes.toBase64();
+    QByteArrayList lines;
+    for (qsizetype at = 0; at < plain.size(); at += 76) {
+        lines << plain.mid(at, 76);
+    }
+    return lines.join("\r\n");
+}
 
 // An opaque picture whose every pixel differs from its neighbours.
 QImage testPicture(int width, int height) {
@@ -137,14 +149,14 @@ private Q_SLOTS:
 
         const QString path = dir.filePath("round.mv_map");
         QString error;
-        QVERIFY2(MapFileWriter::write(*canvas, path, &error), qPrintable(error));
+        QVERIFY2(MapFileWriter::write(canvas->document(), path, &error), qPrintable(error));
 
         ObjectContainerCanvas loaded;
         loaded.Event_Open();
         loaded.AddObject(ObjectPictures::Cone_Top(), "old", "cone");  // replaced by the load
         QSignalSpy loadedSignal(&loaded, &ObjectContainerCanvas::mapLoaded);
-        QString text;
-        QVERIFY(TextFile::readUtf8(path, text));
+        QByteArray text;
+        QVERIFY(TextFile::readBytes(path, text));
         QVERIFY2(loaded.AddObjects(text, &error), qPrintable(error));
 
         QCOMPARE(loadedSignal.count(), 1);
@@ -170,20 +182,21 @@ private Q_SLOTS:
             const ObjectKind& kind = *ObjectKinds::find(is.type);
             QCOMPARE(is.Width(), kind.picture().width());
             QCOMPARE(is.Height(), kind.picture().height());
-            QCOMPARE(is.pix->picture(), pictureAtSize(kind, ObjectKinds::sizeOf(kind.group)));
+            QCOMPARE(is.pix->picture(),
+                     pictureAtSize(kind, loaded.document().settings().sizeOf(kind.group)));
         }
     }
 
     void noObjectsAreWrittenAsAnEmptyObject() {
         canvas->setBackdrop(testPicture(8, 8));
         QCOMPARE(canvas->getAllCanvasObjects(), QByteArray("{}"));
-        const QByteArray text = MapFileWriter::documentText(*canvas);
+        const QByteArray text = MapFileWriter::documentText(canvas->document());
         QVERIFY(text.startsWith("{\"objects\":\"{}\",\"background\":\""));
         QVERIFY(text.endsWith("}\n"));
         QCOMPARE(text.count('\n'), 1);  // the lines of the base64 text are escaped
 
         canvas->AddObject(ObjectPictures::Cone_Top(), "", "cone");
-        QVERIFY(canvas->AddObjects(QString::fromUtf8(text)));
+        QVERIFY(canvas->AddObjects(text));
         QVERIFY(canvas->mCanvasObjects.empty());
     }
 
@@ -204,29 +217,29 @@ private Q_SLOTS:
         marker.Index = 7;
 
         QString error;
-        const QByteArray written = MapFileWriter::documentText(*canvas, &error);
+        const QByteArray written = MapFileWriter::documentText(canvas->document(), &error);
         QVERIFY2(!written.isEmpty(), qPrintable(error));
         QCOMPARE(written, fixture());
 
         const QString path = dir.filePath("small.mv_map");
-        QVERIFY(MapFileWriter::write(*canvas, path));
+        QVERIFY(MapFileWriter::write(canvas->document(), path));
         QByteArray onDisk;
         QVERIFY(TextFile::readBytes(path, onDisk));
         QCOMPARE(onDisk, fixture());
     }
 
-    void smallMapReadsFromTextAndFromBytes() {
+    void smallMapReadsWithOrWithoutAByteOrderMark() {
         Globals::ConeSize = 77;
-        QVERIFY(canvas->AddObjects(QString::fromUtf8(fixture())));
+        QVERIFY(canvas->AddObjects(fixture()));
         QCOMPARE(canvas->backdrop().convertToFormat(QImage::Format_RGB32), smallPicture());
         QCOMPARE(canvas->mCanvasObjects.size(), size_t(2));
         QCOMPARE(canvas->mCanvasObjects[1]->Caption, QString("Start \"A\"\nÜ"));
         QCOMPARE(canvas->mCanvasObjects[1]->Index, 7);
         QCOMPARE(Globals::ConeSize, 50);
 
-        // The UTF-8 reader, with a byte order mark, gives the same content.
+        // A byte order mark before the text changes nothing.
         MapFile::Content fromText, fromBytes;
-        QVERIFY(MapFile::read(QStringView(QString::fromUtf8(fixture())), fromText));
+        QVERIFY(MapFile::read(fixture(), fromText));
         QVERIFY(MapFile::read(QByteArray("\xEF\xBB\xBF") + fixture(), fromBytes));
         QCOMPARE(fromBytes.members, fromText.members);
         QCOMPARE(fromBytes.backgroundBytes, fromText.backgroundBytes);
@@ -290,7 +303,8 @@ private Q_SLOTS:
         QFETCH(Settings, expected);
         canvas->setBackdrop(testPicture(4, 4));
         kInFile.apply();
-        boost::json::object document = parse(MapFileWriter::documentText(*canvas)).as_object();
+        boost::json::object document =
+            parse(MapFileWriter::documentText(canvas->document())).as_object();
         if (!key.isEmpty()) {
             if (value.isEmpty()) {
                 QVERIFY(document.erase(key.toStdString()) == 1);
@@ -300,7 +314,7 @@ private Q_SLOTS:
         }
         kBefore.apply();
         QSignalSpy loadedSignal(canvas.get(), &ObjectContainerCanvas::mapLoaded);
-        QVERIFY(canvas->AddObjects(QString::fromUtf8(toBytes(document))));
+        QVERIFY(canvas->AddObjects(toBytes(document)));
         QCOMPARE(Settings::current(), expected);
         QCOMPARE(loadedSignal.count(), 1);
     }
@@ -320,9 +334,9 @@ private Q_SLOTS:
             canvas->AddObject(kind.picture(), "", kind.name);
         }
         Globals::ConeSize = Globals::DirectionalSize = Globals::PointerSize = size;
-        const QByteArray text = MapFileWriter::documentText(*canvas);
+        const QByteArray text = MapFileWriter::documentText(canvas->document());
         Globals::ConeSize = Globals::DirectionalSize = Globals::PointerSize = 100;
-        QVERIFY(canvas->AddObjects(QString::fromUtf8(text)));
+        QVERIFY(canvas->AddObjects(text));
         QCOMPARE(Globals::ConeSize, size);
         QCOMPARE(Globals::DirectionalSize, size);
         QCOMPARE(Globals::PointerSize, size);
@@ -402,12 +416,13 @@ private Q_SLOTS:
         QFETCH(QByteArray, objects);
         QFETCH(QStringList, kinds);
         canvas->setBackdrop(testPicture(4, 4));
-        boost::json::object document = parse(MapFileWriter::documentText(*canvas)).as_object();
+        boost::json::object document =
+            parse(MapFileWriter::documentText(canvas->document())).as_object();
         document[MapFile::kObjects] = boost::json::parse(objects.toStdString());
         canvas->AddObject(ObjectPictures::Cone_Top(), "", "cone");
         QSignalSpy loadedSignal(canvas.get(), &ObjectContainerCanvas::mapLoaded);
 
-        QVERIFY(canvas->AddObjects(QString::fromUtf8(toBytes(document))));
+        QVERIFY(canvas->AddObjects(toBytes(document)));
         QStringList loaded;
         for (const CanvasObjectRef& object : canvas->mCanvasObjects) {
             loaded << object->type;
@@ -435,7 +450,7 @@ private Q_SLOTS:
         canvas->setBackdrop(fromJpeg);
 
         const QString path = dir.filePath("site.mv_map");
-        QVERIFY(MapFileWriter::write(*canvas, path));
+        QVERIFY(MapFileWriter::write(canvas->document(), path));
         MapFile::Content content;
         QByteArray bytes;
         QVERIFY(TextFile::readBytes(path, bytes));
@@ -443,8 +458,8 @@ private Q_SLOTS:
         QVERIFY(content.backgroundBytes.startsWith("BM"));
 
         ObjectContainerCanvas loaded;
-        QString text;
-        QVERIFY(TextFile::readUtf8(path, text));
+        QByteArray text;
+        QVERIFY(TextFile::readBytes(path, text));
         QVERIFY(loaded.AddObjects(text));
         QVERIFY(loaded.mp.startsWith("BM"));
         QCOMPARE(loaded.backdrop().convertToFormat(QImage::Format_RGB32),
@@ -456,11 +471,9 @@ private Q_SLOTS:
         QTest::addColumn<QString>("reason");
         ObjectContainerCanvas small;
         small.setBackdrop(smallPicture());
-        const QByteArray good = MapFileWriter::documentText(small);
+        const QByteArray good = MapFileWriter::documentText(small.document());
         const QByteArray goodBackground =
-            "\"" +
-            Base64::encodeLines(Pictures::encodeBmp(smallPicture())).replace("\r\n", "\\r\\n") +
-            "\"";
+            "\"" + mimeLines(Pictures::encodeBmp(smallPicture())).replace("\r\n", "\\r\\n") + "\"";
         const auto withBackground = [&](const QByteArray& value) {
             return "{\"objects\":\"{}\",\"background\":" + value + ",\"slGridSize\":50}";
         };
@@ -501,8 +514,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, text);
         QFETCH(QString, reason);
         const QImage background = testPicture(30, 20);
-        canvas->setBackdrop(background);
-        canvas->mp = "earlier bytes";
+        canvas->document().setBackground(background, "earlier bytes");
         canvas->AddObject(ObjectPictures::Cone_Top(), "one", "cone");
         canvas->AddObject(ObjectPictures::direction_arrow(), "two", "directional");
         kBefore.apply();
@@ -516,8 +528,8 @@ private Q_SLOTS:
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(text);
         file.close();
-        QString read;
-        QVERIFY(TextFile::readUtf8(path, read));
+        QByteArray read;
+        QVERIFY(TextFile::readBytes(path, read));
         QString error;
         QVERIFY(!canvas->AddObjects(read, &error));
 
@@ -538,25 +550,26 @@ private Q_SLOTS:
         QVERIFY(!base64.endsWith('='));
         base64.insert(10, "\\n").insert(30, "\\r\\r\\n");
         const QByteArray text = "{\"objects\":\"{}\",\"background\":\"" + base64 + "\"}";
-        QVERIFY(canvas->AddObjects(QString::fromUtf8(text)));
+        QVERIFY(canvas->AddObjects(text));
         QCOMPARE(canvas->mp, bmp);
     }
 
     void writerRefusesAMapWithoutBackground() {
         canvas->AddObject(ObjectPictures::Cone_Top(), "", "cone");
         QString error;
-        QVERIFY(MapFileWriter::documentText(*canvas, &error).isEmpty());
+        QVERIFY(MapFileWriter::documentText(canvas->document(), &error).isEmpty());
         QCOMPARE(error, QString("There is no background image in this Map File."));
         const QString path = dir.filePath("none.mv_map");
         error.clear();
-        QVERIFY(!MapFileWriter::write(*canvas, path, &error));
+        QVERIFY(!MapFileWriter::write(canvas->document(), path, &error));
         QCOMPARE(error, QString("There is no background image in this Map File."));
         QVERIFY(!QFile::exists(path));
 
         // A folder that does not exist: nothing written, and a reason.
         canvas->setBackdrop(testPicture(4, 4));
         error.clear();
-        QVERIFY(!MapFileWriter::write(*canvas, dir.filePath("missing/folder.mv_map"), &error));
+        QVERIFY(!MapFileWriter::write(canvas->document(), dir.filePath("missing/folder.mv_map"),
+                                      &error));
         QVERIFY(!error.isEmpty());
     }
 
@@ -582,8 +595,8 @@ private Q_SLOTS:
             MapFile::JsonWriter(text).number(value);
             QCOMPARE(text, QByteArray(expected));
             boost::json::value back;
-            QVERIFY(MapFile::parseJson(text.toStdString(), back));
-            QCOMPARE(bits(MapFile::number(&back).value_or(42.0)), bits(value));
+            QVERIFY(JsonValues::parse(text.toStdString(), back));
+            QCOMPARE(bits(JsonValues::number(&back).value_or(42.0)), bits(value));
         }
         QByteArray text;
         MapFile::JsonWriter json(text);
@@ -598,6 +611,24 @@ private Q_SLOTS:
         QCOMPARE(text, QByteArray("[0,0,-9223372036854775808,false,{}]"));
     }
 
+    void base64LinesRoundTripAndRefuseGarbage() {
+        for (const int size : {0, 1, 2, 3, 56, 57, 58, 114, 10000}) {
+            QByteArray bytes(size, Qt::Uninitialized);
+            for (int i = 0; i < size; ++i) {
+                bytes[i] = static_cast<char>((i * 37 + 11) & 0xFF);
+            }
+            const QByteArray text = Base64Lines::encode(bytes);
+            QCOMPARE(text, mimeLines(bytes));
+            QByteArray back;
+            QVERIFY(Base64Lines::decode(text, back));
+            QCOMPARE(back, bytes);
+        }
+        QByteArray back;
+        QVERIFY(Base64Lines::decode("SGVs\r\nbG8=\n", back));
+        QCOMPARE(back, QByteArray("Hello"));
+        QVERIFY(!Base64Lines::decode("not base64 at all!", back));
+    }
+
     void base64LinesMatchTheMimeLinesEscaped() {
         for (const int size : {0, 1, 2, 3, 56, 57, 58, 114, 1000}) {
             QByteArray bytes(size, Qt::Uninitialized);
@@ -606,7 +637,7 @@ private Q_SLOTS:
             }
             QByteArray mine;
             MapFile::JsonWriter(mine).base64Lines(bytes);
-            QCOMPARE(mine, toBytes(boost::json::string(Base64::encodeLines(bytes).toStdString())));
+            QCOMPARE(mine, toBytes(boost::json::string(mimeLines(bytes).toStdString())));
             QCOMPARE(mine.size(), MapFile::JsonWriter::base64LinesSize(size));
         }
     }

@@ -9,6 +9,7 @@
 #include "document/Globals.h"
 #include "document/ObjectPictures.h"
 #include "palettes/PaletteHost.h"
+#include "palettes/WindowState.h"
 #include "palettes/wObjectSize.h"
 #include "support/PaletteFixture.h"
 #include "support/Widgets.h"
@@ -193,7 +194,7 @@ private Q_SLOTS:
 
         palette->DocumentOpen();
         QCOMPARE(palette->slPointerSize->value(), 100);
-        QTEST(Globals::PointerSize, "pointerSizeAfter");
+        QTEST(qint64(Globals::PointerSize), "pointerSizeAfter");
         QCOMPARE(pictureKey(2) != pointerKey, resized);
         if (resized) {
             QCOMPARE(canvas->mCanvasObjects[2]->pix->picture(),

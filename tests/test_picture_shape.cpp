@@ -8,6 +8,7 @@
 #include "document/Globals.h"
 #include "document/ObjectPictures.h"
 #include "document/PictureShape.h"
+#include "palettes/WindowState.h"
 
 namespace {
 // Largest difference, per colour channel, allowed between a kept turned picture blitted and the

@@ -1,4 +1,4 @@
-// The platform layer: base64 in MIME lines, whole-file reads and the safe replace-write.
+// The platform layer: whole-file reads and the safe replace-write.
 #include <sys/resource.h>
 #include <QDir>
 #include <QFile>
@@ -6,48 +6,12 @@
 #include <QTest>
 #include <csignal>
 
-#include "platform/Base64.h"
 #include "platform/Pictures.h"
 #include "platform/TextFile.h"
 
 class TestPlatform : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void base64LinesAreSeventySixWide_data() {
-        QTest::addColumn<int>("size");
-        QTest::newRow("empty") << 0;
-        QTest::newRow("one line exactly") << 57;  // 57 bytes are 76 characters
-        QTest::newRow("one more byte") << 58;
-        QTest::newRow("many lines") << 10000;
-    }
-    void base64LinesAreSeventySixWide() {
-        QFETCH(int, size);
-        QByteArray bytes(size, Qt::Uninitialized);
-        for (int i = 0; i < size; ++i) {
-            bytes[i] = static_cast<char>((i * 37 + 11) & 0xFF);
-        }
-        const QByteArray text = Base64::encodeLines(bytes);
-        const QList<QByteArray> lines = text.split('\n');
-        for (qsizetype i = 0; i < lines.size(); ++i) {
-            const bool last = i == lines.size() - 1;
-            QVERIFY2(last || lines[i].endsWith('\r'), "every line but the last ends in CR LF");
-            const QByteArray line = last ? lines[i] : lines[i].chopped(1);
-            QVERIFY(line.size() <= 76);
-            QVERIFY(last || line.size() == 76);
-        }
-        QCOMPARE(text.count('\n'), size == 0 ? 0 : (bytes.toBase64().size() - 1) / 76);
-        QByteArray back;
-        QVERIFY(Base64::decode(text, back));
-        QCOMPARE(back, bytes);
-    }
-
-    void base64DecodeSkipsLineBreaksAndRefusesGarbage() {
-        QByteArray back;
-        QVERIFY(Base64::decode("SGVs\r\nbG8=\n", back));
-        QCOMPARE(back, QByteArray("Hello"));
-        QVERIFY(!Base64::decode("not base64 at all!", back));
-    }
-
     void textFileReadsUtf8Whole() {
         QTemporaryDir dir;
         const QString path = dir.filePath("t.txt");

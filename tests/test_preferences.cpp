@@ -9,7 +9,9 @@
 #include <csignal>
 #include <memory>
 
+#include "app/Preferences.h"
 #include "document/Globals.h"
+#include "palettes/WindowState.h"
 #include "platform/TextFile.h"
 #include "support/ScriptedDialogs.h"
 
@@ -17,7 +19,7 @@ namespace {
 
 // The 24 preference values in the file's order, the show values as 0 or 1.
 QList<qint64> prefValues() {
-    using G = Globals;
+    namespace G = Globals;
     return {G::MainWidth,         G::MainHeight,     G::MainTop,          G::MainLeft,
             G::wCaptionWidth,     G::wCaptionHeight, G::wCaptionTop,      G::wCaptionLeft,
             G::wGridWidth,        G::wGridHeight,    G::wGridTop,         G::wGridLeft,
@@ -28,7 +30,7 @@ QList<qint64> prefValues() {
 
 // Every geometry value set to value, every show value to show.
 void setAllValues(qint64 value, bool show) {
-    using G = Globals;
+    namespace G = Globals;
     for (qint64* v : {&G::MainWidth,     &G::MainHeight,     &G::MainTop,     &G::MainLeft,
                       &G::wCaptionWidth, &G::wCaptionHeight, &G::wCaptionTop, &G::wCaptionLeft,
                       &G::wGridWidth,    &G::wGridHeight,    &G::wGridTop,    &G::wGridLeft,
@@ -41,7 +43,7 @@ void setAllValues(qint64 value, bool show) {
 
 // Distinct values for every member: negative positions, palette widths above 50.
 void setKnownValues() {
-    using G = Globals;
+    namespace G = Globals;
     G::MainWidth = 942, G::MainHeight = 554, G::MainTop = -20, G::MainLeft = -500;
     G::wCaptionWidth = 300, G::wCaptionHeight = 120, G::wCaptionTop = 40, G::wCaptionLeft = 1900;
     G::wGridWidth = 251, G::wGridHeight = 310, G::wGridTop = 60, G::wGridLeft = -1200;
@@ -62,7 +64,7 @@ const QByteArray kKnownFile =
 
 // A palette group's four values (width, height, top, left) by its key prefix.
 QList<qint64> groupValues(const QString& group) {
-    using G = Globals;
+    namespace G = Globals;
     if (group == "Caption") {
         return {G::wCaptionWidth, G::wCaptionHeight, G::wCaptionTop, G::wCaptionLeft};
     }

@@ -7,6 +7,7 @@
 #include "document/Globals.h"
 #include "document/ObjectPictures.h"
 #include "palettes/PaletteHost.h"
+#include "palettes/WindowState.h"
 #include "palettes/wRotateTool.h"
 #include "support/PaletteFixture.h"
 

@@ -5,7 +5,7 @@
 #include <QGuiApplication>
 
 #include "app/MainMenuBar.h"
-#include "document/Globals.h"
+#include "app/Preferences.h"
 
 QString App::LongVersion() {
     return QStringLiteral("%1 %2 (build %3)").arg(PackageName(), ShortVersion()).arg(kBuild);
@@ -38,7 +38,12 @@ QUrl App::helpAddress() {
     const QString page = QStringLiteral("mvmap/index.htm");
     const QByteArray base = qgetenv("MV_HELP_BASE");
     if (!base.isEmpty()) {
-        QUrl address(QString::fromUtf8(base));
+        QString folder = QString::fromUtf8(base);
+        // The address names a folder: without its "/", resolving would drop its last part.
+        if (!folder.endsWith(u'/')) {
+            folder += u'/';
+        }
+        QUrl address(folder);
         if (address.isValid()) {
             return address.resolved(QUrl(page));
         }

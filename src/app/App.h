@@ -9,11 +9,12 @@ class QAction;
 // offers to the rest of the program.
 class App {
 public:
-    static constexpr int kMajorVersion = 1;
-    static constexpr int kMinorVersion = 1;
-    static constexpr int kBugVersion = 0;
-    static constexpr int kBuild = 27;
-    static QString ShortVersion() { return QStringLiteral("1.1.0"); }
+    // The version comes from the build (the project's version in CMakeLists.txt).
+    static constexpr int kMajorVersion = MV_VERSION_MAJOR;
+    static constexpr int kMinorVersion = MV_VERSION_MINOR;
+    static constexpr int kBugVersion = MV_VERSION_PATCH;
+    static constexpr int kBuild = MV_BUILD_NUMBER;
+    static QString ShortVersion() { return QStringLiteral(MV_VERSION_TEXT); }
     static QString PackageName() { return QStringLiteral("Marvane Map Tool"); }
     static QString LongVersion();
 
@@ -28,7 +29,8 @@ public:
     static QAction* EditCopy();
     static QAction* EditCut();
 
-    // The help page: MV_HELP_BASE (an address ending in "/") if set, else the "help" folder
-    // beside the program, followed by the page's path.
+    // The help page: MV_HELP_BASE (an address of the folder that holds the help, with or
+    // without a "/" at its end) if set, else the "help" folder beside the program, followed
+    // by the page's path.
     static QUrl helpAddress();
 };

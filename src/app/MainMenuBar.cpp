@@ -32,6 +32,11 @@ MainMenuBar::MainMenuBar(QWidget* parent) : QMenuBar(parent) {
     FileQuit->setMenuRole(QAction::QuitRole);
 
     EditMenu = addNamedMenu(this, "EditMenu", tr("&Edit"));
+    EditUndo = addItem(EditMenu, "EditUndo", tr("&Undo"), QKeySequence(tr("Ctrl+Z")));
+    EditRedo = addItem(EditMenu, "EditRedo", tr("&Redo"), QKeySequence(tr("Ctrl+Shift+Z")));
+    EditRedo->setShortcuts({QKeySequence(tr("Ctrl+Shift+Z")), QKeySequence(tr("Ctrl+Y"))});
+    UndoSeparator = EditMenu->addSeparator();
+    UndoSeparator->setObjectName(QStringLiteral("UndoSeparator"));
     EditDelete = addItem(EditMenu, "EditDelete", tr("&Delete"), QKeySequence(tr("Del")));
     UntitledMenu1 = EditMenu->addSeparator();
     UntitledMenu1->setObjectName(QStringLiteral("UntitledMenu1"));

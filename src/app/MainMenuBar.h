@@ -20,6 +20,9 @@ public:
     QAction* FileExporttoPNG;
     QAction* FileQuit;
     QMenu* EditMenu;
+    QAction* EditUndo;
+    QAction* EditRedo;
+    QAction* UndoSeparator;
     QAction* EditDelete;
     QAction* UntitledMenu1;
     QAction* EditCut;

@@ -4,16 +4,19 @@
 #include <QResizeEvent>
 #include <QToolButton>
 
+#include <QUndoStack>
+
 #include "app/App.h"
 #include "app/MainMenuBar.h"
-#include "canvas/MapExport.h"
-#include "canvas/MapFileWriter.h"
 #include "canvas/ObjectContainerCanvas.h"
 #include "document/FileTypeGroup1.h"
-#include "document/Globals.h"
+#include "document/MapExport.h"
+#include "document/MapFileWriter.h"
 #include "document/ObjectPictures.h"
 #include "palettes/CaptionEdit.h"
 #include "palettes/PaletteHost.h"
+#include "palettes/Palettes.h"
+#include "palettes/WindowState.h"
 #include "palettes/wAbout.h"
 #include "palettes/wGrid.h"
 #include "palettes/wObjectSize.h"
@@ -81,20 +84,20 @@ MainWindow::MainWindow() : QMainWindow(nullptr) {
     DrawingCanvas->setObjectName(QStringLiteral("DrawingCanvas"));
     DrawingCanvas->setGeometry(113, 0, 830, 555);
     DrawingCanvas->GateWidth = 0;
-    DrawingCanvas->gridHorizStartPos = 0;
-    DrawingCanvas->gridSteps = 0;
     content->canvas = DrawingCanvas;
     connect(DrawingCanvas, &ObjectContainerCanvas::mapChanged, this, [this] { setDirty(true); });
     connect(DrawingCanvas, &ObjectContainerCanvas::mapLoaded, this, [this] { setDirty(false); });
 
     CanvasHooks& hooks = DrawingCanvas->hooks;
     hooks.setPaletteCaption = [](const QString& caption) {
-        if (CaptionEdit* palette = CaptionEdit::existing()) {
+        CaptionEdit* palette = Globals::wCaptionEditOpen ? CaptionEdit::existing() : nullptr;
+        if (palette) {
             palette->setCaption(caption);
         }
     };
     hooks.setPaletteRotation = [](qint64 tenths) {
-        if (wRotateTool* palette = wRotateTool::existing()) {
+        wRotateTool* palette = Globals::rotateWindowOpen ? wRotateTool::existing() : nullptr;
+        if (palette) {
             palette->setRotation(tenths);
         }
     };
@@ -151,6 +154,21 @@ void MainWindow::AddMenuHandlers() {
     handle(Menus->EditCut, &MainWindow::_EditCut_Action);
     handle(Menus->EditDelete, &MainWindow::_EditDelete_Action);
     handle(Menus->EditPaste, &MainWindow::_EditPaste_Action);
+    handle(Menus->EditUndo, &MainWindow::_EditUndo_Action);
+    handle(Menus->EditRedo, &MainWindow::_EditRedo_Action);
+    // Undo and Redo name the step they take and are enabled only when there is one.
+    QUndoStack& history = map().history();
+    const auto showHistory = [this, &history] {
+        Menus->EditUndo->setEnabled(history.canUndo());
+        Menus->EditUndo->setText(history.canUndo() ? tr("&Undo %1").arg(history.undoText())
+                                                   : tr("&Undo"));
+        Menus->EditRedo->setEnabled(history.canRedo());
+        Menus->EditRedo->setText(history.canRedo() ? tr("&Redo %1").arg(history.redoText())
+                                                   : tr("&Redo"));
+    };
+    connect(&history, &QUndoStack::indexChanged, this, showHistory);
+    connect(&history, &QUndoStack::cleanChanged, this, showHistory);
+    showHistory();
     handle(Menus->FileExporttoPNG, &MainWindow::_FileExporttoPNG_Action);
     handle(Menus->FileLoadImage, &MainWindow::_FileLoadImage_Action);
     handle(Menus->FileNewMap, &MainWindow::_FileNewMap_Action);
@@ -179,18 +197,10 @@ void MainWindow::Event_Open() {
         resize(static_cast<int>(std::clamp<qint64>(Globals::MainWidth, 64, 32000)),
                static_cast<int>(std::clamp<qint64>(Globals::MainHeight, 64, 32000)));
     }
-    if (Globals::showCaptionOnOpen) {
-        CaptionEdit::showPalette();
-    }
-    if (Globals::showGridOnOpen) {
-        wGrid::showPalette();
-    }
-    if (Globals::showRotateOnOpen) {
-        wRotateTool::showPalette();
-    }
-    if (Globals::showSizeOnOpen) {
-        wObjectSize::showPalette();
-    }
+    Palettes::showAtStart();
+    // The palettes' controls may have moved the map's settings as they opened: that is where
+    // the map begins.
+    map().clearHistory();
     setDirty(false);
 }
 
@@ -200,19 +210,7 @@ bool MainWindow::Event_CancelClose() {
     Globals::MainWidth = width();
     Globals::MainHeight = height();
 
-    const auto closePalette = [](QWidget* palette, bool& showOnOpen) {
-        showOnOpen = palette != nullptr;
-        if (palette) {
-            palette->close();
-        }
-    };
-    closePalette(Globals::rotateWindowOpen ? wRotateTool::existing() : nullptr,
-                 Globals::showRotateOnOpen);
-    closePalette(Globals::showGridWindow ? wGrid::existing() : nullptr, Globals::showGridOnOpen);
-    closePalette(Globals::wCaptionEditOpen ? CaptionEdit::existing() : nullptr,
-                 Globals::showCaptionOnOpen);
-    closePalette(Globals::objectSizeWindow ? wObjectSize::existing() : nullptr,
-                 Globals::showSizeOnOpen);
+    Palettes::closeAll();
 
     if (!dirty() || !DrawingCanvas->hasBackdrop()) {
         return false;
@@ -284,6 +282,7 @@ bool MainWindow::_EditCopy_Action() {
 
 bool MainWindow::_EditCut_Action() {
     _EditCopy_Action();
+    MapDocument::Edit edit(map(), tr("Cut"));
     DrawingCanvas->RemoveObject(DrawingCanvas->SelectedObject());
     return true;
 }
@@ -296,6 +295,24 @@ bool MainWindow::_EditDelete_Action() {
 bool MainWindow::_EditPaste_Action() {
     DrawingCanvas->PasteObject(copySelection, false);
     return true;
+}
+
+bool MainWindow::_EditUndo_Action() {
+    map().undo();
+    // Stepping back or forward to the map as last saved or loaded makes it unchanged again,
+    // stepping away from it changed.
+    setDirty(!map().history().isClean());
+    return true;
+}
+
+bool MainWindow::_EditRedo_Action() {
+    map().redo();
+    setDirty(!map().history().isClean());
+    return true;
+}
+
+MapDocument& MainWindow::map() const {
+    return DrawingCanvas->document();
 }
 
 // ---- Window menu ----
@@ -345,21 +362,12 @@ bool MainWindow::_FileNewMap_Action() {
     DrawingCanvas->DeselectAll();
     DrawingCanvas->RemoveAllObjects();
     DrawingCanvas->clearBackdrop();
-    Globals::ConeSize = 100;
-    Globals::DirectionalSize = 100;
-    Globals::PointerSize = 100;
-    if (Globals::showGridWindow && wGrid::existing()) {
-        wGrid::existing()->NewDocument();
+    for (const SizeGroup group : {SizeGroup::Cones, SizeGroup::Directionals, SizeGroup::Pointers}) {
+        map().setSize(group, MapDefaults::kObjectSize);
     }
-    if (Globals::objectSizeWindow && wObjectSize::existing()) {
-        wObjectSize::existing()->NewDocument();
-    }
-    if (Globals::rotateWindowOpen && wRotateTool::existing()) {
-        wRotateTool::existing()->NewDocument();
-    }
-    if (Globals::wCaptionEditOpen && CaptionEdit::existing()) {
-        CaptionEdit::existing()->NewDocument();
-    }
+    Palettes::tellNewDocument();
+    // A new map starts a fresh history.
+    map().clearHistory();
     setDirty(false);
     MapFile.clear();
     return true;
@@ -373,21 +381,22 @@ bool MainWindow::_FileOpen_Action() {
     if (path.isEmpty()) {
         return true;  // a cancelled dialog changes nothing
     }
+    openMapFile(path);
+    return true;
+}
+
+bool MainWindow::openMapFile(const QString& path) {
     QByteArray text;
     QString error;
     if (!TextFile::readBytes(path, text, &error) ||
-        !DrawingCanvas->AddObjectsUtf8(std::move(text), &error)) {
+        !DrawingCanvas->AddObjects(std::move(text), &error)) {
         Dialogs::get().message(this, QStringLiteral("The map file could not be opened.\n") + error);
-        return true;
+        return false;
     }
     MapFile = path;
-    setDirty(false);
-    if (Globals::showGridWindow && wGrid::existing()) {
-        wGrid::existing()->DocumentOpen();
-    }
-    if (Globals::objectSizeWindow && wObjectSize::existing()) {
-        wObjectSize::existing()->DocumentOpen();
-    }
+    Palettes::tellDocumentOpen();
+    // What the palettes' controls did as they followed the opened map is no step to undo.
+    map().clearHistory();
     setDirty(false);
     return true;
 }
@@ -441,11 +450,12 @@ bool MainWindow::SaveMapFile() {
         MapFile = path;
     }
     QString error;
-    if (!MapFileWriter::write(*DrawingCanvas, MapFile, &error)) {
+    if (!MapFileWriter::write(map(), MapFile, &error)) {
         Dialogs::get().message(this, QStringLiteral("Unable to save the Map File. Data is corrupt, "
                                                     "or you're trying to save a locked map file."));
         return false;
     }
+    map().markSaved();
     setDirty(false);
     return true;
 }
@@ -456,7 +466,7 @@ void MainWindow::SaveAsPNG() {
         return;
     }
     const QImage picture = MapExport::render(
-        *DrawingCanvas, QStringLiteral("Marvane Map Tool v ") + App::ShortVersion());
+        map(), MapExport::title(), DrawingCanvas->logicalDpiX(), DrawingCanvas->logicalDpiY());
     const QString path = Dialogs::get().saveFile(this, FileTypeGroup1::jpegExportFilter(),
                                                  QStringLiteral("Untitled.jpg"));
     if (path.isEmpty()) {

@@ -6,6 +6,7 @@
 #include "document/CanvasObject.h"
 
 class MainMenuBar;
+class MapDocument;
 class ObjectContainerCanvas;
 class QToolButton;
 
@@ -60,6 +61,8 @@ public:
     bool _EditCut_Action();
     bool _EditDelete_Action();
     bool _EditPaste_Action();
+    bool _EditUndo_Action();
+    bool _EditRedo_Action();
     bool _FileExporttoPNG_Action();
     bool _FileLoadImage_Action();
     bool _FileNewMap_Action();
@@ -72,10 +75,16 @@ public:
     bool _WindowObjectSize_Action();
     bool _WindowRotate_Action();
 
+    // The map the window shows and edits.
+    MapDocument& map() const;
+
     // Exports the map as a JPEG picture.
     void SaveAsPNG();
     // Saves the map, asking for a file when there is none yet. True when the map was written.
     bool SaveMapFile();
+    // Replaces the map by the map in the file, as File > Open does once a file is chosen; a
+    // file that cannot be read is told in a message and changes nothing. True when read.
+    bool openMapFile(const QString& path);
 
 protected:
     void closeEvent(QCloseEvent* event) override;

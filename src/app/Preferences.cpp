@@ -9,7 +9,9 @@
 #include <optional>
 #include <string>
 
-#include "document/Globals.h"
+#include "app/Preferences.h"
+#include "document/JsonValues.h"
+#include "palettes/WindowState.h"
 #include "platform/Dialogs.h"
 #include "platform/Paths.h"
 #include "platform/TextFile.h"
@@ -20,55 +22,17 @@ const QString kCompanyFolder = QStringLiteral("Brisvale Software");
 const QString kToolFolder = QStringLiteral("MV-Map-Tool");
 const QString kFileName = QStringLiteral("MV-Map.json");
 
-// The file's value for key as a 64-bit integer, or nothing when the key is missing or its
-// value is not a whole number that fits. A JSON integer is taken as it is. A JSON number
-// with a fraction part of zero (800.0 or 8e2, as some editors and tools write numbers) is
-// taken as that whole number too; a number with a fraction (800.5) is refused rather than
-// rounded, since it cannot be a window position or size the program wrote.
-std::optional<qint64> integerAt(const boost::json::object& object, const char* key) {
-    const boost::json::value* value = object.if_contains(key);
-    if (!value) {
-        return std::nullopt;
-    }
-    if (const std::int64_t* number = value->if_int64()) {
-        return *number;
-    }
-    if (const std::uint64_t* number = value->if_uint64()) {
-        if (*number <= static_cast<std::uint64_t>(std::numeric_limits<qint64>::max())) {
-            return static_cast<qint64>(*number);
-        }
-        return std::nullopt;
-    }
-    if (const double* number = value->if_double()) {
-        // -2^63 is exact as a double; 2^63 is the first double above the range.
-        constexpr double low = -9223372036854775808.0;
-        constexpr double high = 9223372036854775808.0;
-        if (std::isfinite(*number) && std::trunc(*number) == *number && *number >= low &&
-            *number < high) {
-            return static_cast<qint64>(*number);
-        }
-    }
-    return std::nullopt;
-}
-
-// The file's value for key as a Boolean, or nothing when the key is missing or its value is
-// not JSON true or false.
-std::optional<bool> booleanAt(const boost::json::object& object, const char* key) {
-    const boost::json::value* value = object.if_contains(key);
-    if (!value || !value->is_bool()) {
-        return std::nullopt;
-    }
-    return value->get_bool();
-}
-
+// A value that is missing, or not a whole number that fits (or not true or false), leaves what
+// it would go into as it was. A whole number written with a fraction part of zero (800.0 or
+// 8e2, as some editors write numbers) counts as that number.
 void takeInteger(const boost::json::object& object, const char* key, qint64& into) {
-    if (const std::optional<qint64> number = integerAt(object, key)) {
+    if (const std::optional<qint64> number = JsonValues::integer(object.if_contains(key))) {
         into = *number;
     }
 }
 
 void takeBoolean(const boost::json::object& object, const char* key, bool& into) {
-    if (const std::optional<bool> flag = booleanAt(object, key)) {
+    if (const std::optional<bool> flag = JsonValues::boolean(object.if_contains(key))) {
         into = *flag;
     }
 }
@@ -87,7 +51,7 @@ struct PaletteGroup {
 };
 
 void takeGroup(const boost::json::object& object, const PaletteGroup& group) {
-    const std::optional<qint64> width = integerAt(object, group.widthKey);
+    const std::optional<qint64> width = JsonValues::integer(object.if_contains(group.widthKey));
     if (!width || *width <= 50) {
         return;
     }
@@ -108,9 +72,8 @@ std::optional<boost::json::object> parseObject(const QByteArray& bytes) {
     if (text.find_first_not_of(" \t\r\n") == std::string_view::npos) {
         return boost::json::object();
     }
-    boost::json::error_code error;
-    boost::json::value value = boost::json::parse(text, error);
-    if (error || !value.is_object()) {
+    boost::json::value value;
+    if (!JsonValues::parse(text, value) || !value.is_object()) {
         return std::nullopt;
     }
     return std::move(value.as_object());

@@ -7,28 +7,16 @@
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
-#include "document/Globals.h"
-#include "document/ObjectKinds.h"
+#include "document/MapFile.h"
+#include "document/MapRenderer.h"
 #include "platform/Dialogs.h"
 #include "platform/Keyboard.h"
-#include "platform/Pictures.h"
 
 namespace {
 // The property that ties a context-menu copy of a menu bar item to the item itself.
 constexpr char kMenuBarItem[] = "mvMenuBarItem";
-
-// A side of a picture scaled by f, truncated toward zero; a size from a map file can be any
-// number, so the product is held to a range that converts safely.
-qint64 scaledSide(int side, double f) {
-    return static_cast<qint64>(std::clamp(side * f, -1e12, 1e12));
-}
-
-// The kind's picture drawn at f times its size, centred in a picture of its own size.
-QImage pictureAtSize(const QImage& source, double f) {
-    return ObjectContainerCanvas::ResizePicture(source, scaledSide(source.width(), f),
-                                                scaledSide(source.height(), f));
-}
 
 QAction* copyOfMenuItem(QAction* item, QMenu& menu) {
     auto* copy = new QAction(item->text(), &menu);
@@ -38,24 +26,47 @@ QAction* copyOfMenuItem(QAction* item, QMenu& menu) {
     menu.addAction(copy);
     return copy;
 }
+
+// a + b, held at the ends of the 64-bit range instead of wrapping: positions from a map file
+// may lie anywhere in it.
+qint64 saturatedAdd(qint64 a, qint64 b) {
+    qint64 sum = 0;
+    if (__builtin_add_overflow(a, b, &sum)) {
+        return b > 0 ? std::numeric_limits<qint64>::max() : std::numeric_limits<qint64>::min();
+    }
+    return sum;
+}
 }  // namespace
 
-ObjectContainerCanvas::ObjectContainerCanvas(QWidget* parent) : QWidget(parent) {
+ObjectContainerCanvas::ObjectContainerCanvas(QWidget* parent, MapDocument* document)
+    : QWidget(parent),
+      mOwnDocument(document ? nullptr : std::make_unique<MapDocument>()),
+      mDocument(document ? document : mOwnDocument.get()),
+      mCanvasObjects(mDocument->objects()),
+      mp(mDocument->backgroundBytes()) {
     setFocusPolicy(Qt::NoFocus);
+    mDocument->makeActive();
+    // Whatever changes the map (an edit, an undo, a palette) shows at the next repaint.
+    const auto repaint = [this] { update(); };
+    connect(mDocument, &MapDocument::objectsInserted, this, repaint);
+    connect(mDocument, &MapDocument::objectsRemoved, this, repaint);
+    connect(mDocument, &MapDocument::objectsChanged, this, repaint);
+    connect(mDocument, &MapDocument::selectionChanged, this, repaint);
+    connect(mDocument, &MapDocument::backgroundChanged, this, repaint);
+    connect(mDocument, &MapDocument::settingsChanged, this, repaint);
 }
 
-ObjectContainerCanvas::~ObjectContainerCanvas() = default;
+ObjectContainerCanvas::~ObjectContainerCanvas() {
+    mDragEdit.reset();
+}
 
 void ObjectContainerCanvas::setBackdrop(QImage picture) {
-    // The raster painter blits these two formats fastest.
-    const QImage::Format fast =
-        picture.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
-    mBackdrop = picture.format() == fast ? std::move(picture) : picture.convertToFormat(fast);
+    mDocument->setBackground(std::move(picture), mDocument->backgroundBytes());
     requestRepaint();
 }
 
 void ObjectContainerCanvas::clearBackdrop() {
-    mBackdrop = QImage();
+    mDocument->clearBackground();
     requestRepaint();
 }
 
@@ -71,45 +82,34 @@ void ObjectContainerCanvas::markChanged() {
 // ---- Opening and painting ----
 
 void ObjectContainerCanvas::Event_Open() {
-    Globals::setGateWidth(15);
-    Globals::setGridSize(50);
-    Globals::setSlalomWidth(25);
-    Globals::ConeSize = 100;
-    Globals::DirectionalSize = 100;
-    Globals::PointerSize = 100;
+    mDocument->setGateWidth(MapDefaults::kGateWidth);
+    mDocument->setGridSize(MapDefaults::kGridSize);
+    mDocument->setSlalomWidth(MapDefaults::kSlalomWidth);
+    mDocument->setSize(SizeGroup::Cones, MapDefaults::kObjectSize);
+    mDocument->setSize(SizeGroup::Directionals, MapDefaults::kObjectSize);
+    mDocument->setSize(SizeGroup::Pointers, MapDefaults::kObjectSize);
+    // The start values are where the map begins, not edits of it.
+    mDocument->clearHistory();
 }
 
 void ObjectContainerCanvas::Event_Paint(QPainter& g) {
-    const qint64 canvasWidth = width();
-    const qint64 canvasHeight = height();
-
-    g.setPen(palette().color(QPalette::Dark));
-    g.drawLine(QLineF(0, 0, 0, static_cast<double>(canvasHeight)));
+    const MapSettings& settings = mDocument->settings();
+    MapRenderer::drawLeftEdge(g, static_cast<double>(height()), palette().color(QPalette::Dark));
     g.setPen(QColor(Qt::black));
-
-    if (gridSteps >= 10 && Globals::ShowGrid()) {
-        const auto steps = static_cast<double>(gridSteps);
-        const auto rows = static_cast<qint64>(static_cast<double>(canvasHeight) / steps);
-        const auto cols = static_cast<qint64>(static_cast<double>(canvasWidth) / steps);
-        for (qint64 i = 0; i <= rows; ++i) {
-            const double y = static_cast<double>(i * gridSteps);
-            g.drawLine(QLineF(0, y, static_cast<double>(canvasWidth), y));
-        }
-        for (qint64 i = 0; i <= cols; ++i) {
-            const double x = static_cast<double>(i * gridSteps + gridHorizStartPos);
-            g.drawLine(QLineF(x, 0, x, static_cast<double>(canvasHeight)));
-        }
+    if (settings.gridSteps >= 10 && settings.ShowGrid) {
+        MapRenderer::drawGrid(g, width(), height(), settings.gridSteps, settings.gridHorizStartPos);
     }
-
+    const MapRenderer::Style style =
+        MapRenderer::canvasStyle(settings, mShowGate, settings.gridSteps);
     for (const CanvasObjectRef& object : mCanvasObjects) {
-        object->Draw(g, object->rotation, mShowGate, gridSteps);
+        MapRenderer::drawObject(g, *object, object->rotation, style);
     }
 }
 
 void ObjectContainerCanvas::paintEvent(QPaintEvent*) {
     QPainter g(this);
-    if (!mBackdrop.isNull()) {
-        g.drawImage(QPoint(0, 0), mBackdrop);
+    if (hasBackdrop()) {
+        g.drawImage(QPoint(0, 0), backdrop());
     }
     Event_Paint(g);
 }
@@ -117,21 +117,13 @@ void ObjectContainerCanvas::paintEvent(QPaintEvent*) {
 // ---- Selection ----
 
 void ObjectContainerCanvas::DeselectAll() {
-    for (const CanvasObjectRef& object : mCanvasObjects) {
-        object->Selected = false;
-    }
-    mSelectedObject.reset();
+    mDocument->deselectAll();
     requestRepaint();
 }
 
 void ObjectContainerCanvas::setSelectedObject(const CanvasObjectRef& object) {
     DeselectAll();
-    for (const CanvasObjectRef& candidate : mCanvasObjects) {
-        if (candidate == object) {
-            candidate->Selected = true;
-        }
-    }
-    mSelectedObject = object;
+    mDocument->setSelectedObject(object);
     Q_EMIT ObjectSelected(object);
     requestRepaint();
 }
@@ -148,35 +140,31 @@ void ObjectContainerCanvas::SelectObject(qint64 index) {
 
 void ObjectContainerCanvas::AddObject(const QImage& picture, const QString& caption,
                                       const QString& kind) {
-    if (picture.isNull()) {
+    const CanvasObjectRef object = mDocument->makeObject(picture, caption, kind, window());
+    if (!object) {
         return;  // never make an object without a picture
     }
-    auto object = std::make_shared<CanvasObject>(window(), picture.width(), picture.height());
-    object->pix->setPicture(picture);
-    object->Left = 10;
-    object->Top = 10;
-    object->Caption = caption;
-    object->type = kind;
-    if (const ObjectKind* known = ObjectKinds::find(kind)) {
-        const QImage& source = known->picture();
-        const double f = static_cast<double>(ObjectKinds::sizeOf(known->group)) / 100.0;
-        object->pix->setPicture(pictureAtSize(source, f));
-    }
-    mCanvasObjects.push_back(object);
+    const ObjectKind* known = ObjectKinds::find(kind);
+    MapDocument::Edit edit(*mDocument,
+                           tr("Add %1").arg(known ? tr(known->displayName) : tr("Object")));
+    mDocument->appendObject(object);
     setSelectedObject(object);
     markChanged();
 }
 
 void ObjectContainerCanvas::MoveGridHorizontal(qint64 offset) {
-    gridHorizStartPos = offset;
+    mDocument->setGridHorizStartPos(offset);
     requestRepaint();
+}
+
+void ObjectContainerCanvas::setGridSteps(qint64 steps) {
+    mDocument->setGridSteps(steps);
 }
 
 void ObjectContainerCanvas::MoveObject(const CanvasObjectRef& object, qint64 x, qint64 y) {
     if (object) {
-        object->Left = x;
-        object->Top = y;
-        Q_EMIT ObjectMoved(mSelectedObject);
+        mDocument->setPlace(object, x, y);
+        Q_EMIT ObjectMoved(SelectedObject());
         requestRepaint();
     }
     markChanged();
@@ -200,14 +188,15 @@ void ObjectContainerCanvas::PasteObject(const CanvasObjectRef& source, bool atCo
         copy->Left = mContextClickX;
         copy->Top = mContextClickY;
     } else {
-        copy->Left = source->Left + 20;
-        copy->Top = source->Top + 20;
+        copy->Left = saturatedAdd(source->Left, 20);
+        copy->Top = saturatedAdd(source->Top, 20);
     }
     copy->pix = source->pix;
     copy->rotation = source->rotation;
     copy->type = source->type;
-    source->Selected = false;
-    mCanvasObjects.push_back(copy);
+    MapDocument::Edit edit(*mDocument, tr("Paste"));
+    mDocument->unflag(source);
+    mDocument->appendObject(copy);
     requestRepaint();
     // A paste changes the map: without this, a paste made after a save would be lost
     // without a prompt.
@@ -219,14 +208,14 @@ void ObjectContainerCanvas::Redraw() {
 }
 
 void ObjectContainerCanvas::RemoveAllObjects() {
-    mCanvasObjects.clear();
+    mDocument->removeAllObjects();
     requestRepaint();
 }
 
 void ObjectContainerCanvas::RemoveObject(const CanvasObjectRef& object) {
-    const auto found = std::find(mCanvasObjects.begin(), mCanvasObjects.end(), object);
-    if (object && found != mCanvasObjects.end()) {
-        RemoveObject(static_cast<qint64>(found - mCanvasObjects.begin()));
+    const qint64 index = object ? mDocument->indexOf(object.get()) : -1;
+    if (index >= 0) {
+        RemoveObject(index);
         return;
     }
     markChanged();
@@ -234,11 +223,12 @@ void ObjectContainerCanvas::RemoveObject(const CanvasObjectRef& object) {
 
 void ObjectContainerCanvas::RemoveObject(qint64 index) {
     if (index >= 0 && index <= lastIndex()) {
+        MapDocument::Edit edit(*mDocument, tr("Delete"));
         const CanvasObjectRef removed = mCanvasObjects[static_cast<size_t>(index)];
-        mCanvasObjects.erase(mCanvasObjects.begin() + index);
+        mDocument->removeObjectsAt({index});
         if (index <= lastIndex()) {
             setSelectedObject(mCanvasObjects[static_cast<size_t>(index)]);
-        } else if (mSelectedObject == removed) {
+        } else if (SelectedObject() == removed) {
             // Nothing follows the removed object: the selection must not name it any more.
             DeselectAll();
         }
@@ -250,58 +240,38 @@ void ObjectContainerCanvas::RemoveObject(qint64 index) {
 // ---- Resizing ----
 
 QImage ObjectContainerCanvas::ResizePicture(const QImage& source, qint64 width, qint64 height) {
-    QImage result = Pictures::blank(source.width(), source.height());
-    QPainter painter(&result);
-    if (width <= source.width() && height <= source.height()) {
-        const QImage scaled = Pictures::scaled(source, width, height);
-        painter.drawImage(QPointF(source.width() / 2.0 - scaled.width() / 2.0,
-                                  source.height() / 2.0 - scaled.height() / 2.0),
-                          scaled);
-        return result;
-    }
-    // Larger than the picture itself: only the middle of the scaled drawing fits the box, so
-    // draw that part straight into it rather than scaling the whole picture up first.
-    const double w = static_cast<double>(std::clamp<qint64>(width, 1, Pictures::kMaxSide));
-    const double h = static_cast<double>(std::clamp<qint64>(height, 1, Pictures::kMaxSide));
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawImage(QRectF(source.width() / 2.0 - w / 2.0, source.height() / 2.0 - h / 2.0, w, h),
-                      source);
-    return result;
-}
-
-void ObjectContainerCanvas::resizeGroup(SizeGroup group, qint64 size) {
-    const double f = static_cast<double>(size) / 100.0;
-    // Every object of a kind gets the same picture: scale each kind's picture once.
-    struct Scaled {
-        const ObjectKind* kind;
-        QImage picture;
-    };
-    std::vector<Scaled> done;
-    for (const CanvasObjectRef& object : mCanvasObjects) {
-        const ObjectKind* kind = ObjectKinds::find(object->type);
-        if (!kind || kind->group != group || !object->pix) {
-            continue;
-        }
-        auto it = std::find_if(done.begin(), done.end(),
-                               [kind](const Scaled& s) { return s.kind == kind; });
-        if (it == done.end()) {
-            done.push_back({kind, pictureAtSize(kind->picture(), f)});
-            it = done.end() - 1;
-        }
-        object->pix->setPicture(it->picture);
-    }
+    return MapDocument::resizePicture(source, width, height);
 }
 
 void ObjectContainerCanvas::ResizeAllCones(qint64 size) {
-    resizeGroup(SizeGroup::Cones, size);
+    mDocument->resizeGroup(SizeGroup::Cones, size);
 }
 
 void ObjectContainerCanvas::ResizeAllDirectionals(qint64 size) {
-    resizeGroup(SizeGroup::Directionals, size);
+    mDocument->resizeGroup(SizeGroup::Directionals, size);
 }
 
 void ObjectContainerCanvas::ResizeAllPointers(qint64 size) {
-    resizeGroup(SizeGroup::Pointers, size);
+    mDocument->resizeGroup(SizeGroup::Pointers, size);
+}
+
+// ---- The map file ----
+
+QByteArray ObjectContainerCanvas::getAllCanvasObjects() const {
+    return MapFile::objectsText(*mDocument);
+}
+
+bool ObjectContainerCanvas::AddObjects(QByteArray text, QString* error) {
+    // Everything that can make the file unusable is found before the map is touched.
+    MapFile::Content content;
+    if (!MapFile::read(std::move(text), content, error)) {
+        return false;
+    }
+    mDragEdit.reset();
+    MapFile::load(*mDocument, std::move(content), window());
+    Q_EMIT mapLoaded();
+    Redraw();
+    return true;
 }
 
 // ---- Mouse and context menu ----
@@ -320,11 +290,14 @@ bool ObjectContainerCanvas::Event_MouseDown(qint64 x, qint64 y) {
     mSelected = false;
     setShowGate(Keyboard::shiftDown());
     if (const CanvasObjectRef hit = hitTest(x, y)) {
-        if (Globals::wCaptionEditOpen && hooks.setPaletteCaption) {
+        if (hooks.setPaletteCaption) {
             hooks.setPaletteCaption(hit->Caption);
         }
-        if (Globals::rotateWindowOpen && hooks.setPaletteRotation) {
-            hooks.setPaletteRotation(static_cast<qint64>(hit->rotation * 10.0));
+        if (hooks.setPaletteRotation) {
+            // Tenths of a radian, truncated toward zero; held to the 64-bit range.
+            const double tenths = std::trunc(hit->rotation * 10.0);
+            hooks.setPaletteRotation(
+                std::isnan(tenths) ? 0 : static_cast<qint64>(std::clamp(tenths, -9.0e18, 9.0e18)));
         }
         setSelectedObject(hit);
         return true;
@@ -334,11 +307,13 @@ bool ObjectContainerCanvas::Event_MouseDown(qint64 x, qint64 y) {
 }
 
 void ObjectContainerCanvas::Event_MouseDrag(qint64 x, qint64 y) {
-    const CanvasObjectRef s = mSelectedObject;
+    const CanvasObjectRef s = SelectedObject();
     if (s && mSelected && (x != mLastX || y != mLastY)) {
         mMoved = true;
-        s->Left = x - mObjectOffsetX;
-        s->Top = y - mObjectOffsetY;
+        if (!mDragEdit) {
+            mDragEdit.emplace(*mDocument, tr("Move"));
+        }
+        mDocument->setPlace(s, x - mObjectOffsetX, y - mObjectOffsetY);
         requestRepaint();
     } else if (s) {
         mSelected = true;
@@ -353,9 +328,11 @@ void ObjectContainerCanvas::Event_MouseDrag(qint64 x, qint64 y) {
 }
 
 void ObjectContainerCanvas::Event_MouseUp(qint64, qint64) {
+    // The whole drag becomes one undo step.
+    mDragEdit.reset();
     if (mMoved) {
         mMoved = false;
-        Q_EMIT ObjectMoved(mSelectedObject);
+        Q_EMIT ObjectMoved(SelectedObject());
     }
     setShowGate(false);
     requestRepaint();

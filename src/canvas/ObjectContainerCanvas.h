@@ -5,9 +5,11 @@
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "document/CanvasObject.h"
+#include "document/MapDocument.h"
 #include "document/ObjectKinds.h"
 
 class QAction;
@@ -16,9 +18,9 @@ class QMenu;
 // What the canvas asks of the windows around it. The main window fills these in; the canvas
 // never includes a palette or main-window header.
 struct CanvasHooks {
-    // The Caption palette's caption write (called only while that palette is open).
+    // The Caption palette's caption write (a palette that is not open is told nothing).
     std::function<void(const QString&)> setPaletteCaption;
-    // The Rotate palette's rotation write, in tenths of a radian (only while it is open).
+    // The Rotate palette's rotation write, in tenths of a radian (likewise).
     std::function<void(qint64)> setPaletteRotation;
     // Shows the Caption palette as a modal window; returns when it has closed.
     std::function<void()> showCaptionModal;
@@ -29,27 +31,39 @@ struct CanvasHooks {
     std::function<CanvasObjectRef()> copySelection;
 };
 
-// The map canvas: the ordered list of map objects over the background picture, the
-// selection, the grid's drawing state and the mouse gesture.
+// The map canvas: shows a map (its objects over its background picture, the grid, the
+// selection) and edits it with the mouse and the editing operations. The map itself lives in
+// a MapDocument; every change goes through it.
 class ObjectContainerCanvas : public QWidget {
     Q_OBJECT
+    // First, so that the references into the map below are bound after it.
+    std::unique_ptr<MapDocument> mOwnDocument;
+    MapDocument* mDocument;
+
 public:
-    explicit ObjectContainerCanvas(QWidget* parent = nullptr);
+    // A canvas of the document, or of a map of its own when none is given. Either way its map
+    // becomes the active one, which the program-wide settings read and write.
+    explicit ObjectContainerCanvas(QWidget* parent = nullptr, MapDocument* document = nullptr);
     ~ObjectContainerCanvas() override;
 
-    // Fields.
+    MapDocument& document() const { return *mDocument; }
+
+    // The map's parts as the canvas names them.
     QImage Background;  // declared for the map; the backdrop below is the map's background
     double GateWidth = 0.0;
-    qint64 gridHorizStartPos = 0;
-    qint64 gridSteps = 0;
-    std::vector<CanvasObjectRef> mCanvasObjects;
-    QByteArray mp;  // the background picture's bytes as last read from a map file
+    const std::vector<CanvasObjectRef>& mCanvasObjects;
+    // The background picture's bytes as last read from a map file.
+    const QByteArray& mp;
+    // The grid as the canvas draws it: cell size and lateral offset in pixels.
+    qint64 gridSteps() const { return mDocument->settings().gridSteps; }
+    qint64 gridHorizStartPos() const { return mDocument->settings().gridHorizStartPos; }
 
     CanvasHooks hooks;
 
     // The backdrop: the map's background picture, painted at (0, 0) at its own size.
-    const QImage& backdrop() const { return mBackdrop; }
-    bool hasBackdrop() const { return !mBackdrop.isNull(); }
+    const QImage& backdrop() const { return mDocument->background(); }
+    bool hasBackdrop() const { return mDocument->hasBackground(); }
+    // A new background picture (an edit of the map; the kept bytes stay as they are).
     void setBackdrop(QImage picture);
     void clearBackdrop();
 
@@ -64,14 +78,15 @@ public:
 
     // Editing operations.
     void AddObject(const QImage& picture, const QString& caption, const QString& kind);
-    // Replaces the map by the map in a map file's text. The whole text is checked first: a
-    // text that cannot be loaded changes nothing, returns false and says why in error.
-    bool AddObjects(const QString& text, QString* error = nullptr);
-    // The same for the file's UTF-8 bytes as read, without holding a decoded copy of them.
-    bool AddObjectsUtf8(QByteArray text, QString* error = nullptr);
+    // Replaces the map by the map in a map file's text (its UTF-8 bytes, moved in so that no
+    // copy of them is held). The whole text is checked first: a text that cannot be loaded
+    // changes nothing, returns false and says why in error.
+    bool AddObjects(QByteArray text, QString* error = nullptr);
     void DeselectAll();
     QByteArray getAllCanvasObjects() const;
     void MoveGridHorizontal(qint64 offset);
+    // Sets the grid cell size the canvas draws with (the Grid palette's size slider).
+    void setGridSteps(qint64 steps);
     void MoveObject(const CanvasObjectRef& object, qint64 x, qint64 y);
     void MoveObject(qint64 index, qint64 x, qint64 y);
     void PasteObject(const CanvasObjectRef& source, bool atContextClick);
@@ -86,10 +101,10 @@ public:
     void SelectObject(qint64 index);
     bool ShowGate() const { return mShowGate; }
     void setShowGate(bool value) { mShowGate = value; }
-    CanvasObjectRef SelectedObject() const { return mSelectedObject; }
+    CanvasObjectRef SelectedObject() const { return mDocument->selectedObject(); }
     void setSelectedObject(const CanvasObjectRef& object);
 
-    qint64 lastIndex() const { return static_cast<qint64>(mCanvasObjects.size()) - 1; }
+    qint64 lastIndex() const { return mDocument->lastIndex(); }
     qint64 contextClickX() const { return mContextClickX; }
     qint64 contextClickY() const { return mContextClickY; }
     // How many repaints the canvas has asked for since it was made.
@@ -115,9 +130,10 @@ private:
     void requestRepaint();
     void markChanged();
     CanvasObjectRef hitTest(qint64 x, qint64 y) const;
-    void resizeGroup(SizeGroup group, qint64 size);
 
-    QImage mBackdrop;
+    // The move of a drag under way: one undo step from the first move to the release.
+    std::optional<MapDocument::Edit> mDragEdit;
+
     qint64 mContextClickX = 0;
     qint64 mContextClickY = 0;
     qint64 mLastX = 0;
@@ -126,7 +142,6 @@ private:
     qint64 mObjectOffsetX = 0;
     qint64 mObjectOffsetY = 0;
     bool mSelected = false;
-    CanvasObjectRef mSelectedObject;
     bool mShowGate = false;
     bool mPressTaken = false;
     int mRepaintRequests = 0;

@@ -7,8 +7,9 @@
 
 #include "document/PictureShape.h"
 
+class QFontMetrics;
+class QObject;
 class QPainter;
-class QWidget;
 
 // One placed map object: a picture of one of the seven kinds, its position, rotation,
 // caption and selection flag.
@@ -22,12 +23,12 @@ public:
     // An object for the window with a blank placeholder picture of width x height (each
     // truncated toward zero), whose shape's centre point puts the picture's top-left corner
     // on (Left, Top).
-    CanvasObject(QWidget* window, double width, double height);
+    CanvasObject(QObject* window, double width, double height);
 
     QString Caption;
     double diffAngle = 0.0;
     qint64 Left = 0;
-    QWidget* ParentWindow = nullptr;
+    QObject* ParentWindow = nullptr;
     std::shared_ptr<PictureShape> pix;
     double rotation = 0.0;
     bool Selected = false;
@@ -41,18 +42,22 @@ public:
     qint64 RIght() const { return Left + Width(); }
     qint64 Bottom() const { return Top + Height(); }
 
-    // Draws the object: its picture turned by angle, its caption under it, and when it is
-    // selected a frame, or with showGate the gate and slalom circles at the grid's scale
-    // (gridSteps pixels per grid cell, as on the map canvas).
-    void Draw(QPainter& g, double angle, bool showGate, qint64 gridSteps);
+    // Draws the object as the canvas does: its picture turned by angle, its caption under it,
+    // and when it is selected a frame, or with showGate the gate and slalom circles at the
+    // grid's scale (gridSteps pixels per grid cell) and the active map's widths. Changes
+    // nothing of the object.
+    void Draw(QPainter& g, double angle, bool showGate, qint64 gridSteps) const;
+
+    // The caption laid out in a font, with its width; kept until the caption or the font
+    // changes, so that a repaint does not lay it out again.
+    const QStaticText& captionLaidOut(const QFont& font, const QFontMetrics& metrics,
+                                      double& width) const;
 
 private:
-    // The caption as last laid out for drawing, kept so that a repaint does not lay it out
-    // again.
-    QString mCaptionLaidOut;
-    QFont mCaptionFont;
-    QStaticText mCaptionText;
-    double mCaptionWidth = 0.0;
+    mutable QString mCaptionLaidOut;
+    mutable QFont mCaptionFont;
+    mutable QStaticText mCaptionText;
+    mutable double mCaptionWidth = 0.0;
 };
 
 using CanvasObjectRef = std::shared_ptr<CanvasObject>;

@@ -1,48 +1,64 @@
 #include "document/Globals.h"
 
-GridSettingsNotifier& Globals::gridNotifier() {
-    static GridSettingsNotifier notifier;
-    return notifier;
+#include "document/MapDocument.h"
+
+namespace Globals {
+namespace {
+MapDocument& map() {
+    return MapDocument::active();
+}
+}  // namespace
+
+qint64 GridSize() {
+    return map().settings().GridSize;
+}
+void setGridSize(qint64 value) {
+    map().setGridSize(value);
+}
+qint64 GridHorzontal() {
+    return map().settings().GridHorzontal;
+}
+void setGridHorzontal(qint64 value) {
+    map().setGridHorzontal(value);
+}
+qint64 GridHorizMax() {
+    return map().settings().GridHorizMax;
+}
+void setGridHorizMax(qint64 value) {
+    map().setGridHorizMax(value);
+}
+bool ShowGrid() {
+    return map().settings().ShowGrid;
+}
+void setShowGrid(bool value) {
+    map().setShowGrid(value);
+}
+qint64 GateDivWidth() {
+    return map().settings().GateDivWidth;
+}
+void setGateDivWidth(qint64 value) {
+    map().setGateDivWidth(value);
+}
+qint64 GateWidth() {
+    return map().settings().GateWidth;
+}
+void setGateWidth(qint64 value) {
+    map().setGateWidth(value);
+}
+qint64 SlalomWidth() {
+    return map().settings().SlalomWidth;
+}
+void setSlalomWidth(qint64 value) {
+    map().setSlalomWidth(value);
 }
 
-void Globals::setGridSize(qint64 value) {
-    mGridSize = value;
-    if (showGridWindow) {
-        Q_EMIT gridNotifier().gridSizeSet(value);
-    }
+SizeSetting::operator qint64() const {
+    return map().settings().sizeOf(mGroup);
 }
 
-void Globals::setGridHorzontal(qint64 value) {
-    mGridHorzontal = value;
-    if (showGridWindow) {
-        Q_EMIT gridNotifier().gridHorzontalSet(value);
-    }
+const SizeSetting& SizeSetting::operator=(qint64 value) const {
+    map().setSize(mGroup, value);
+    return *this;
 }
 
-void Globals::setGridHorizMax(qint64 value) {
-    mGridHorizMax = value;
-    if (showGridWindow) {
-        Q_EMIT gridNotifier().gridHorizMaxSet(value);
-    }
-}
-
-void Globals::setShowGrid(bool value) {
-    mShowGrid = value;
-    if (showGridWindow) {
-        Q_EMIT gridNotifier().showGridSet(value);
-    }
-}
-
-void Globals::resetToStart() {
-    mGridSize = mGridHorzontal = mGridHorizMax = 0;
-    mShowGrid = false;
-    mGateDivWidth = mGateWidth = mSlalomWidth = 0;
-    ConeSize = PointerSize = DirectionalSize = 0;
-    showGridWindow = objectSizeWindow = rotateWindowOpen = wCaptionEditOpen = false;
-    showCaptionOnOpen = showGridOnOpen = showRotateOnOpen = showSizeOnOpen = false;
-    MainLeft = MainTop = MainWidth = MainHeight = 0;
-    wCaptionLeft = wCaptionTop = wCaptionWidth = wCaptionHeight = 0;
-    wGridLeft = wGridTop = wGridWidth = wGridHeight = 0;
-    wRotateLeft = wRotateTop = wRotateWidth = wRotateHeight = 0;
-    wSizeLeft = wSizeTop = wSizeWidth = wSizeHeight = 0;
-}
+}  // namespace Globals

@@ -2,20 +2,22 @@
 
 #include <array>
 
-#include "document/Globals.h"
 #include "document/ObjectPictures.h"
 
 namespace ObjectKinds {
 namespace {
 using namespace ObjectPictures;
 const std::array<ObjectKind, 7> kKinds = {{
-    {"cone", Cone_Top, Cone_Top, SizeGroup::Cones},
-    {"marker", Cone_Top_Green, Cone_Top_Green, SizeGroup::Cones},
-    {"pointer", Cone_Pointer_Orange, Cone_Pointer_Orange, SizeGroup::Pointers},
-    {"marker_pointer", Cone_Pointer_Green, Cone_Pointer_Green, SizeGroup::Pointers},
-    {"directional", direction_arrow, direction_icon, SizeGroup::Directionals},
-    {"directional_left", direction_left_arrow, direction_left_icon, SizeGroup::Directionals},
-    {"directional_right", direction_right_arrow, direction_right_icon, SizeGroup::Directionals},
+    {"cone", Cone_Top, Cone_Top, SizeGroup::Cones, "Orange cone"},
+    {"marker", Cone_Top_Green, Cone_Top_Green, SizeGroup::Cones, "Green cone"},
+    {"pointer", Cone_Pointer_Orange, Cone_Pointer_Orange, SizeGroup::Pointers, "Orange pointer"},
+    {"marker_pointer", Cone_Pointer_Green, Cone_Pointer_Green, SizeGroup::Pointers,
+     "Green pointer"},
+    {"directional", direction_arrow, direction_icon, SizeGroup::Directionals, "Straight arrow"},
+    {"directional_left", direction_left_arrow, direction_left_icon, SizeGroup::Directionals,
+     "Left arrow"},
+    {"directional_right", direction_right_arrow, direction_right_icon, SizeGroup::Directionals,
+     "Right arrow"},
 }};
 }  // namespace
 
@@ -32,15 +34,4 @@ const ObjectKind* find(const QString& name) {
     return nullptr;
 }
 
-qint64 sizeOf(SizeGroup group) {
-    switch (group) {
-        case SizeGroup::Cones:
-            return Globals::ConeSize;
-        case SizeGroup::Pointers:
-            return Globals::PointerSize;
-        case SizeGroup::Directionals:
-            return Globals::DirectionalSize;
-    }
-    return 100;
-}
 }  // namespace ObjectKinds

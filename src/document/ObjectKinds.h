@@ -12,12 +12,11 @@ struct ObjectKind {
     const QImage& (*picture)();     // the object's picture
     const QImage& (*buttonIcon)();  // the picture on the kind's tool button
     SizeGroup group;                // which size setting scales it
+    const char* displayName;        // how the user knows it: "Orange cone"
 };
 
 namespace ObjectKinds {
 std::span<const ObjectKind> all();
 // The kind of that name (exact match), or nullptr.
 const ObjectKind* find(const QString& name);
-// The current size setting of a group, in percent.
-qint64 sizeOf(SizeGroup group);
 }  // namespace ObjectKinds

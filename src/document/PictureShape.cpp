@@ -193,15 +193,15 @@ void PictureShape::setPicture(QImage picture) {
     mPicture = std::move(picture);
 }
 
-void PictureShape::drawAt(QPainter& painter, double x, double y) const {
+void PictureShape::drawAt(QPainter& painter, double x, double y, double angle) const {
     if (mPicture.isNull()) {
         return;
     }
     const double cx = x + X;
     const double cy = y + Y;
     // Unturned, the picture is a plain blit at the exact point.
-    if (rotation == 0.0 || !drawTurnedKept(painter, mPicture, cx, cy, rotation)) {
-        Pictures::drawTurned(painter, mPicture, cx, cy, rotation);
+    if (angle == 0.0 || !drawTurnedKept(painter, mPicture, cx, cy, angle)) {
+        Pictures::drawTurned(painter, mPicture, cx, cy, angle);
     }
 }
 

@@ -26,7 +26,9 @@ public:
     // Draws the picture turned by rotation, its centre at (x + X, y + Y). A turned picture is
     // rendered once and kept (shared by every shape with the same picture and angle), so that
     // drawing it again is a plain blit; unturned, the picture is blitted at the exact point.
-    void drawAt(QPainter& painter, double x, double y) const;
+    void drawAt(QPainter& painter, double x, double y) const { drawAt(painter, x, y, rotation); }
+    // The same, turned by angle instead of the shape's own rotation.
+    void drawAt(QPainter& painter, double x, double y, double angle) const;
 
     // How many turned pictures have been rendered to be kept so far (on this thread).
     static qint64 turnedRenders();

@@ -1,12 +1,13 @@
 #include "palettes/CaptionEdit.h"
 
+#include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <algorithm>
 
 #include "canvas/ObjectContainerCanvas.h"
-#include "document/Globals.h"
 #include "palettes/PaletteHost.h"
+#include "palettes/WindowState.h"
 
 namespace {
 // The field keeps this distance to the palette's right edge when the palette is resized.
@@ -17,9 +18,15 @@ constexpr int kFieldRightMargin = Palette::kWidth - kFieldLeft - kFieldWidth;
 CanvasObjectRef selectedObject() {
     return PaletteHost::canvas ? PaletteHost::canvas->SelectedObject() : nullptr;
 }
+
+// Merges the keys typed into one caption.
+constexpr int kCaptionEdits = 2;
 }  // namespace
 
-CaptionEdit::CaptionEdit() : Palette(QStringLiteral("Caption"), 64) {
+CaptionEdit::CaptionEdit()
+    : Palette(QStringLiteral("Caption"), 64,
+              {Globals::wCaptionLeft, Globals::wCaptionTop, Globals::wCaptionWidth,
+               Globals::wCaptionHeight, false}) {
     Label1 = new QLabel(QStringLiteral("Caption:"), this);
     Label1->setGeometry(17, 19, 63, 22);
     Label1->setFocusPolicy(Qt::NoFocus);
@@ -35,6 +42,15 @@ CaptionEdit::CaptionEdit() : Palette(QStringLiteral("Caption"), 64) {
         tfCaption_TextChange();
     });
     setFocusProxy(tfCaption);
+    // What is typed into the field for one object, without a break, is one undo step.
+    mTyping = MapDocument::newGesture();
+    tfCaption->installEventFilter(this);
+    // After an undo or redo the field shows the selected object's caption as it is now.
+    connect(&PaletteHost::document(), &MapDocument::replayed, this, [this] {
+        if (const CanvasObjectRef object = selectedObject()) {
+            setCaption(object->Caption);
+        }
+    });
 
     tfCaption_Open();
 }
@@ -72,7 +88,9 @@ void CaptionEdit::tfCaption_TextChange() {
     }
     const QString text = tfCaption->text();
     if (object->Caption != text) {
-        object->Caption = text;
+        MapDocument::Edit edit(PaletteHost::document(), tr("Caption"),
+                               {kCaptionEdits, object.get(), mTyping});
+        PaletteHost::document().setCaption(object, text);
         // A caption is part of the map: without this, a caption typed after a save would be
         // lost without a prompt.
         PaletteHost::markMapChanged();
@@ -81,20 +99,24 @@ void CaptionEdit::tfCaption_TextChange() {
 }
 
 void CaptionEdit::Event_Close() {
-    storeBounds(Globals::wCaptionLeft, Globals::wCaptionTop, Globals::wCaptionWidth,
-                Globals::wCaptionHeight);
+    storeBounds();
     Globals::wCaptionEditOpen = false;
 }
 
 void CaptionEdit::Event_Open() {
-    if (Globals::wCaptionWidth > 100) {
-        applyBounds(Globals::wCaptionLeft, Globals::wCaptionTop, Globals::wCaptionWidth,
-                    Globals::wCaptionHeight);
-    }
+    restoreBounds();
     Globals::wCaptionEditOpen = true;
 }
 
+bool CaptionEdit::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == tfCaption && event->type() == QEvent::FocusIn) {
+        mTyping = MapDocument::newGesture();
+    }
+    return Palette::eventFilter(watched, event);
+}
+
 void CaptionEdit::setCaption(const QString& text) {
+    mTyping = MapDocument::newGesture();  // typing from here on edits anew
     if (isReady) {
         isReady = false;
         mCaption = text;

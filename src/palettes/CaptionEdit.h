@@ -44,6 +44,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // Puts text into the field whole. A longer caption than the user may type (a map file
@@ -52,4 +53,6 @@ private:
     // The field takes no keystroke that makes its text longer than kMaxCaption, and never
     // makes an already longer text longer still.
     void limitField();
+
+    quint64 mTyping = 0;  // the caption being typed
 };

@@ -5,9 +5,10 @@
 
 #include "palettes/PaletteHost.h"
 
-Palette::Palette(const QString& title, int contentHeight)
-    : QWidget(PaletteHost::window, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                                       Qt::WindowCloseButtonHint) {
+Palette::Palette(const QString& title, int contentHeight, StoredBounds bounds)
+    : QWidget(PaletteHost::window,
+              Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      mBounds(bounds) {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(title);
     setMinimumSize(kMinWidth, contentHeight);
@@ -23,12 +24,18 @@ void Palette::applyBounds(qint64 left, qint64 top, qint64 width, qint64 height) 
     setGeometry(x, y, w, h);
 }
 
-void Palette::storeBounds(qint64& left, qint64& top, qint64& width, qint64& height) const {
+void Palette::restoreBounds() {
+    if ((mBounds.testHeight ? mBounds.height : mBounds.width) > 100) {
+        applyBounds(mBounds.left, mBounds.top, mBounds.width, mBounds.height);
+    }
+}
+
+void Palette::storeBounds() {
     const QRect bounds = geometry();
-    width = bounds.width();
-    height = bounds.height();
-    top = bounds.y();
-    left = bounds.x();
+    mBounds.width = bounds.width();
+    mBounds.height = bounds.height();
+    mBounds.top = bounds.y();
+    mBounds.left = bounds.x();
 }
 
 void Palette::closeEvent(QCloseEvent* event) {

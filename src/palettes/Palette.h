@@ -11,23 +11,36 @@ public:
     static constexpr int kWidth = 274;
     static constexpr int kMinWidth = 200;
 
+    // Where a palette keeps its bounds between showings (and runs), and which stored size
+    // must be above 100 for them to be applied.
+    struct StoredBounds {
+        qint64& left;
+        qint64& top;
+        qint64& width;
+        qint64& height;
+        bool testHeight;  // the height is tested (else the width)
+    };
+
     // True from the moment its close step ran; the window is deleted soon after.
     bool closing() const { return mClosed; }
 
 protected:
-    Palette(const QString& title, int contentHeight);
+    Palette(const QString& title, int contentHeight, StoredBounds bounds);
 
-    // Applies stored bounds in the order width, height, top, left; the width is held to
-    // 200 .. 274 and the height stays fixed.
-    void applyBounds(qint64 left, qint64 top, qint64 width, qint64 height);
-    // The palette's current left, top, content width and height.
-    void storeBounds(qint64& left, qint64& top, qint64& width, qint64& height) const;
+    // Applies the stored bounds, in the order width, height, top, left, when the tested size
+    // is above 100; the width is held to 200 .. 274 and the height stays fixed.
+    void restoreBounds();
+    // Stores the palette's current left, top, content width and height.
+    void storeBounds();
 
     // The palette's own close step: store its bounds, clear its open flag.
     virtual void Event_Close() = 0;
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    void applyBounds(qint64 left, qint64 top, qint64 width, qint64 height);
+
+    StoredBounds mBounds;
     bool mClosed = false;
 };
 

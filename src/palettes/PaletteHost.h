@@ -2,6 +2,7 @@
 
 #include <functional>
 
+class MapDocument;
 class ObjectContainerCanvas;
 class QWidget;
 
@@ -19,4 +20,6 @@ struct PaletteHost {
             markChanged();
         }
     }
+    // The map the palettes edit: the canvas's, or the active map when there is no canvas.
+    static MapDocument& document();
 };

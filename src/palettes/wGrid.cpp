@@ -4,14 +4,15 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSignalBlocker>
 #include <QSlider>
 #include <algorithm>
 #include <limits>
 
 #include "canvas/ObjectContainerCanvas.h"
-#include "document/Globals.h"
 #include "palettes/PaletteHost.h"
 #include "palettes/UpDownArrows.h"
+#include "palettes/WindowState.h"
 
 namespace {
 // The number at the start of a text: leading blanks, an optional sign, digits and an optional
@@ -89,6 +90,13 @@ void stepUp(QLineEdit* field, int typedLength) {
 int sliderValue(const QSlider* slider, qint64 value) {
     return static_cast<int>(std::clamp<qint64>(value, slider->minimum(), slider->maximum()));
 }
+
+MapDocument& map() {
+    return PaletteHost::document();
+}
+
+// Merges the steps of one slider drag, or the keys typed into one field.
+constexpr int kGridEdits = 4;
 }  // namespace
 
 template <class W>
@@ -99,7 +107,10 @@ W* wGrid::place(W* control, const char* name, QRect bounds, Anchor anchor) {
     return control;
 }
 
-wGrid::wGrid() : Palette(QStringLiteral("Grid"), kContentHeight) {
+wGrid::wGrid()
+    : Palette(QStringLiteral("Grid"), kContentHeight,
+              {Globals::wGridLeft, Globals::wGridTop, Globals::wGridWidth, Globals::wGridHeight,
+               true}) {
     dbGrid =
         place(new QCheckBox(QStringLiteral("Show Grid"), this), "dbGrid", QRect(20, 10, 100, 20));
 
@@ -186,8 +197,44 @@ wGrid::wGrid() : Palette(QStringLiteral("Grid"), kContentHeight) {
     connect(uGateWidth, &UpDownArrows::up, this, &wGrid::uGateWidth_Up);
     connect(uSlalomWidth, &UpDownArrows::down, this, &wGrid::uSlalomWidth_Down);
     connect(uSlalomWidth, &UpDownArrows::up, this, &wGrid::uSlalomWidth_Up);
+    // One drag of a slider, or what is typed into one field, is one undo step.
+    for (QSlider* slider : {slGridSize, slGridHorzontal}) {
+        connect(slider, &QSlider::sliderPressed, this,
+                [this] { mGesture = MapDocument::newGesture(); });
+    }
+    for (QLineEdit* field : {tfGateDivWidth, tfGateWidth, tfSlalomWidth}) {
+        connect(field, &QLineEdit::editingFinished, this,
+                [this] { mGesture = MapDocument::newGesture(); });
+    }
+    // After an undo or redo the controls show the settings as they are now.
+    connect(&map(), &MapDocument::replayed, this, &wGrid::showSettings);
 
     layoutControls();
+}
+
+MergeKey wGrid::mergeKey(const QObject* control) const {
+    const auto* slider = qobject_cast<const QSlider*>(control);
+    const bool continues =
+        slider ? slider->isSliderDown() : qobject_cast<const QLineEdit*>(control) != nullptr;
+    return {kGridEdits, control, continues ? mGesture : MapDocument::newGesture()};
+}
+
+void wGrid::showSettings() {
+    const MapSettings& settings = map().settings();
+    const QSignalBlocker quietLateral(slGridHorzontal);
+    const QSignalBlocker quietSize(slGridSize);
+    const QSignalBlocker quietShow(dbGrid);
+    const QSignalBlocker quietDivision(tfGateDivWidth);
+    const QSignalBlocker quietGate(tfGateWidth);
+    const QSignalBlocker quietSlalom(tfSlalomWidth);
+    slGridHorzontal->setMaximum(static_cast<int>(std::clamp<qint64>(
+        settings.GridHorizMax, slGridHorzontal->minimum(), std::numeric_limits<int>::max())));
+    slGridHorzontal->setValue(sliderValue(slGridHorzontal, settings.GridHorzontal));
+    slGridSize->setValue(sliderValue(slGridSize, settings.GridSize));
+    dbGrid->setChecked(settings.ShowGrid);
+    showFieldText(tfGateDivWidth, kGateDivWidthLength, QString::number(settings.GateDivWidth));
+    showFieldText(tfGateWidth, kWidthLength, QString::number(settings.GateWidth));
+    showFieldText(tfSlalomWidth, kWidthLength, QString::number(settings.SlalomWidth));
 }
 
 // ---- Layout ----
@@ -213,20 +260,22 @@ void wGrid::layoutControls() {
 // ---- Open and close ----
 
 void wGrid::Event_Open() {
-    GridSettingsNotifier& notifier = Globals::gridNotifier();
+    // While open (its open flag set), the palette follows the grid settings that are set
+    // elsewhere.
+    MapDocument& settings = map();
     mSettingConnections = {
-        connect(&notifier, &GridSettingsNotifier::gridSizeSet, this, &wGrid::showGridSize),
-        connect(&notifier, &GridSettingsNotifier::gridHorzontalSet, this,
-                &wGrid::showGridHorzontal),
-        connect(&notifier, &GridSettingsNotifier::gridHorizMaxSet, this, &wGrid::showGridHorizMax),
-        connect(&notifier, &GridSettingsNotifier::showGridSet, dbGrid, &QCheckBox::setChecked),
+        connect(&settings, &MapDocument::gridSizeSet, this,
+                [this](qint64 v) { Globals::showGridWindow ? showGridSize(v) : void(); }),
+        connect(&settings, &MapDocument::gridHorzontalSet, this,
+                [this](qint64 v) { Globals::showGridWindow ? showGridHorzontal(v) : void(); }),
+        connect(&settings, &MapDocument::gridHorizMaxSet, this,
+                [this](qint64 v) { Globals::showGridWindow ? showGridHorizMax(v) : void(); }),
+        connect(&settings, &MapDocument::showGridSet, this,
+                [this](bool v) { Globals::showGridWindow ? dbGrid->setChecked(v) : void(); }),
     };
     Globals::showGridWindow = true;
     DocumentOpen();
-    if (Globals::wGridHeight > 100) {
-        applyBounds(Globals::wGridLeft, Globals::wGridTop, Globals::wGridWidth,
-                    Globals::wGridHeight);
-    }
+    restoreBounds();
 }
 
 void wGrid::Event_Close() {
@@ -236,27 +285,30 @@ void wGrid::Event_Close() {
         disconnect(connection);
     }
     mSettingConnections.clear();
-    storeBounds(Globals::wGridLeft, Globals::wGridTop, Globals::wGridWidth, Globals::wGridHeight);
+    storeBounds();
 }
 
 // ---- Notices ----
 
 void wGrid::DocumentOpen() {
-    slGridHorzontal->setValue(sliderValue(slGridHorzontal, Globals::GridHorzontal()));
-    slGridSize->setValue(sliderValue(slGridSize, Globals::GridSize()));
-    showFieldText(tfGateDivWidth, kGateDivWidthLength, QString::number(Globals::GateDivWidth()));
-    showFieldText(tfGateWidth, kWidthLength, QString::number(Globals::GateWidth()));
-    showFieldText(tfSlalomWidth, kWidthLength, QString::number(Globals::SlalomWidth()));
-    dbGrid->setChecked(Globals::ShowGrid());
+    // Each control that moves runs its handler, which may change later settings: read each
+    // setting as the previous step left it.
+    slGridHorzontal->setValue(sliderValue(slGridHorzontal, map().settings().GridHorzontal));
+    slGridSize->setValue(sliderValue(slGridSize, map().settings().GridSize));
+    showFieldText(tfGateDivWidth, kGateDivWidthLength,
+                  QString::number(map().settings().GateDivWidth));
+    showFieldText(tfGateWidth, kWidthLength, QString::number(map().settings().GateWidth));
+    showFieldText(tfSlalomWidth, kWidthLength, QString::number(map().settings().SlalomWidth));
+    dbGrid->setChecked(map().settings().ShowGrid);
 }
 
 void wGrid::NewDocument() {
     dbGrid->setChecked(false);
     slGridHorzontal->setValue(sliderValue(slGridHorzontal, 0));
     slGridSize->setValue(sliderValue(slGridSize, 0));
-    showFieldText(tfGateDivWidth, kGateDivWidthLength, QStringLiteral("50"));
-    showFieldText(tfGateWidth, kWidthLength, QStringLiteral("15"));
-    showFieldText(tfSlalomWidth, kWidthLength, QStringLiteral("25"));
+    showFieldText(tfGateDivWidth, kGateDivWidthLength, QString::number(MapDefaults::kGateDivWidth));
+    showFieldText(tfGateWidth, kWidthLength, QString::number(MapDefaults::kGateWidth));
+    showFieldText(tfSlalomWidth, kWidthLength, QString::number(MapDefaults::kSlalomWidth));
 }
 
 // ---- Settings set elsewhere ----
@@ -280,7 +332,8 @@ void wGrid::showGridHorizMax(qint64 value) {
 // ---- Handlers ----
 
 void wGrid::dbGrid_Action() {
-    Globals::setShowGrid(dbGrid->isChecked());
+    MapDocument::Edit edit(map(), tr("Show Grid"));
+    map().setShowGrid(dbGrid->isChecked());
     if (PaletteHost::canvas) {
         PaletteHost::canvas->Redraw();
     }
@@ -289,11 +342,12 @@ void wGrid::dbGrid_Action() {
 
 void wGrid::slGridSize_ValueChanged() {
     const qint64 v = slGridSize->value();
+    MapDocument::Edit edit(map(), tr("Grid Size"), mergeKey(slGridSize));
     if (PaletteHost::canvas) {
-        PaletteHost::canvas->gridSteps = v;
+        PaletteHost::canvas->setGridSteps(v);
     }
-    Globals::setGridHorizMax(v);  // the lateral slider's upper end follows
-    Globals::setGridSize(v);
+    map().setGridHorizMax(v);  // the lateral slider's upper end follows
+    map().setGridSize(v);
     if (PaletteHost::canvas) {
         PaletteHost::canvas->Redraw();
     }
@@ -302,23 +356,27 @@ void wGrid::slGridSize_ValueChanged() {
 
 void wGrid::slGridHorzontal_ValueChanged() {
     const qint64 v = slGridHorzontal->value();
+    MapDocument::Edit edit(map(), tr("Grid Position"), mergeKey(slGridHorzontal));
     if (PaletteHost::canvas) {
         PaletteHost::canvas->MoveGridHorizontal(v);
     }
-    Globals::setGridHorzontal(v);
+    map().setGridHorzontal(v);
     PaletteHost::markMapChanged();
 }
 
 void wGrid::tfGateDivWidth_TextChange() {
-    Globals::setGateDivWidth(readLeadingNumber(tfGateDivWidth->text()).truncated);
+    MapDocument::Edit edit(map(), tr("Grid Division Width"), mergeKey(tfGateDivWidth));
+    map().setGateDivWidth(readLeadingNumber(tfGateDivWidth->text()).truncated);
 }
 
 void wGrid::tfGateWidth_TextChange() {
-    Globals::setGateWidth(readLeadingNumber(tfGateWidth->text()).truncated);
+    MapDocument::Edit edit(map(), tr("Gate Width"), mergeKey(tfGateWidth));
+    map().setGateWidth(readLeadingNumber(tfGateWidth->text()).truncated);
 }
 
 void wGrid::tfSlalomWidth_TextChange() {
-    Globals::setSlalomWidth(readLeadingNumber(tfSlalomWidth->text()).truncated);
+    MapDocument::Edit edit(map(), tr("Slalom Width"), mergeKey(tfSlalomWidth));
+    map().setSlalomWidth(readLeadingNumber(tfSlalomWidth->text()).truncated);
 }
 
 void wGrid::uGridDiv_Down() {

@@ -5,6 +5,7 @@
 #include <QRect>
 #include <vector>
 
+#include "document/MapDocument.h"
 #include "palettes/Palette.h"
 
 class QCheckBox;
@@ -82,6 +83,12 @@ private:
     W* place(W* control, const char* name, QRect bounds, Anchor anchor = Anchor::Left);
     void layoutControls();
 
+    // The merge key of a change made through a control: a slider's drag, or typing into a
+    // field, continues one undo step; anything else is a step of its own.
+    MergeKey mergeKey(const QObject* control) const;
+    // Shows every setting as it is, running no handler.
+    void showSettings();
+
     // Moves a grid setting that was set elsewhere into its control.
     void showGridSize(qint64 value);
     void showGridHorzontal(qint64 value);
@@ -89,4 +96,5 @@ private:
 
     std::vector<Placement> mPlacements;
     QList<QMetaObject::Connection> mSettingConnections;
+    quint64 mGesture = 0;  // the slider drag or typing under way
 };

@@ -1,12 +1,13 @@
 #include "palettes/wObjectSize.h"
 
 #include <QLabel>
+#include <QSignalBlocker>
 #include <QSlider>
 #include <algorithm>
 
 #include "canvas/ObjectContainerCanvas.h"
-#include "document/Globals.h"
 #include "palettes/PaletteHost.h"
+#include "palettes/WindowState.h"
 
 namespace {
 constexpr int kSliderWidth = 234;
@@ -39,16 +40,22 @@ int sliderValue(const QSlider* slider, qint64 value) {
 }
 
 // What every size slider does with its value, after its group was resized.
-void sizeChanged(qint64& setting, qint64 value) {
+void sizeChanged(SizeGroup group, qint64 value) {
     if (PaletteHost::canvas) {
         PaletteHost::canvas->Redraw();
     }
-    setting = value;
+    PaletteHost::document().setSize(group, value);
     PaletteHost::markMapChanged();
 }
+
+// Merges the steps of one slider drag.
+constexpr int kSizeEdits = 3;
 }  // namespace
 
-wObjectSize::wObjectSize() : Palette(QStringLiteral("Object Size"), kContentHeight) {
+wObjectSize::wObjectSize()
+    : Palette(QStringLiteral("Object Size"), kContentHeight,
+              {Globals::wSizeLeft, Globals::wSizeTop, Globals::wSizeWidth, Globals::wSizeHeight,
+               false}) {
     Label1 = makeLabel(this, "Label1", QStringLiteral("Cones"), QRect(20, 10, 100, 20));
     slConeSize = makeSizeSlider(this, "slConeSize", QRect(20, 36, kSliderWidth, 24));
     Label2 = makeLabel(this, "Label2", QStringLiteral("Pointers"), QRect(20, 67, 100, 20));
@@ -64,6 +71,25 @@ wObjectSize::wObjectSize() : Palette(QStringLiteral("Object Size"), kContentHeig
     connect(slPointerSize, &QSlider::valueChanged, this, &wObjectSize::slPointerSize_ValueChanged);
     connect(slDirectionalSize, &QSlider::valueChanged, this,
             &wObjectSize::slDirectionalSize_ValueChanged);
+    // One drag of a slider is one undo step.
+    for (QSlider* slider : {slConeSize, slPointerSize, slDirectionalSize}) {
+        connect(slider, &QSlider::sliderPressed, this,
+                [this] { mGesture = MapDocument::newGesture(); });
+    }
+    // After an undo or redo the sliders show the sizes as they are now.
+    connect(&PaletteHost::document(), &MapDocument::replayed, this, [this] {
+        const MapSettings& settings = PaletteHost::document().settings();
+        for (auto [slider, size] : {std::pair{slConeSize, settings.ConeSize},
+                                    std::pair{slPointerSize, settings.PointerSize},
+                                    std::pair{slDirectionalSize, settings.DirectionalSize}}) {
+            const QSignalBlocker quiet(slider);
+            slider->setValue(sliderValue(slider, size));
+        }
+    });
+}
+
+quint64 wObjectSize::gesture(const QSlider* slider) const {
+    return slider->isSliderDown() ? mGesture : MapDocument::newGesture();
 }
 
 void wObjectSize::resizeEvent(QResizeEvent* event) {
@@ -76,23 +102,21 @@ void wObjectSize::resizeEvent(QResizeEvent* event) {
 
 void wObjectSize::Event_Open() {
     Globals::objectSizeWindow = true;
-    if (Globals::wSizeWidth > 100) {
-        applyBounds(Globals::wSizeLeft, Globals::wSizeTop, Globals::wSizeWidth,
-                    Globals::wSizeHeight);
-    }
+    restoreBounds();
 }
 
 void wObjectSize::Event_Close() {
     Globals::objectSizeWindow = false;
-    storeBounds(Globals::wSizeLeft, Globals::wSizeTop, Globals::wSizeWidth, Globals::wSizeHeight);
+    storeBounds();
 }
 
 // ---- Notices ----
 
 void wObjectSize::DocumentOpen() {
-    slConeSize->setValue(sliderValue(slConeSize, Globals::ConeSize));
-    slDirectionalSize->setValue(sliderValue(slDirectionalSize, Globals::DirectionalSize));
-    slPointerSize->setValue(sliderValue(slPointerSize, Globals::PointerSize));
+    const MapSettings& settings = PaletteHost::document().settings();
+    slConeSize->setValue(sliderValue(slConeSize, settings.ConeSize));
+    slDirectionalSize->setValue(sliderValue(slDirectionalSize, settings.DirectionalSize));
+    slPointerSize->setValue(sliderValue(slPointerSize, settings.PointerSize));
 }
 
 void wObjectSize::NewDocument() {
@@ -105,24 +129,30 @@ void wObjectSize::NewDocument() {
 
 void wObjectSize::slConeSize_ValueChanged() {
     const qint64 v = slConeSize->value();
+    MapDocument::Edit edit(PaletteHost::document(), tr("Object Size"),
+                           {kSizeEdits, slConeSize, gesture(slConeSize)});
     if (PaletteHost::canvas) {
         PaletteHost::canvas->ResizeAllCones(v);
     }
-    sizeChanged(Globals::ConeSize, v);
+    sizeChanged(SizeGroup::Cones, v);
 }
 
 void wObjectSize::slPointerSize_ValueChanged() {
     const qint64 v = slPointerSize->value();
+    MapDocument::Edit edit(PaletteHost::document(), tr("Object Size"),
+                           {kSizeEdits, slPointerSize, gesture(slPointerSize)});
     if (PaletteHost::canvas) {
         PaletteHost::canvas->ResizeAllPointers(v);
     }
-    sizeChanged(Globals::PointerSize, v);
+    sizeChanged(SizeGroup::Pointers, v);
 }
 
 void wObjectSize::slDirectionalSize_ValueChanged() {
     const qint64 v = slDirectionalSize->value();
+    MapDocument::Edit edit(PaletteHost::document(), tr("Object Size"),
+                           {kSizeEdits, slDirectionalSize, gesture(slDirectionalSize)});
     if (PaletteHost::canvas) {
         PaletteHost::canvas->ResizeAllDirectionals(v);
     }
-    sizeChanged(Globals::DirectionalSize, v);
+    sizeChanged(SizeGroup::Directionals, v);
 }

@@ -38,4 +38,10 @@ private Q_SLOTS:
     void slConeSize_ValueChanged();
     void slPointerSize_ValueChanged();
     void slDirectionalSize_ValueChanged();
+
+private:
+    // The gesture a slider's change belongs to: its drag, or a step of its own.
+    quint64 gesture(const QSlider* slider) const;
+
+    quint64 mGesture = 0;  // the slider drag under way
 };

@@ -6,16 +6,29 @@
 #include <cmath>
 
 #include "canvas/ObjectContainerCanvas.h"
-#include "document/Globals.h"
 #include "palettes/PaletteHost.h"
+#include "palettes/WindowState.h"
 
 namespace {
 CanvasObjectRef selectedObject() {
     return PaletteHost::canvas ? PaletteHost::canvas->SelectedObject() : nullptr;
 }
+
+// A rotation in whole tenths of a radian, truncated toward zero; a rotation beyond any slider
+// is held far out of its range, where the slider holds it at its end.
+qint64 tenthsOf(double rotation) {
+    const double tenths = std::trunc(rotation * 10.0);
+    return std::isnan(tenths) ? 0 : static_cast<qint64>(std::clamp(tenths, -1.0e9, 1.0e9));
+}
+
+// Merges the steps of one slider drag on one object.
+constexpr int kTurnEdits = 1;
 }  // namespace
 
-wRotateTool::wRotateTool() : Palette(QStringLiteral("Rotate"), 72) {
+wRotateTool::wRotateTool()
+    : Palette(QStringLiteral("Rotate"), 72,
+              {Globals::wRotateLeft, Globals::wRotateTop, Globals::wRotateWidth,
+               Globals::wRotateHeight, false}) {
     Label1 = new QLabel(QStringLiteral("Rotate Object"), this);
     Label1->setGeometry(20, 6, 100, 24);
 
@@ -27,6 +40,15 @@ wRotateTool::wRotateTool() : Palette(QStringLiteral("Rotate"), 72) {
     Slider1->setPageStep(1);
     Slider1->setTracking(true);
     connect(Slider1, &QSlider::valueChanged, this, [this] { Slider1_ValueChanged(); });
+    // One drag of the slider is one undo step.
+    connect(Slider1, &QSlider::sliderPressed, this,
+            [this] { mGesture = MapDocument::newGesture(); });
+    // After an undo or redo the slider shows the selected object's rotation as it is now.
+    connect(&PaletteHost::document(), &MapDocument::replayed, this, [this] {
+        if (const CanvasObjectRef object = selectedObject()) {
+            setRotation(tenthsOf(object->rotation));
+        }
+    });
 
     Slider1_Open();
 }
@@ -40,7 +62,10 @@ void wRotateTool::Slider1_ValueChanged() {
     }
     const double turned = static_cast<double>(Slider1->value()) / 10.0;
     if (object->rotation != turned) {
-        object->rotation = turned;
+        const quint64 gesture = Slider1->isSliderDown() ? mGesture : MapDocument::newGesture();
+        MapDocument::Edit edit(PaletteHost::document(), tr("Turn"),
+                               {kTurnEdits, object.get(), gesture});
+        PaletteHost::document().setRotation(object, turned);
         // A turn is an edit of the map: without this, a turn made after a save would be lost
         // without a prompt.
         PaletteHost::markMapChanged();
@@ -53,12 +78,8 @@ void wRotateTool::Slider1_Open() {
     if (const CanvasObjectRef object = selectedObject()) {
         // Not under the guard: the slider's handler writes the slider's rotation back, so a
         // rotation between two tenths is cut to whole tenths and one past 6.3 becomes 6.3.
-        const double tenths = std::trunc(object->rotation * 10.0);
-        const double held = std::isnan(tenths)
-                                ? 0.0
-                                : std::clamp(tenths, static_cast<double>(Slider1->minimum()),
-                                             static_cast<double>(Slider1->maximum()));
-        Slider1->setValue(static_cast<int>(held));
+        Slider1->setValue(static_cast<int>(std::clamp<qint64>(
+            tenthsOf(object->rotation), Slider1->minimum(), Slider1->maximum())));
     }
 }
 
@@ -67,16 +88,12 @@ void wRotateTool::Slider1_Close() {
 }
 
 void wRotateTool::Event_Close() {
-    storeBounds(Globals::wRotateLeft, Globals::wRotateTop, Globals::wRotateWidth,
-                Globals::wRotateHeight);
+    storeBounds();
     Slider1_Close();
 }
 
 void wRotateTool::Event_Open() {
-    if (Globals::wRotateWidth > 100) {
-        applyBounds(Globals::wRotateLeft, Globals::wRotateTop, Globals::wRotateWidth,
-                    Globals::wRotateHeight);
-    }
+    restoreBounds();
 }
 
 void wRotateTool::NewDocument() {

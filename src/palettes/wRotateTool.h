@@ -41,4 +41,7 @@ public:
 
     // Puts the slider to 0 without turning the selected object.
     void ZeroSlider();
+
+private:
+    quint64 mGesture = 0;  // the slider drag under way
 };

@@ -5,6 +5,7 @@
 #include "document/Globals.h"
 #include "palettes/CaptionEdit.h"
 #include "palettes/PaletteHost.h"
+#include "palettes/WindowState.h"
 #include "palettes/wGrid.h"
 #include "palettes/wObjectSize.h"
 #include "palettes/wRotateTool.h"

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// What the program was asked to do on its command line.
+struct CommandLine {
+    enum class Action {
+        Window,      // show the window, with `map` open when one was given
+        ExportJpeg,  // write `output` as File > Export to JPG would, with no window
+        Help,
+        Version,
+        Wrong,  // the arguments make no sense: `problem` says why
+    };
+    Action action = Action::Window;
+    QString map;
+    QString output;
+    QString problem;
+
+    // Reads the arguments after the program's name.
+    static CommandLine parse(const QStringList& arguments);
+    // True when the action needs no window and no display.
+    bool headless() const { return action != Action::Window; }
+
+    // The usage text of --help; its first line is the usage line of a wrong call.
+    static QString usage();
+    static QString version();
+
+    // Runs a headless action, printing to standard output and error as a command-line tool
+    // does; returns the exit code (0 done, 1 failed, 2 wrong arguments). Needs a
+    // QGuiApplication.
+    int run() const;
+};

@@ -1,0 +1,788 @@
+#include "document/MapDocument.h"
+
+#include <QCache>
+#include <QPainter>
+#include <QPointer>
+#include <QUndoStack>
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+
+#include "document/ObjectKinds.h"
+#include "platform/Pictures.h"
+
+// ---- Recorded changes ----
+
+// One change made to the map, which can be taken back and made again. A change of the same
+// things made right after it can be absorbed into it, keeping its first "before" and taking
+// the later "after", so that one drag of a slider stays one change.
+class MapChange {
+public:
+    virtual ~MapChange() = default;
+    virtual void undo(MapDocument& document) = 0;
+    virtual void redo(MapDocument& document) = 0;
+    virtual bool canAbsorb(const MapChange&) const { return false; }
+    virtual void absorb(const MapChange&) {}
+    // True when undoing it would change nothing.
+    virtual bool changesNothing() const { return false; }
+};
+
+namespace {
+// What an edit can change about an object.
+struct ObjectState {
+    qint64 Left = 0;
+    qint64 Top = 0;
+    double rotation = 0.0;
+    QString Caption;
+    QImage picture;
+
+    static ObjectState of(const CanvasObject& object) {
+        return {object.Left, object.Top, object.rotation, object.Caption,
+                object.pix ? object.pix->picture() : QImage()};
+    }
+    void applyTo(CanvasObject& object) const {
+        object.Left = Left;
+        object.Top = Top;
+        object.rotation = rotation;
+        object.Caption = Caption;
+        if (object.pix && object.pix->picture().cacheKey() != picture.cacheKey()) {
+            object.pix->setPicture(picture);
+        }
+    }
+    bool same(const ObjectState& other) const {
+        return Left == other.Left && Top == other.Top &&
+               (rotation == other.rotation ||
+                (std::isnan(rotation) && std::isnan(other.rotation))) &&
+               Caption == other.Caption && picture.cacheKey() == other.picture.cacheKey();
+    }
+};
+
+using Entries = std::vector<std::pair<qint64, CanvasObjectRef>>;
+
+std::atomic<quint64> gGestures{0};
+QPointer<MapDocument> gActive;
+}  // namespace
+
+class ObjectsInserted : public MapChange {
+public:
+    explicit ObjectsInserted(Entries entries) : mEntries(std::move(entries)) {}
+    void undo(MapDocument& document) override {
+        document.doRemove(Entries(mEntries.rbegin(), mEntries.rend()));
+    }
+    void redo(MapDocument& document) override { document.doInsert(mEntries); }
+
+private:
+    Entries mEntries;  // position at insertion, in insertion order
+};
+
+class ObjectsRemoved : public MapChange {
+public:
+    explicit ObjectsRemoved(Entries entries) : mEntries(std::move(entries)) {}
+    void undo(MapDocument& document) override {
+        document.doInsert(Entries(mEntries.rbegin(), mEntries.rend()));
+    }
+    void redo(MapDocument& document) override { document.doRemove(mEntries); }
+
+private:
+    Entries mEntries;  // position at removal, in removal order
+};
+
+class ObjectsChanged : public MapChange {
+public:
+    struct Entry {
+        CanvasObjectRef object;
+        ObjectState before;
+        ObjectState after;
+    };
+    explicit ObjectsChanged(std::vector<Entry> entries) : mEntries(std::move(entries)) {}
+
+    void undo(MapDocument& document) override { apply(document, false); }
+    void redo(MapDocument& document) override { apply(document, true); }
+    bool canAbsorb(const MapChange& later) const override {
+        const auto* other = dynamic_cast<const ObjectsChanged*>(&later);
+        if (!other || other->mEntries.size() != mEntries.size()) {
+            return false;
+        }
+        for (size_t i = 0; i < mEntries.size(); ++i) {
+            if (mEntries[i].object != other->mEntries[i].object) {
+                return false;
+            }
+        }
+        return true;
+    }
+    void absorb(const MapChange& later) override {
+        const auto& other = static_cast<const ObjectsChanged&>(later);
+        for (size_t i = 0; i < mEntries.size(); ++i) {
+            mEntries[i].after = other.mEntries[i].after;
+        }
+    }
+    bool changesNothing() const override {
+        return std::all_of(mEntries.begin(), mEntries.end(),
+                           [](const Entry& e) { return e.before.same(e.after); });
+    }
+
+private:
+    void apply(MapDocument& document, bool forward) {
+        std::vector<CanvasObjectRef> changed;
+        changed.reserve(mEntries.size());
+        // Backwards on undo: an object listed twice gets its first state back.
+        const auto one = [&changed, forward](const Entry& e) {
+            (forward ? e.after : e.before).applyTo(*e.object);
+            changed.push_back(e.object);
+        };
+        if (forward) {
+            std::for_each(mEntries.begin(), mEntries.end(), one);
+        } else {
+            std::for_each(mEntries.rbegin(), mEntries.rend(), one);
+        }
+        Q_EMIT document.objectsChanged(changed);
+    }
+
+    std::vector<Entry> mEntries;
+};
+
+class SettingsChanged : public MapChange {
+public:
+    SettingsChanged(const MapSettings& before, const MapSettings& after)
+        : mBefore(before), mAfter(after) {}
+    void undo(MapDocument& document) override { document.doSettings(mBefore); }
+    void redo(MapDocument& document) override { document.doSettings(mAfter); }
+    bool canAbsorb(const MapChange& later) const override {
+        return dynamic_cast<const SettingsChanged*>(&later) != nullptr;
+    }
+    void absorb(const MapChange& later) override {
+        mAfter = static_cast<const SettingsChanged&>(later).mAfter;
+    }
+    bool changesNothing() const override { return mBefore == mAfter; }
+
+private:
+    MapSettings mBefore;
+    MapSettings mAfter;
+};
+
+class BackgroundChanged : public MapChange {
+public:
+    BackgroundChanged(QImage before, QByteArray beforeBytes, QImage after, QByteArray afterBytes)
+        : mBefore(std::move(before)),
+          mBeforeBytes(std::move(beforeBytes)),
+          mAfter(std::move(after)),
+          mAfterBytes(std::move(afterBytes)) {}
+    void undo(MapDocument& document) override { document.doBackground(mBefore, mBeforeBytes); }
+    void redo(MapDocument& document) override { document.doBackground(mAfter, mAfterBytes); }
+
+private:
+    // Pictures share their pixels: keeping them here copies nothing.
+    QImage mBefore;
+    QByteArray mBeforeBytes;
+    QImage mAfter;
+    QByteArray mAfterBytes;
+};
+
+// One undo step: the changes of one edit, with the selection it started from and ended with.
+class MapEditCommand : public QUndoCommand {
+public:
+    MapEditCommand(MapDocument& document, const QString& text, MergeKey key,
+                   MapDocument::Selection before)
+        : QUndoCommand(text), mDocument(document), mKey(key), mBefore(std::move(before)) {}
+
+    void add(std::unique_ptr<MapChange> change) {
+        // A change of the same things as the last one folds into it.
+        if (!mChanges.empty() && mChanges.back()->canAbsorb(*change)) {
+            mChanges.back()->absorb(*change);
+            return;
+        }
+        mChanges.push_back(std::move(change));
+    }
+    bool empty() const { return mChanges.empty(); }
+    bool changesNothing() const {
+        return std::all_of(mChanges.begin(), mChanges.end(),
+                           [](const auto& change) { return change->changesNothing(); });
+    }
+    void finish(MapDocument::Selection after) { mAfter = std::move(after); }
+
+    int id() const override { return mKey.kind == 0 ? -1 : mKey.kind; }
+    bool mergeWith(const QUndoCommand* command) override {
+        const auto* other = static_cast<const MapEditCommand*>(command);
+        if (!(other->mKey == mKey) || other->mChanges.size() != mChanges.size()) {
+            return false;
+        }
+        for (size_t i = 0; i < mChanges.size(); ++i) {
+            if (!mChanges[i]->canAbsorb(*other->mChanges[i])) {
+                return false;
+            }
+        }
+        for (size_t i = 0; i < mChanges.size(); ++i) {
+            mChanges[i]->absorb(*other->mChanges[i]);
+        }
+        mAfter = other->mAfter;
+        setObsolete(changesNothing());
+        return true;
+    }
+    void undo() override {
+        mDocument.mReplaying = true;
+        for (auto it = mChanges.rbegin(); it != mChanges.rend(); ++it) {
+            (*it)->undo(mDocument);
+        }
+        mDocument.restoreSelection(mBefore);
+        mDocument.mReplaying = false;
+        Q_EMIT mDocument.replayed();
+    }
+    void redo() override {
+        if (mFresh) {
+            mFresh = false;  // pushed right after it was made: the map is already changed
+            return;
+        }
+        mDocument.mReplaying = true;
+        for (const auto& change : mChanges) {
+            change->redo(mDocument);
+        }
+        mDocument.restoreSelection(mAfter);
+        mDocument.mReplaying = false;
+        Q_EMIT mDocument.replayed();
+    }
+
+private:
+    MapDocument& mDocument;
+    MergeKey mKey;
+    MapDocument::Selection mBefore;
+    MapDocument::Selection mAfter;
+    std::vector<std::unique_ptr<MapChange>> mChanges;
+    bool mFresh = true;
+};
+
+// ---- The document ----
+
+MapDocument::MapDocument(QObject* parent) : QObject(parent), mHistory(new QUndoStack(this)) {
+    mHistory->setUndoLimit(kHistorySteps);
+}
+
+MapDocument::~MapDocument() {
+    // The history clears itself as it goes; nobody is to hear of that.
+    mHistory->blockSignals(true);
+}
+
+MapDocument& MapDocument::active() {
+    if (gActive) {
+        return *gActive;
+    }
+    // Kept for the whole run (never deleted): the settings' home while no map is active.
+    static MapDocument* const kept = new MapDocument;
+    return *kept;
+}
+
+void MapDocument::makeActive() {
+    gActive = this;
+}
+
+qint64 MapDocument::indexOf(const CanvasObject* object) const {
+    const auto found =
+        std::find_if(mObjects.begin(), mObjects.end(),
+                     [object](const CanvasObjectRef& o) { return o.get() == object; });
+    return found == mObjects.end() ? -1 : static_cast<qint64>(found - mObjects.begin());
+}
+
+quint64 MapDocument::newGesture() {
+    return ++gGestures;
+}
+
+// ---- Edits ----
+
+MapDocument::Edit::Edit(MapDocument& document, const QString& text, MergeKey key)
+    : mDocument(document) {
+    mDocument.openEdit(text, key);
+}
+
+MapDocument::Edit::~Edit() {
+    mDocument.closeEdit();
+}
+
+void MapDocument::openEdit(const QString& text, MergeKey key) {
+    if (mOpenDepth++ == 0) {
+        mOpen = std::make_unique<MapEditCommand>(*this, text, key, selectionNow());
+    }
+}
+
+void MapDocument::closeEdit() {
+    if (--mOpenDepth > 0) {
+        return;
+    }
+    std::unique_ptr<MapEditCommand> edit = std::move(mOpen);
+    if (edit->empty() || edit->changesNothing()) {
+        return;
+    }
+    edit->finish(selectionNow());
+    mHistory->push(edit.release());
+}
+
+void MapDocument::record(std::unique_ptr<MapChange> change) {
+    if (mReplaying) {
+        return;
+    }
+    if (mOpen) {
+        mOpen->add(std::move(change));
+        return;
+    }
+    // Every changing operation opens an edit; a change outside one is kept as a step of its own.
+    Edit edit(*this, QString());
+    mOpen->add(std::move(change));
+}
+
+// ---- Primitive changes ----
+
+void MapDocument::doInsert(const Entries& entries) {
+    std::vector<CanvasObjectRef> inserted;
+    inserted.reserve(entries.size());
+    for (const auto& [at, object] : entries) {
+        const qint64 position = std::clamp<qint64>(at, 0, static_cast<qint64>(mObjects.size()));
+        mObjects.insert(mObjects.begin() + position, object);
+        inserted.push_back(object);
+    }
+    Q_EMIT objectsInserted(inserted);
+}
+
+void MapDocument::doRemove(const Entries& entries) {
+    std::vector<CanvasObjectRef> removed;
+    removed.reserve(entries.size());
+    bool unflagged = false;
+    for (const auto& [at, object] : entries) {
+        if (at >= 0 && at < static_cast<qint64>(mObjects.size()) && mObjects[at] == object) {
+            mObjects.erase(mObjects.begin() + at);
+            removed.push_back(object);
+            if (object->Selected) {
+                // A removed object shows no selection; the selected object itself is the
+                // caller's to move on.
+                object->Selected = false;
+                std::erase(mFlagged, object);
+                unflagged = true;
+            }
+        }
+    }
+    Q_EMIT objectsRemoved(removed);
+    if (unflagged) {
+        Q_EMIT selectionChanged();
+    }
+}
+
+void MapDocument::doSettings(const MapSettings& settings) {
+    const MapSettings before = mSettings;
+    mSettings = settings;
+    Q_EMIT settingsChanged(before);
+}
+
+void MapDocument::doBackground(QImage picture, QByteArray bytes) {
+    mBackground = std::move(picture);
+    mBackgroundBytes = std::move(bytes);
+    Q_EMIT backgroundChanged();
+}
+
+// ---- Objects ----
+
+void MapDocument::insertObjects(qint64 at, const std::vector<CanvasObjectRef>& objects) {
+    if (objects.empty()) {
+        return;
+    }
+    Edit edit(*this, tr("Add"));
+    at = std::clamp<qint64>(at, 0, static_cast<qint64>(mObjects.size()));
+    Entries entries;
+    entries.reserve(objects.size());
+    for (const CanvasObjectRef& object : objects) {
+        entries.emplace_back(at++, object);
+    }
+    doInsert(entries);
+    record(std::make_unique<ObjectsInserted>(std::move(entries)));
+}
+
+void MapDocument::appendObject(const CanvasObjectRef& object) {
+    insertObjects(static_cast<qint64>(mObjects.size()), {object});
+}
+
+void MapDocument::removeObjectsAt(std::vector<qint64> positions) {
+    std::sort(positions.begin(), positions.end(), std::greater<>());
+    positions.erase(std::unique(positions.begin(), positions.end()), positions.end());
+    std::erase_if(positions, [this](qint64 at) {
+        return at < 0 || at >= static_cast<qint64>(mObjects.size());
+    });
+    if (positions.empty()) {
+        return;
+    }
+    Edit edit(*this, tr("Delete"));
+    // From the back, so that every position is still the object's own when it goes.
+    Entries entries;
+    entries.reserve(positions.size());
+    for (const qint64 at : positions) {
+        entries.emplace_back(at, mObjects[static_cast<size_t>(at)]);
+    }
+    doRemove(entries);
+    record(std::make_unique<ObjectsRemoved>(std::move(entries)));
+}
+
+void MapDocument::removeAllObjects() {
+    std::vector<qint64> all(mObjects.size());
+    for (size_t i = 0; i < all.size(); ++i) {
+        all[i] = static_cast<qint64>(i);
+    }
+    removeObjectsAt(std::move(all));
+}
+
+namespace {
+// Changes objects through a function and records each one's state before and after.
+template <class Change>
+void changeObjects(MapDocument& document, const std::vector<CanvasObjectRef>& objects,
+                   Change change, std::vector<ObjectsChanged::Entry>& entries) {
+    entries.reserve(objects.size());
+    for (size_t i = 0; i < objects.size(); ++i) {
+        const CanvasObjectRef& object = objects[i];
+        if (!object) {
+            continue;
+        }
+        ObjectState before = ObjectState::of(*object);
+        change(*object, i);
+        ObjectState after = ObjectState::of(*object);
+        if (!before.same(after)) {
+            entries.push_back({object, std::move(before), std::move(after)});
+        }
+    }
+    (void)document;
+}
+}  // namespace
+
+void MapDocument::setPlaces(const std::vector<CanvasObjectRef>& objects,
+                            const std::vector<std::pair<qint64, qint64>>& places) {
+    Edit edit(*this, tr("Move"));
+    std::vector<ObjectsChanged::Entry> entries;
+    changeObjects(
+        *this, objects,
+        [&places](CanvasObject& object, size_t i) {
+            object.Left = places[i].first;
+            object.Top = places[i].second;
+        },
+        entries);
+    if (entries.empty()) {
+        return;
+    }
+    std::vector<CanvasObjectRef> changed;
+    for (const auto& e : entries) {
+        changed.push_back(e.object);
+    }
+    record(std::make_unique<ObjectsChanged>(std::move(entries)));
+    Q_EMIT objectsChanged(changed);
+}
+
+void MapDocument::setPlace(const CanvasObjectRef& object, qint64 left, qint64 top) {
+    setPlaces({object}, {{left, top}});
+}
+
+void MapDocument::setRotation(const CanvasObjectRef& object, double rotation) {
+    if (!object) {
+        return;
+    }
+    Edit edit(*this, tr("Turn"));
+    std::vector<ObjectsChanged::Entry> entries;
+    changeObjects(
+        *this, {object}, [rotation](CanvasObject& o, size_t) { o.rotation = rotation; }, entries);
+    if (!entries.empty()) {
+        record(std::make_unique<ObjectsChanged>(std::move(entries)));
+        Q_EMIT objectsChanged({object});
+    }
+}
+
+void MapDocument::setCaption(const CanvasObjectRef& object, const QString& caption) {
+    if (!object) {
+        return;
+    }
+    Edit edit(*this, tr("Caption"));
+    std::vector<ObjectsChanged::Entry> entries;
+    changeObjects(
+        *this, {object}, [&caption](CanvasObject& o, size_t) { o.Caption = caption; }, entries);
+    if (!entries.empty()) {
+        record(std::make_unique<ObjectsChanged>(std::move(entries)));
+        Q_EMIT objectsChanged({object});
+    }
+}
+
+namespace {
+struct SizedPicture {
+    qint64 picture;  // the kind's picture, by its cache key
+    qint64 size;
+    bool operator==(const SizedPicture&) const = default;
+};
+size_t qHash(const SizedPicture& key, size_t seed = 0) {
+    return qHashMulti(seed, key.picture, key.size);
+}
+}  // namespace
+
+QImage MapDocument::resizePicture(const QImage& source, qint64 width, qint64 height) {
+    QImage result = Pictures::blank(source.width(), source.height());
+    QPainter painter(&result);
+    if (width <= source.width() && height <= source.height()) {
+        const QImage scaled = Pictures::scaled(source, width, height);
+        painter.drawImage(QPointF(source.width() / 2.0 - scaled.width() / 2.0,
+                                  source.height() / 2.0 - scaled.height() / 2.0),
+                          scaled);
+        return result;
+    }
+    // Larger than the picture itself: only the middle of the scaled drawing fits the box, so
+    // draw that part straight into it rather than scaling the whole picture up first.
+    const double w = static_cast<double>(std::clamp<qint64>(width, 1, Pictures::kMaxSide));
+    const double h = static_cast<double>(std::clamp<qint64>(height, 1, Pictures::kMaxSide));
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(QRectF(source.width() / 2.0 - w / 2.0, source.height() / 2.0 - h / 2.0, w, h),
+                      source);
+    return result;
+}
+
+QImage MapDocument::pictureAtSize(const QImage& source, qint64 size) {
+    // Every object of a kind at one size shares one picture, so it is scaled once, kept
+    // once and turned once for drawing. A few sizes of each kind are kept.
+    thread_local QCache<SizedPicture, QImage> kept(64);
+    const SizedPicture key{source.cacheKey(), size};
+    if (const QImage* found = kept.object(key)) {
+        return *found;
+    }
+    // A size from a map file can be any number: the sides are held to a range that converts.
+    const double f = static_cast<double>(size) / 100.0;
+    const auto side = [f](int natural) {
+        return static_cast<qint64>(std::clamp(natural * f, -1e12, 1e12));
+    };
+    const QImage picture = resizePicture(source, side(source.width()), side(source.height()));
+    kept.insert(key, new QImage(picture));
+    return picture;
+}
+
+void MapDocument::resizeGroup(SizeGroup group, qint64 size) {
+    Edit edit(*this, tr("Object Size"));
+    std::vector<CanvasObjectRef> members;
+    std::vector<const ObjectKind*> kinds;
+    for (const CanvasObjectRef& object : mObjects) {
+        const ObjectKind* kind = ObjectKinds::find(object->type);
+        if (kind && kind->group == group && object->pix) {
+            members.push_back(object);
+            kinds.push_back(kind);
+        }
+    }
+    std::vector<ObjectsChanged::Entry> entries;
+    changeObjects(
+        *this, members,
+        [&kinds, size](CanvasObject& object, size_t i) {
+            object.pix->setPicture(pictureAtSize(kinds[i]->picture(), size));
+        },
+        entries);
+    if (!entries.empty()) {
+        std::vector<CanvasObjectRef> changed;
+        changed.reserve(entries.size());
+        for (const auto& e : entries) {
+            changed.push_back(e.object);
+        }
+        record(std::make_unique<ObjectsChanged>(std::move(entries)));
+        Q_EMIT objectsChanged(changed);
+    }
+}
+
+CanvasObjectRef MapDocument::makeObject(const QImage& picture, const QString& caption,
+                                        const QString& kind, QObject* window) const {
+    if (picture.isNull()) {
+        return nullptr;  // an object must have a picture
+    }
+    auto object = std::make_shared<CanvasObject>(window, picture.width(), picture.height());
+    object->pix->setPicture(picture);
+    object->Left = 10;
+    object->Top = 10;
+    object->Caption = caption;
+    object->type = kind;
+    if (const ObjectKind* known = ObjectKinds::find(kind)) {
+        object->pix->setPicture(pictureAtSize(known->picture(), mSettings.sizeOf(known->group)));
+    }
+    return object;
+}
+
+// ---- Background ----
+
+void MapDocument::setBackground(QImage picture, QByteArray bytes) {
+    if (!picture.isNull()) {
+        // The raster painter blits these two formats fastest.
+        const QImage::Format fast =
+            picture.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
+        if (picture.format() != fast) {
+            picture = picture.convertToFormat(fast);
+        }
+    }
+    Edit edit(*this, tr("Background Image"));
+    auto change =
+        std::make_unique<BackgroundChanged>(mBackground, mBackgroundBytes, picture, bytes);
+    doBackground(std::move(picture), std::move(bytes));
+    record(std::move(change));
+}
+
+void MapDocument::clearBackground() {
+    if (!mBackground.isNull() || !mBackgroundBytes.isNull()) {
+        setBackground(QImage(), QByteArray());
+    }
+}
+
+// ---- Settings ----
+
+void MapDocument::changeSettings(const QString& text, const MapSettings& settings) {
+    if (settings == mSettings) {
+        return;
+    }
+    Edit edit(*this, text);
+    const MapSettings before = mSettings;
+    doSettings(settings);
+    record(std::make_unique<SettingsChanged>(before, settings));
+}
+
+void MapDocument::setSettings(const MapSettings& settings) {
+    changeSettings(tr("Settings"), settings);
+}
+
+namespace {
+template <class T>
+MapSettings with(MapSettings settings, T MapSettings::*field, T value) {
+    settings.*field = value;
+    return settings;
+}
+}  // namespace
+
+void MapDocument::setGridSize(qint64 value) {
+    Edit edit(*this, tr("Grid Size"));
+    changeSettings(tr("Grid Size"), with(mSettings, &MapSettings::GridSize, value));
+    Q_EMIT gridSizeSet(value);
+}
+
+void MapDocument::setGridHorzontal(qint64 value) {
+    Edit edit(*this, tr("Grid Position"));
+    changeSettings(tr("Grid Position"), with(mSettings, &MapSettings::GridHorzontal, value));
+    Q_EMIT gridHorzontalSet(value);
+}
+
+void MapDocument::setGridHorizMax(qint64 value) {
+    Edit edit(*this, tr("Grid Position"));
+    changeSettings(tr("Grid Position"), with(mSettings, &MapSettings::GridHorizMax, value));
+    Q_EMIT gridHorizMaxSet(value);
+}
+
+void MapDocument::setShowGrid(bool value) {
+    Edit edit(*this, tr("Show Grid"));
+    changeSettings(tr("Show Grid"), with(mSettings, &MapSettings::ShowGrid, value));
+    Q_EMIT showGridSet(value);
+}
+
+void MapDocument::setGateDivWidth(qint64 value) {
+    changeSettings(tr("Grid Division Width"), with(mSettings, &MapSettings::GateDivWidth, value));
+}
+
+void MapDocument::setGateWidth(qint64 value) {
+    changeSettings(tr("Gate Width"), with(mSettings, &MapSettings::GateWidth, value));
+}
+
+void MapDocument::setSlalomWidth(qint64 value) {
+    changeSettings(tr("Slalom Width"), with(mSettings, &MapSettings::SlalomWidth, value));
+}
+
+void MapDocument::setSize(SizeGroup group, qint64 value) {
+    MapSettings settings = mSettings;
+    settings.sizeOf(group) = value;
+    changeSettings(tr("Object Size"), settings);
+}
+
+void MapDocument::setGridSteps(qint64 value) {
+    changeSettings(tr("Grid Size"), with(mSettings, &MapSettings::gridSteps, value));
+}
+
+void MapDocument::setGridHorizStartPos(qint64 value) {
+    changeSettings(tr("Grid Position"), with(mSettings, &MapSettings::gridHorizStartPos, value));
+}
+
+// ---- Selection ----
+
+void MapDocument::deselectAll() {
+    const bool had = mSelectedObject || !mFlagged.empty();
+    for (const CanvasObjectRef& object : mFlagged) {
+        object->Selected = false;
+    }
+    mFlagged.clear();
+    mSelectedObject.reset();
+    if (had) {
+        Q_EMIT selectionChanged();
+    }
+}
+
+void MapDocument::setSelectedObject(const CanvasObjectRef& object) {
+    for (const CanvasObjectRef& flagged : mFlagged) {
+        flagged->Selected = false;
+    }
+    mFlagged.clear();
+    // An object outside the list becomes the selection all the same, with no object marked.
+    if (object && indexOf(object.get()) >= 0) {
+        object->Selected = true;
+        mFlagged.push_back(object);
+    }
+    mSelectedObject = object;
+    Q_EMIT selectionChanged();
+}
+
+void MapDocument::unflag(const CanvasObjectRef& object) {
+    if (object && object->Selected) {
+        object->Selected = false;
+        std::erase(mFlagged, object);
+        Q_EMIT selectionChanged();
+    }
+}
+
+void MapDocument::restoreSelection(const Selection& selection) {
+    for (const CanvasObjectRef& flagged : mFlagged) {
+        flagged->Selected = false;
+    }
+    mFlagged = selection.flagged;
+    for (const CanvasObjectRef& flagged : mFlagged) {
+        flagged->Selected = true;
+    }
+    mSelectedObject = selection.selected;
+    Q_EMIT selectionChanged();
+}
+
+// ---- History ----
+
+bool MapDocument::canUndo() const {
+    return mHistory->canUndo();
+}
+
+bool MapDocument::canRedo() const {
+    return mHistory->canRedo();
+}
+
+void MapDocument::undo() {
+    if (mOpenDepth == 0) {
+        mHistory->undo();
+    }
+}
+
+void MapDocument::redo() {
+    if (mOpenDepth == 0) {
+        mHistory->redo();
+    }
+}
+
+void MapDocument::clearHistory() {
+    mHistory->clear();
+    mHistory->setClean();
+}
+
+void MapDocument::markSaved() {
+    mHistory->setClean();
+}
+
+// ---- Whole maps ----
+
+void MapDocument::clear() {
+    Edit edit(*this, tr("New Map"));
+    deselectAll();
+    removeAllObjects();
+    clearBackground();
+}
+
+void MapDocument::resetToStart() {
+    clear();
+    setSettings(MapSettings());
+    clearHistory();
+}

@@ -1,0 +1,208 @@
+#pragma once
+
+#include <QByteArray>
+#include <QImage>
+#include <QObject>
+#include <QString>
+#include <memory>
+#include <vector>
+
+#include "document/CanvasObject.h"
+#include "document/MapSettings.h"
+
+class QUndoStack;
+class MapChange;
+class MapEditCommand;
+
+// What tells one editing gesture from the next. Edits that follow each other with equal keys
+// of a kind other than 0 merge into one undo step: the steps of one slider drag, the keys of
+// one caption typed.
+struct MergeKey {
+    int kind = 0;  // 0: the edit never merges
+    const void* target = nullptr;
+    quint64 gesture = 0;
+    bool operator==(const MergeKey&) const = default;
+};
+
+// The map: its ordered objects, its background picture with the bytes it was read from, its
+// settings, the selection and the history of its edits. Every change to a map goes through
+// here, as an edit that the history can undo and redo, and is told through the signals.
+//
+// Edits: each changing operation records what it changed into the open edit, and an edit
+// becomes one undo step when the outermost Edit closes. An operation called while no Edit is
+// open is an edit of its own. The selection is not edited by itself, but every undo step
+// puts back the selection it started from, and every redo the selection it ended with.
+class MapDocument : public QObject {
+    Q_OBJECT
+public:
+    // How many undo steps the history keeps.
+    static constexpr int kHistorySteps = 500;
+
+    explicit MapDocument(QObject* parent = nullptr);
+    ~MapDocument() override;
+
+    // The map that the program-wide settings (Globals) read and write: the document made
+    // active last that still exists, or else one kept for that purpose.
+    static MapDocument& active();
+    void makeActive();
+
+    // ---- What the map holds ----
+    const std::vector<CanvasObjectRef>& objects() const { return mObjects; }
+    qint64 lastIndex() const { return static_cast<qint64>(mObjects.size()) - 1; }
+    // The position of this very object in the list, or -1.
+    qint64 indexOf(const CanvasObject* object) const;
+    const QImage& background() const { return mBackground; }
+    bool hasBackground() const { return !mBackground.isNull(); }
+    // The background picture's bytes as last read from a map file.
+    const QByteArray& backgroundBytes() const { return mBackgroundBytes; }
+    const MapSettings& settings() const { return mSettings; }
+
+    // ---- Editing ----
+    // Keeps an edit open while it lives; the outermost one makes one undo step of everything
+    // changed meanwhile (none when nothing changed).
+    class Edit {
+    public:
+        Edit(MapDocument& document, const QString& text, MergeKey key = {});
+        ~Edit();
+        Edit(const Edit&) = delete;
+        Edit& operator=(const Edit&) = delete;
+
+    private:
+        MapDocument& mDocument;
+    };
+
+    // A new gesture number for merge keys.
+    static quint64 newGesture();
+
+    // The objects.
+    void insertObjects(qint64 at, const std::vector<CanvasObjectRef>& objects);
+    void appendObject(const CanvasObjectRef& object);
+    // Removes the objects at these positions (any order, each once).
+    void removeObjectsAt(std::vector<qint64> positions);
+    void removeAllObjects();
+    void setPlace(const CanvasObjectRef& object, qint64 left, qint64 top);
+    void setPlaces(const std::vector<CanvasObjectRef>& objects,
+                   const std::vector<std::pair<qint64, qint64>>& places);
+    void setRotation(const CanvasObjectRef& object, double rotation);
+    void setCaption(const CanvasObjectRef& object, const QString& caption);
+    // Every object of the group gets its kind's picture drawn at size percent. Changes
+    // nothing else (not the group's size setting).
+    void resizeGroup(SizeGroup group, qint64 size);
+    // A picture of the source's own size with the source scaled to width x height in its middle.
+    static QImage resizePicture(const QImage& source, qint64 width, qint64 height);
+    // The kind's picture drawn at size percent of its own size, centred in a picture of its
+    // own size (the same picture for every call with the same kind and size).
+    static QImage pictureAtSize(const QImage& kindPicture, qint64 size);
+
+    // A new object of a kind for a window, not yet in the map: placed at (10, 10) with the
+    // kind's picture at the group's size setting; an unknown kind keeps the given picture. Null
+    // for a null picture.
+    CanvasObjectRef makeObject(const QImage& picture, const QString& caption, const QString& kind,
+                               QObject* window = nullptr) const;
+
+    // The background picture and the bytes it was read from (empty when it was not).
+    void setBackground(QImage picture, QByteArray bytes = {});
+    void clearBackground();
+
+    // The settings. The setters of the four grid settings also tell whoever listens to
+    // gridSizeSet() and the like (an open Grid palette); the others only store.
+    void setGridSize(qint64 value);
+    void setGridHorzontal(qint64 value);
+    void setGridHorizMax(qint64 value);
+    void setShowGrid(bool value);
+    void setGateDivWidth(qint64 value);
+    void setGateWidth(qint64 value);
+    void setSlalomWidth(qint64 value);
+    void setSize(SizeGroup group, qint64 value);
+    void setGridSteps(qint64 value);
+    void setGridHorizStartPos(qint64 value);
+    // All settings at once, telling nobody but settingsChanged().
+    void setSettings(const MapSettings& settings);
+
+    // ---- Selection ----
+    // The selected object (which may have lost its flag to a paste), or null.
+    CanvasObjectRef selectedObject() const { return mSelectedObject; }
+    // The objects whose Selected flag is set.
+    const std::vector<CanvasObjectRef>& flagged() const { return mFlagged; }
+    // Clears every Selected flag and the selected object.
+    void deselectAll();
+    // Makes the object the selected one, flagged when it is in the list.
+    void setSelectedObject(const CanvasObjectRef& object);
+    // Clears the flag of the object, leaving the selected object as it is.
+    void unflag(const CanvasObjectRef& object);
+
+    // ---- History ----
+    QUndoStack& history() { return *mHistory; }
+    bool canUndo() const;
+    bool canRedo() const;
+    void undo();
+    void redo();
+    // True while an undo or redo is putting the map back.
+    bool replaying() const { return mReplaying; }
+    // A fresh history whose one state is the map as it is now, counted as saved.
+    void clearHistory();
+    // The map as it is now counts as saved.
+    void markSaved();
+
+    // ---- Whole maps ----
+    // Empties the map: no objects, no selection, no background (the settings stay).
+    void clear();
+    // Every setting back to 0 and false, an empty map and a fresh history.
+    void resetToStart();
+
+Q_SIGNALS:
+    void objectsInserted(const std::vector<CanvasObjectRef>& objects);
+    void objectsRemoved(const std::vector<CanvasObjectRef>& objects);
+    // Place, rotation, caption or picture of objects changed.
+    void objectsChanged(const std::vector<CanvasObjectRef>& objects);
+    void selectionChanged();
+    void backgroundChanged();
+    void settingsChanged(const MapSettings& before);
+    // A grid setting was set through its setter (not by an undo or redo).
+    void gridSizeSet(qint64 value);
+    void gridHorzontalSet(qint64 value);
+    void gridHorizMaxSet(qint64 value);
+    void showGridSet(bool value);
+    // An undo or redo has put the map back; views reload what they show of it.
+    void replayed();
+
+private:
+    friend class MapEditCommand;
+    friend class ObjectsInserted;
+    friend class ObjectsRemoved;
+    friend class ObjectsChanged;
+    friend class SettingsChanged;
+    friend class BackgroundChanged;
+
+    // Records a change that has just been made.
+    void record(std::unique_ptr<MapChange> change);
+    void openEdit(const QString& text, MergeKey key);
+    void closeEdit();
+
+    struct Selection {
+        std::vector<CanvasObjectRef> flagged;
+        CanvasObjectRef selected;
+    };
+    Selection selectionNow() const { return {mFlagged, mSelectedObject}; }
+    void restoreSelection(const Selection& selection);
+    void replay(bool forward);
+
+    // The primitive changes, applied without recording.
+    void doInsert(const std::vector<std::pair<qint64, CanvasObjectRef>>& entries);
+    void doRemove(const std::vector<std::pair<qint64, CanvasObjectRef>>& entries);
+    void doSettings(const MapSettings& settings);
+    void doBackground(QImage picture, QByteArray bytes);
+    void changeSettings(const QString& text, const MapSettings& settings);
+
+    std::vector<CanvasObjectRef> mObjects;
+    QImage mBackground;
+    QByteArray mBackgroundBytes;
+    MapSettings mSettings;
+    CanvasObjectRef mSelectedObject;
+    std::vector<CanvasObjectRef> mFlagged;
+
+    QUndoStack* mHistory;
+    std::unique_ptr<MapEditCommand> mOpen;  // the edit being recorded
+    int mOpenDepth = 0;
+    bool mReplaying = false;
+};

@@ -1,0 +1,245 @@
+#include <new>
+#include <string>
+
+#include "document/JsonParser.h"
+#include "document/JsonValues.h"
+#include "document/MapDocument.h"
+#include "document/MapFile.h"
+#include "document/ObjectKinds.h"
+#include "platform/Pictures.h"
+
+namespace MapFile {
+namespace {
+
+void setError(QString* error, const QString& reason) {
+    if (error) {
+        *error = reason;
+    }
+}
+
+// Feeds a map file's UTF-8 text to the parser in pieces.
+class Reader {
+public:
+    explicit Reader(qsizetype textSize)
+        : mParser(boost::json::parse_options{}, &mDecoder, textSize / 4 * 3 + 3) {}
+
+    bool write(const char* data, size_t size) {
+        boost::json::error_code ec;
+        const size_t used = mParser.write_some(true, data, size, ec);
+        return !ec && used == size;  // less was used: more text follows the JSON value
+    }
+
+    bool finish(Content& content, QString* error) {
+        boost::json::error_code ec;
+        mParser.write_some(false, nullptr, 0, ec);
+        if (ec || !mParser.done()) {
+            setError(error, QString::fromLatin1(kNotJson));
+            return false;
+        }
+        boost::json::value top = mParser.handler().stack.release();
+        if (!top.is_object()) {
+            setError(error, QString::fromLatin1(kNotObject));
+            return false;
+        }
+        content.members = std::move(top.get_object());
+        const boost::json::value* background = content.members.if_contains(kBackground);
+        if (!background || !background->is_string()) {
+            setError(error, QString::fromLatin1(kNoBackground));
+            return false;
+        }
+        if (!mParser.handler().backgroundOk()) {
+            setError(error, QString::fromLatin1(kBadBase64));
+            return false;
+        }
+        content.members.erase(kBackground);
+        content.backgroundBytes = mDecoder.take();
+        return true;
+    }
+
+private:
+    Base64Lines::Decoder mDecoder;
+    JsonParsing::Parser mParser;
+};
+
+bool decodePicture(Content& content, QString* error) {
+    QString why;
+    content.background = Pictures::decode(content.backgroundBytes, &why);
+    if (content.background.isNull()) {
+        setError(error, why.isEmpty() ? QString::fromLatin1(kBadPicture)
+                                      : QString::fromLatin1(kBadPicture) + u' ' + why);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+namespace {
+// Runs a read, turning what the parser throws into a reason.
+template <class Read>
+bool guarded(QString* error, Read read) {
+    try {
+        return read();
+    } catch (const std::bad_alloc&) {
+        setError(error, QString::fromLatin1(kNoMemory));
+    } catch (const std::exception&) {
+        setError(error, QString::fromLatin1(kNotJson));  // e.g. a string too long for Boost.JSON
+    }
+    return false;
+}
+}  // namespace
+
+bool read(QByteArray utf8, Content& content, QString* error) {
+    return guarded(error, [&] {
+        const qsizetype bom = utf8.startsWith("\xEF\xBB\xBF") ? 3 : 0;
+        Reader reader(utf8.size());
+        const bool written =
+            reader.write(utf8.constData() + bom, static_cast<size_t>(utf8.size() - bom));
+        utf8 = QByteArray();  // parsed: the text is no longer needed
+        if (!written) {
+            setError(error, QString::fromLatin1(kNotJson));
+            return false;
+        }
+        return reader.finish(content, error) && decodePicture(content, error);
+    });
+}
+
+// ---- Loading what was read ----
+
+namespace {
+
+std::string pylonKey(size_t position) {
+    return kPylon + std::to_string(position);
+}
+
+// Reads the settings in the file's order, each through its setter; stops at the first key
+// that is missing or does not convert and says whether all were read.
+bool readSettingsInOrder(MapDocument& map, const boost::json::object& members) {
+    const auto integer = [&members](const char* key, auto set) {
+        const std::optional<qint64> value = JsonValues::integer(members.if_contains(key));
+        if (value) {
+            set(*value);
+        }
+        return value.has_value();
+    };
+    const auto boolean = [&members](const char* key, auto set) {
+        const std::optional<bool> value = JsonValues::boolean(members.if_contains(key));
+        if (value) {
+            set(*value);
+        }
+        return value.has_value();
+    };
+    return integer(kGridHorzontal, [&map](qint64 v) { map.setGridHorzontal(v); }) &&
+           integer(kGridHorzontalMax, [&map](qint64 v) { map.setGridHorizMax(v); }) &&
+           boolean(kShowGrid, [&map](bool v) { map.setShowGrid(v); }) &&
+           integer(kGridSize, [&map](qint64 v) { map.setGridSize(v); }) &&
+           integer(kGateDivWidth, [&map](qint64 v) { map.setGateDivWidth(v); }) &&
+           integer(kGateWidth, [&map](qint64 v) { map.setGateWidth(v); }) &&
+           integer(kConeSize, [&map](qint64 v) { map.setSize(SizeGroup::Cones, v); }) &&
+           integer(kDirectionalSize,
+                   [&map](qint64 v) { map.setSize(SizeGroup::Directionals, v); }) &&
+           integer(kPointerSize, [&map](qint64 v) { map.setSize(SizeGroup::Pointers, v); }) &&
+           integer(kSlalomWidth, [&map](qint64 v) { map.setSlalomWidth(v); });
+}
+
+// The settings of a map file. When one is missing or does not convert, the settings read
+// before it keep their new values, the others their old ones, and the widths and sizes
+// fall back to the values a new canvas has.
+void readSettings(MapDocument& map, const boost::json::object& members) {
+    if (!readSettingsInOrder(map, members)) {
+        map.setGateWidth(MapDefaults::kGateWidth);
+        map.setSlalomWidth(MapDefaults::kSlalomWidth);
+        map.setSize(SizeGroup::Cones, MapDefaults::kObjectSize);
+        map.setSize(SizeGroup::Directionals, MapDefaults::kObjectSize);
+        map.setSize(SizeGroup::Pointers, MapDefaults::kObjectSize);
+    }
+}
+
+// The entries of the "objects" member, whose string holds the JSON text of the list; null
+// when the member is missing, not a string, or its text is not JSON.
+boost::json::value objectList(const boost::json::object& members) {
+    boost::json::value list;
+    const boost::json::value* text = members.if_contains(kObjects);
+    if (!text || !text->is_string() ||
+        !JsonValues::parse(std::string_view(text->get_string()), list)) {
+        return nullptr;
+    }
+    return list;
+}
+
+// The object of the entry at a position in the list, with the kind's picture at its natural
+// size; null when the entry cannot be read.
+CanvasObjectRef readObject(const boost::json::value& element, size_t position, QObject* window) {
+    const boost::json::object* entry = element.if_object();
+    if (!entry) {
+        return nullptr;
+    }
+    // An entry without a kind is an orange cone.
+    const ObjectKind* kind = nullptr;
+    if (const boost::json::value* type = entry->if_contains(kType)) {
+        const std::optional<QString> name = JsonValues::text(type);
+        kind = name ? ObjectKinds::find(*name) : nullptr;
+    } else {
+        kind = ObjectKinds::find(QStringLiteral("cone"));
+    }
+    if (!kind || kind->picture().isNull()) {
+        return nullptr;
+    }
+    const QImage& picture = kind->picture();
+    auto object = std::make_shared<CanvasObject>(window, picture.width(), picture.height());
+    object->pix->setPicture(picture);
+    object->type = QLatin1String(kind->name);
+
+    const auto index = JsonValues::integer(entry->if_contains(pylonKey(position)));
+    const auto caption = JsonValues::text(entry->if_contains(kCaption));
+    const auto diffAngle = JsonValues::number(entry->if_contains(kDiffAngle));
+    const auto left = JsonValues::integer(entry->if_contains(kLeft));
+    const auto top = JsonValues::integer(entry->if_contains(kTop));
+    const auto rotation = JsonValues::number(entry->if_contains(kRotation));
+    if (!index || !caption || !diffAngle || !left || !top || !rotation) {
+        return nullptr;
+    }
+    object->Index = *index;
+    object->Caption = *caption;
+    object->diffAngle = *diffAngle;
+    object->Left = *left;
+    object->Top = *top;
+    object->rotation = *rotation;
+    return object;
+}
+
+}  // namespace
+
+void load(MapDocument& map, Content&& content, QObject* window) {
+    {
+        MapDocument::Edit edit(map, QStringLiteral("Open"));
+        map.deselectAll();
+        map.removeAllObjects();
+        map.clearBackground();
+        readSettings(map, content.members);
+        map.setBackground(std::move(content.background), std::move(content.backgroundBytes));
+
+        // The objects, in list order. The first entry that cannot be read ends the list
+        // quietly: the entries before it stay, it and the entries after it are dropped.
+        std::vector<CanvasObjectRef> objects;
+        const boost::json::value list = objectList(content.members);
+        if (const boost::json::array* entries = list.if_array()) {
+            objects.reserve(entries->size());
+            for (size_t i = 0; i < entries->size(); ++i) {
+                CanvasObjectRef object = readObject((*entries)[i], i, window);
+                if (!object) {
+                    break;
+                }
+                objects.push_back(std::move(object));
+            }
+        }
+        map.insertObjects(0, objects);
+
+        map.resizeGroup(SizeGroup::Cones, map.settings().ConeSize);
+        map.resizeGroup(SizeGroup::Directionals, map.settings().DirectionalSize);
+        map.resizeGroup(SizeGroup::Pointers, map.settings().PointerSize);
+    }
+    map.clearHistory();
+}
+
+}  // namespace MapFile

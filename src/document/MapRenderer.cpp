@@ -1,0 +1,169 @@
+#include "document/MapRenderer.h"
+
+#include <QFontMetrics>
+#include <QLineF>
+#include <QPainter>
+#include <cmath>
+
+#include "platform/Pictures.h"
+
+namespace {
+constexpr QRgb kCaptionColour = 0x000000;
+constexpr QRgb kFrameColour = 0x000000;
+constexpr QRgb kGateColour = 0x0000FF;
+constexpr QRgb kSlalomColour = 0xFF0000;
+
+void setPen(QPainter& g, QRgb colour, double width) {
+    QPen pen(QColor::fromRgb(colour));
+    pen.setWidthF(width);
+    g.setPen(pen);
+    g.setBrush(Qt::NoBrush);
+}
+
+// A guide circle for a width w (in the site unit) around the object, at the grid's scale:
+// its radius is w drawn at s pixels per D units.
+void drawGuideCircle(QPainter& g, const CanvasObject& o, double w, double D, double s,
+                     QRgb colour) {
+    const double q = (D - w) / D;
+    const double a = s / 100.0 - q / 100.0;
+    const double b = a * q;
+    const double d = (s - b * 100.0) * 2.0;
+    const double u = d / 2.0 - static_cast<double>(o.Width()) / 2.0;
+    if (!std::isfinite(d) || !std::isfinite(u)) {
+        return;  // no grid division width: the circle has no size
+    }
+    setPen(g, colour, 2.0);
+    g.drawEllipse(QRectF(static_cast<double>(o.Left) - u, static_cast<double>(o.Top) - u, d, d));
+}
+
+// The object's picture cut off at its box: drawn turned into a transparent tile of the box's
+// size, which is then blitted. The tile is reused from one object to the next.
+const QImage& clippedTile(const CanvasObject& object, double angle) {
+    thread_local QImage tile;
+    const QSize size(static_cast<int>(object.Width()), static_cast<int>(object.Height()));
+    if (tile.size() != size) {
+        tile = Pictures::blank(size.width(), size.height());
+    } else {
+        tile.fill(Qt::transparent);
+    }
+    QPainter painter(&tile);
+    object.pix->drawAt(painter, 0.0, 0.0, angle);
+    return tile;
+}
+
+// True when drawing the picture straight gives the very pixels that drawing it through a
+// fresh transparent tile gives: unturned, its centre point in the middle of the picture (so
+// it lands on the tile's corner), and in a format that goes onto a transparent tile unchanged.
+bool drawsStraight(const CanvasObject& object, double angle) {
+    const PictureShape& shape = *object.pix;
+    const QImage& picture = shape.picture();
+    return angle == 0.0 && shape.X - picture.width() / 2.0 == 0.0 &&
+           shape.Y - picture.height() / 2.0 == 0.0 &&
+           (picture.format() == QImage::Format_ARGB32_Premultiplied ||
+            picture.format() == QImage::Format_RGB32);
+}
+
+bool outside(const QRectF& visible, double left, double top, double width, double height) {
+    return !visible.isEmpty() && !(left < visible.right() && top < visible.bottom() &&
+                                   left + width > visible.left() && top + height > visible.top());
+}
+}  // namespace
+
+MapRenderer::Style MapRenderer::canvasStyle(const MapSettings& settings, bool showGate,
+                                            qint64 gridSteps) {
+    Style style;
+    style.showGate = showGate;
+    style.gridSteps = gridSteps;
+    style.gateDivWidth = settings.GateDivWidth;
+    style.gateWidth = settings.GateWidth;
+    style.slalomWidth = settings.SlalomWidth;
+    return style;
+}
+
+MapRenderer::Style MapRenderer::exportStyle() {
+    Style style;
+    style.clipToBox = true;
+    style.captionBaseline = -2.0;
+    style.wholePixelCaption = false;
+    style.selection = false;
+    return style;
+}
+
+void MapRenderer::drawObject(QPainter& g, const CanvasObject& object, double angle,
+                             const Style& style) {
+    if (!object.pix || !object.pix->hasPicture()) {
+        return;  // an object without a picture draws nothing
+    }
+    const PictureShape& pix = *object.pix;
+    const double w = static_cast<double>(object.Width());
+    const double h = static_cast<double>(object.Height());
+    const double left = static_cast<double>(object.Left);
+    const double top = static_cast<double>(object.Top);
+
+    if (style.clipToBox) {
+        if (!outside(style.visible, left, top, w, h)) {
+            const QPoint at(static_cast<int>(object.Left), static_cast<int>(object.Top));
+            g.drawImage(at,
+                        drawsStraight(object, angle) ? pix.picture() : clippedTile(object, angle));
+        }
+    } else {
+        pix.drawAt(g, left - (pix.width() / 2.0 - w / 2.0), top - (pix.height() / 2.0 - h / 2.0),
+                   angle);
+    }
+
+    if (!object.Caption.isEmpty()) {
+        const QFontMetrics metrics = g.fontMetrics();
+        const double lineHeight = metrics.height();
+        const double baseline = lineHeight + (top + h) + style.captionBaseline;
+        if (style.wholePixelCaption) {
+            double tw = 0.0;
+            const QStaticText& text = object.captionLaidOut(g.font(), metrics, tw);
+            const auto cx = static_cast<qint64>(left + w / 2.0 - tw / 2.0);
+            g.setPen(QColor::fromRgb(kCaptionColour));
+            // A laid-out text is placed by its top left: the baseline lies one ascent above.
+            g.drawStaticText(QPointF(static_cast<double>(cx), baseline - metrics.ascent()), text);
+        } else {
+            const double tw = metrics.horizontalAdvance(object.Caption);
+            const double x = left + w / 2.0 - tw / 2.0;
+            // Glyphs may reach past their advance; a line height either side covers that.
+            if (!outside(style.visible, x - lineHeight, baseline - lineHeight,
+                         tw + 2.0 * lineHeight, 2.0 * lineHeight)) {
+                g.setPen(QColor::fromRgb(kCaptionColour));
+                g.drawText(QPointF(x, baseline), object.Caption);
+            }
+        }
+    }
+
+    if (!style.selection || !object.Selected) {
+        return;
+    }
+    if (!style.showGate) {
+        setPen(g, kFrameColour, 2.0);
+        g.drawRect(QRectF(left - 2.0, top - 2.0, w + 4.0, h + 4.0));
+        return;
+    }
+    const double s = static_cast<double>(style.gridSteps);
+    const double D = static_cast<double>(style.gateDivWidth);
+    drawGuideCircle(g, object, static_cast<double>(style.gateWidth), D, s, kGateColour);
+    drawGuideCircle(g, object, static_cast<double>(style.slalomWidth), D, s, kSlalomColour);
+}
+
+void MapRenderer::drawLeftEdge(QPainter& g, double height, const QColor& colour) {
+    g.setPen(colour);
+    g.drawLine(QLineF(0, 0, 0, height));
+}
+
+void MapRenderer::drawGrid(QPainter& g, qint64 width, qint64 height, qint64 steps,
+                           qint64 horizStart) {
+    const auto size = static_cast<double>(steps);
+    const auto rows = static_cast<qint64>(static_cast<double>(height) / size);
+    const auto cols = static_cast<qint64>(static_cast<double>(width) / size);
+    for (qint64 i = 0; i <= rows; ++i) {
+        const double y = static_cast<double>(i * steps);
+        g.drawLine(QLineF(0, y, static_cast<double>(width), y));
+    }
+    for (qint64 i = 0; i <= cols; ++i) {
+        const double x = static_cast<double>(i * steps + horizStart);
+        g.drawLine(QLineF(x, 0, x, static_cast<double>(height)));
+    }
+}

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QColor>
+#include <QRectF>
+
+#include "document/CanvasObject.h"
+#include "document/MapSettings.h"
+
+class QPainter;
+
+// Draws maps: the one drawing routine of the canvas, the JPEG export and the command line.
+// It reads the objects and settings it is given and changes nothing of them.
+class MapRenderer {
+public:
+    // What differs between the places a map is drawn.
+    struct Style {
+        // Turned pictures are cut off at the object's box (the export), or drawn whole.
+        bool clipToBox = false;
+        // The caption's baseline lies one line height plus this below the object's box.
+        double captionBaseline = 2.0;
+        // The caption starts at a whole pixel, its start truncated toward zero (the canvas), or
+        // where it falls.
+        bool wholePixelCaption = true;
+        // Selected objects show a frame, or with showGate their gate and slalom circles.
+        bool selection = true;
+        bool showGate = false;
+        // The circles' scale: gridSteps pixels stand for gateDivWidth units.
+        qint64 gridSteps = 0;
+        qint64 gateDivWidth = 0;
+        qint64 gateWidth = 0;
+        qint64 slalomWidth = 0;
+        // Objects and captions wholly outside this area are not drawn (empty: all are).
+        QRectF visible;
+    };
+
+    // The canvas: turned pictures whole, captions 2 pixels below, selection shown.
+    static Style canvasStyle(const MapSettings& settings, bool showGate, qint64 gridSteps);
+    // The JPEG export: turned pictures cut at their box, captions 2 pixels higher than on the
+    // canvas and not held to whole pixels, no selection.
+    static Style exportStyle();
+
+    // One object turned by angle, with its caption and selection mark, as the style says.
+    static void drawObject(QPainter& g, const CanvasObject& object, double angle,
+                           const Style& style);
+
+    // The canvas's left edge: a line down the left side in the given colour.
+    static void drawLeftEdge(QPainter& g, double height, const QColor& colour);
+    // The grid over an area of width x height from (0, 0): rows from y = 0, columns from
+    // x = horizStart, steps apart, in the painter's current pen.
+    static void drawGrid(QPainter& g, qint64 width, qint64 height, qint64 steps, qint64 horizStart);
+};

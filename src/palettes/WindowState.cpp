@@ -1,0 +1,21 @@
+#include "palettes/WindowState.h"
+
+#include "document/MapDocument.h"
+
+void Globals::resetToStart() {
+    MapDocument::active().resetToStart();
+    showGridWindow = objectSizeWindow = rotateWindowOpen = wCaptionEditOpen = false;
+    showCaptionOnOpen = showGridOnOpen = showRotateOnOpen = showSizeOnOpen = false;
+    MainLeft = MainTop = MainWidth = MainHeight = 0;
+    wCaptionLeft = wCaptionTop = wCaptionWidth = wCaptionHeight = 0;
+    wGridLeft = wGridTop = wGridWidth = wGridHeight = 0;
+    wRotateLeft = wRotateTop = wRotateWidth = wRotateHeight = 0;
+    wSizeLeft = wSizeTop = wSizeWidth = wSizeHeight = 0;
+}
+
+#include "canvas/ObjectContainerCanvas.h"
+#include "palettes/PaletteHost.h"
+
+MapDocument& PaletteHost::document() {
+    return canvas ? canvas->document() : MapDocument::active();
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QtGlobal>
+
+// The windows' part of the program-wide module Globals: the palettes' open flags, and the
+// preferences kept between runs (window bounds and the palettes shown at start).
+namespace Globals {
+
+// Palettes' open flags: true exactly while the palette's window exists.
+inline bool showGridWindow = false;
+inline bool objectSizeWindow = false;
+inline bool rotateWindowOpen = false;
+inline bool wCaptionEditOpen = false;
+
+// Preferences: which palettes show at start.
+inline bool showCaptionOnOpen = false;
+inline bool showGridOnOpen = false;
+inline bool showRotateOnOpen = false;
+inline bool showSizeOnOpen = false;
+
+// Preferences: window bounds (left, top, content width and height).
+inline qint64 MainLeft = 0, MainTop = 0, MainWidth = 0, MainHeight = 0;
+inline qint64 wCaptionLeft = 0, wCaptionTop = 0, wCaptionWidth = 0, wCaptionHeight = 0;
+inline qint64 wGridLeft = 0, wGridTop = 0, wGridWidth = 0, wGridHeight = 0;
+inline qint64 wRotateLeft = 0, wRotateTop = 0, wRotateWidth = 0, wRotateHeight = 0;
+inline qint64 wSizeLeft = 0, wSizeTop = 0, wSizeWidth = 0, wSizeHeight = 0;
+
+// Every value back to its process-start value (0 and false): these, and the active map's
+// settings, with an empty active map.
+void resetToStart();
+
+}  // namespace Globals
