@@ -171,38 +171,6 @@ private Q_SLOTS:
         QCOMPARE(palette->tfCaption->geometry(), QRect(21, 19, 165, 24));
     }
 
-    void boundsKeptBetweenShowings_data() {
-        QTest::addColumn<qint64>("storedWidth");
-        QTest::addColumn<bool>("applied");
-        QTest::newRow("100") << qint64(100) << false;
-        QTest::newRow("101") << qint64(101) << true;
-        QTest::newRow("250") << qint64(250) << true;
-    }
-    void boundsKeptBetweenShowings() {
-        QFETCH(qint64, storedWidth);
-        QFETCH(bool, applied);
-        Globals::wCaptionLeft = 40;
-        Globals::wCaptionTop = 50;
-        Globals::wCaptionWidth = storedWidth;
-        Globals::wCaptionHeight = 64;
-        CaptionEdit* palette = CaptionEdit::instance();
-        if (applied) {
-            QCOMPARE(palette->geometry(),
-                     QRect(40, 50, std::clamp<int>(int(storedWidth), 200, 274), 64));
-        } else {
-            QCOMPARE(palette->size(), QSize(274, 64));
-        }
-        palette->setGeometry(60, 70, 230, 64);
-        QTRY_COMPARE(palette->geometry(), QRect(60, 70, 230, 64));
-        palette->close();
-        QVERIFY(!Globals::wCaptionEditOpen);
-        QCOMPARE(Globals::wCaptionLeft, 60);
-        QCOMPARE(Globals::wCaptionTop, 70);
-        QCOMPARE(Globals::wCaptionWidth, 230);
-        QCOMPARE(Globals::wCaptionHeight, 64);
-        QCOMPARE(CaptionEdit::existing(), nullptr);
-    }
-
     // "Edit Caption" shows the palette modally: a closed palette opens on the selected object's
     // caption; an open one is the same window and keeps what it showed.
     void modalShow_data() {

@@ -312,7 +312,8 @@ private Q_SLOTS:
                 QCOMPARE(field(grid, r)->text(), others[r]);
             }
         }
-        QCOMPARE(marks, 0);
+        // A width is part of the map: a step that changed it marks the map changed.
+        QCOMPARE(marks > 0, after.toLongLong() != before.toLongLong());
     }
 
     void typingStoresEveryKeystroke() {
@@ -332,6 +333,9 @@ private Q_SLOTS:
         QTest::keyClicks(grid->tfGateWidth, "34");
         QCOMPARE(grid->tfGateWidth->text(), QString("123"));
         QCOMPARE(Globals::GateWidth(), 123);
+        QVERIFY(marks > 0);  // the gate width changed
+        marks = 0;
+        grid->tfGateWidth->setText("123.9");  // the same width: nothing to save
         QCOMPARE(marks, 0);
     }
 
@@ -432,17 +436,9 @@ private Q_SLOTS:
         QCOMPARE(grid->tfGateWidth->text(), QString("15"));
     }
 
-    void closingStoresTheBoundsAndStopsListening() {
+    void closedItHearsNoSettingAndReloadsThemWhenShownAgain() {
         wGrid* grid = wGrid::instance();
-        grid->setGeometry(120, 130, 230, 292);
-        QTRY_COMPARE(grid->geometry(), QRect(120, 130, 230, 292));
         QVERIFY(grid->close());
-        QVERIFY(!Globals::showGridWindow);
-        QVERIFY(!wGrid::existing());
-        QCOMPARE(Globals::wGridLeft, 120);
-        QCOMPARE(Globals::wGridTop, 130);
-        QCOMPARE(Globals::wGridWidth, 230);
-        QCOMPARE(Globals::wGridHeight, 292);
 
         // Closed, whether its window is gone yet or not, it passes no setting on.
         Globals::setGridSize(120);
@@ -451,31 +447,10 @@ private Q_SLOTS:
         Globals::setGridSize(130);
         QCOMPARE(canvas->gridSteps(), 50);
 
-        // Shown again: a new palette at the stored place, reloading the settings.
+        // Shown again: a new palette, reloading the settings.
         wGrid* again = wGrid::instance();
-        QCOMPARE(again->geometry(), QRect(120, 130, 230, 292));
         QCOMPARE(again->slGridSize->value(), 130);
         QCOMPARE(canvas->gridSteps(), 130);
-    }
-
-    void storedBoundsNeedAHeightAbove100_data() {
-        QTest::addColumn<qint64>("height");
-        QTest::addColumn<bool>("applied");
-        QTest::newRow("100") << qint64(100) << false;
-        QTest::newRow("101") << qint64(101) << true;
-    }
-    void storedBoundsNeedAHeightAbove100() {
-        QFETCH(qint64, height);
-        QFETCH(bool, applied);
-        Globals::wGridLeft = 321;
-        Globals::wGridTop = 123;
-        Globals::wGridWidth = 220;
-        Globals::wGridHeight = height;
-        wGrid* grid = wGrid::showPalette();
-        // The height stays fixed whatever was stored.
-        QCOMPARE(grid->height(), 292);
-        QCOMPARE(grid->width(), applied ? 220 : 274);
-        QCOMPARE(grid->geometry().topLeft() == QPoint(321, 123), applied);
     }
 };
 

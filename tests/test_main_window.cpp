@@ -26,31 +26,7 @@
 #include "palettes/wRotateTool.h"
 #include "platform/Keyboard.h"
 #include "support/ScriptedDialogs.h"
-
-namespace {
-void sendMouse(QWidget* widget, QEvent::Type type, QPoint at, Qt::MouseButton button,
-               Qt::MouseButtons buttons) {
-    QMouseEvent event(type, QPointF(at), QPointF(widget->mapToGlobal(at)), button, buttons,
-                      Qt::NoModifier);
-    QApplication::sendEvent(widget, &event);
-}
-void press(QWidget* w, QPoint at) {
-    sendMouse(w, QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
-}
-void dragTo(QWidget* w, QPoint at) {
-    sendMouse(w, QEvent::MouseMove, at, Qt::NoButton, Qt::LeftButton);
-}
-void release(QWidget* w, QPoint at) {
-    sendMouse(w, QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
-}
-void rightClick(QWidget* w, QPoint at) {
-    QContextMenuEvent event(QContextMenuEvent::Mouse, at, w->mapToGlobal(at));
-    QApplication::sendEvent(w, &event);
-}
-void flushDeletes() {
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-}  // namespace
+#include "support/Widgets.h"
 
 class TestMainWindow : public QObject {
     Q_OBJECT

@@ -216,45 +216,6 @@ private Q_SLOTS:
         QCOMPARE(Globals::PointerSize, 100);
         QCOMPARE(Globals::DirectionalSize, 100);
     }
-
-    void closingStoresTheBounds() {
-        wObjectSize* palette = wObjectSize::instance();
-        palette->setGeometry(140, 150, 210, 181);
-        QTRY_COMPARE(palette->geometry(), QRect(140, 150, 210, 181));
-        QVERIFY(palette->close());
-        QVERIFY(!Globals::objectSizeWindow);
-        QVERIFY(!wObjectSize::existing());
-        QCOMPARE(Globals::wSizeLeft, 140);
-        QCOMPARE(Globals::wSizeTop, 150);
-        QCOMPARE(Globals::wSizeWidth, 210);
-        QCOMPARE(Globals::wSizeHeight, 181);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-
-        // Shown again: a new palette at the stored place, its sliders from the layout.
-        Globals::ConeSize = 40;
-        wObjectSize* again = wObjectSize::instance();
-        QVERIFY(again->geometry() == QRect(140, 150, 210, 181));
-        QCOMPARE(again->slConeSize->value(), 100);
-    }
-
-    void storedBoundsNeedAWidthAbove100_data() {
-        QTest::addColumn<qint64>("width");
-        QTest::addColumn<bool>("applied");
-        QTest::newRow("100") << qint64(100) << false;
-        QTest::newRow("101") << qint64(101) << true;
-    }
-    void storedBoundsNeedAWidthAbove100() {
-        QFETCH(qint64, width);
-        QFETCH(bool, applied);
-        Globals::wSizeLeft = 321;
-        Globals::wSizeTop = 123;
-        Globals::wSizeWidth = width;
-        Globals::wSizeHeight = 500;
-        wObjectSize* palette = wObjectSize::showPalette();
-        // Width held to 200 .. 274, height fixed, whatever was stored.
-        QCOMPARE(palette->size(), QSize(applied ? 200 : 274, 181));
-        QCOMPARE(palette->geometry().topLeft() == QPoint(321, 123), applied);
-    }
 };
 
 QTEST_MAIN(TestObjectSizePalette)

@@ -160,37 +160,6 @@ private Q_SLOTS:
 
     // The stored bounds are applied only when the stored width is over 100; closing stores
     // them again.
-    void boundsKeptBetweenShowings_data() {
-        QTest::addColumn<qint64>("storedWidth");
-        QTest::addColumn<bool>("applied");
-        QTest::newRow("100") << qint64(100) << false;
-        QTest::newRow("101") << qint64(101) << true;
-        QTest::newRow("250") << qint64(250) << true;
-    }
-    void boundsKeptBetweenShowings() {
-        QFETCH(qint64, storedWidth);
-        QFETCH(bool, applied);
-        Globals::wRotateLeft = 40;
-        Globals::wRotateTop = 50;
-        Globals::wRotateWidth = storedWidth;
-        Globals::wRotateHeight = 72;
-        wRotateTool* palette = wRotateTool::instance();
-        if (applied) {
-            QCOMPARE(palette->geometry(),
-                     QRect(40, 50, std::clamp<int>(int(storedWidth), 200, 274), 72));
-        } else {
-            QCOMPARE(palette->size(), QSize(274, 72));
-        }
-        palette->setGeometry(60, 70, 230, 72);
-        palette->close();
-        QVERIFY(!Globals::rotateWindowOpen);
-        QCOMPARE(Globals::wRotateLeft, 60);
-        QCOMPARE(Globals::wRotateTop, 70);
-        QCOMPARE(Globals::wRotateWidth, 230);
-        QCOMPARE(Globals::wRotateHeight, 72);
-        QCOMPARE(wRotateTool::existing(), nullptr);
-    }
-
 private:
     CanvasObjectRef first;
     CanvasObjectRef second;

@@ -159,12 +159,18 @@ void MainWindow::AddMenuHandlers() {
     // Undo and Redo name the step they take and are enabled only when there is one.
     QUndoStack& history = map().history();
     const auto showHistory = [this, &history] {
-        Menus->EditUndo->setEnabled(history.canUndo());
-        Menus->EditUndo->setText(history.canUndo() ? tr("&Undo %1").arg(history.undoText())
-                                                   : tr("&Undo"));
-        Menus->EditRedo->setEnabled(history.canRedo());
-        Menus->EditRedo->setText(history.canRedo() ? tr("&Redo %1").arg(history.redoText())
-                                                   : tr("&Redo"));
+        const auto show = [](QAction* item, bool can, QString text) {
+            item->setEnabled(can);
+            if (item->text() != text) {
+                item->setText(text);
+            }
+        };
+        show(Menus->EditUndo, history.canUndo(),
+             history.canUndo() ? QStringLiteral("&Undo ") + history.undoText()
+                               : QStringLiteral("&Undo"));
+        show(Menus->EditRedo, history.canRedo(),
+             history.canRedo() ? QStringLiteral("&Redo ") + history.redoText()
+                               : QStringLiteral("&Redo"));
     };
     connect(&history, &QUndoStack::indexChanged, this, showHistory);
     connect(&history, &QUndoStack::cleanChanged, this, showHistory);

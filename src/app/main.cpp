@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QGuiApplication>
+#include <cstdio>
 
 #include "app/App.h"
 #include "app/CommandLine.h"
@@ -19,6 +20,13 @@ int main(int argc, char* argv[]) {
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
             qputenv("QT_QPA_PLATFORM", "offscreen");
         }
+        // A command-line tool speaks for itself: Qt's own notes would only clutter its
+        // one line of reason.
+        qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
+            if (type == QtFatalMsg) {
+                std::fprintf(stderr, "%s\n", qPrintable(text));
+            }
+        });
         QGuiApplication application(argc, argv);
         App::setUp();
         Pictures::allowLargePictures();

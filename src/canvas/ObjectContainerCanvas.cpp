@@ -145,8 +145,8 @@ void ObjectContainerCanvas::AddObject(const QImage& picture, const QString& capt
         return;  // never make an object without a picture
     }
     const ObjectKind* known = ObjectKinds::find(kind);
-    MapDocument::Edit edit(*mDocument,
-                           tr("Add %1").arg(known ? tr(known->displayName) : tr("Object")));
+    MapDocument::Edit edit(
+        *mDocument, QStringLiteral("Add ") + QLatin1String(known ? known->displayName : "Object"));
     mDocument->appendObject(object);
     setSelectedObject(object);
     markChanged();
@@ -194,7 +194,7 @@ void ObjectContainerCanvas::PasteObject(const CanvasObjectRef& source, bool atCo
     copy->pix = source->pix;
     copy->rotation = source->rotation;
     copy->type = source->type;
-    MapDocument::Edit edit(*mDocument, tr("Paste"));
+    MapDocument::Edit edit(*mDocument, QStringLiteral("Paste"));
     mDocument->unflag(source);
     mDocument->appendObject(copy);
     requestRepaint();
@@ -223,7 +223,7 @@ void ObjectContainerCanvas::RemoveObject(const CanvasObjectRef& object) {
 
 void ObjectContainerCanvas::RemoveObject(qint64 index) {
     if (index >= 0 && index <= lastIndex()) {
-        MapDocument::Edit edit(*mDocument, tr("Delete"));
+        MapDocument::Edit edit(*mDocument, QStringLiteral("Delete"));
         const CanvasObjectRef removed = mCanvasObjects[static_cast<size_t>(index)];
         mDocument->removeObjectsAt({index});
         if (index <= lastIndex()) {
@@ -311,7 +311,7 @@ void ObjectContainerCanvas::Event_MouseDrag(qint64 x, qint64 y) {
     if (s && mSelected && (x != mLastX || y != mLastY)) {
         mMoved = true;
         if (!mDragEdit) {
-            mDragEdit.emplace(*mDocument, tr("Move"));
+            mDragEdit.emplace(*mDocument, QStringLiteral("Move"));
         }
         mDocument->setPlace(s, x - mObjectOffsetX, y - mObjectOffsetY);
         requestRepaint();
@@ -354,7 +354,7 @@ bool ObjectContainerCanvas::Event_ConstructContextualMenu(QMenu& base, qint64 x,
         }
         return true;
     }
-    base.addAction(new QAction(tr("Paste"), &base));
+    base.addAction(new QAction(QStringLiteral("Paste"), &base));
     DeselectAll();
     return false;
 }

@@ -381,7 +381,7 @@ void MapDocument::insertObjects(qint64 at, const std::vector<CanvasObjectRef>& o
     if (objects.empty()) {
         return;
     }
-    Edit edit(*this, tr("Add"));
+    Edit edit(*this, QStringLiteral("Add"));
     at = std::clamp<qint64>(at, 0, static_cast<qint64>(mObjects.size()));
     Entries entries;
     entries.reserve(objects.size());
@@ -405,7 +405,7 @@ void MapDocument::removeObjectsAt(std::vector<qint64> positions) {
     if (positions.empty()) {
         return;
     }
-    Edit edit(*this, tr("Delete"));
+    Edit edit(*this, QStringLiteral("Delete"));
     // From the back, so that every position is still the object's own when it goes.
     Entries entries;
     entries.reserve(positions.size());
@@ -448,7 +448,7 @@ void changeObjects(MapDocument& document, const std::vector<CanvasObjectRef>& ob
 
 void MapDocument::setPlaces(const std::vector<CanvasObjectRef>& objects,
                             const std::vector<std::pair<qint64, qint64>>& places) {
-    Edit edit(*this, tr("Move"));
+    Edit edit(*this, QStringLiteral("Move"));
     std::vector<ObjectsChanged::Entry> entries;
     changeObjects(
         *this, objects,
@@ -476,7 +476,7 @@ void MapDocument::setRotation(const CanvasObjectRef& object, double rotation) {
     if (!object) {
         return;
     }
-    Edit edit(*this, tr("Turn"));
+    Edit edit(*this, QStringLiteral("Turn"));
     std::vector<ObjectsChanged::Entry> entries;
     changeObjects(
         *this, {object}, [rotation](CanvasObject& o, size_t) { o.rotation = rotation; }, entries);
@@ -490,7 +490,7 @@ void MapDocument::setCaption(const CanvasObjectRef& object, const QString& capti
     if (!object) {
         return;
     }
-    Edit edit(*this, tr("Caption"));
+    Edit edit(*this, QStringLiteral("Caption"));
     std::vector<ObjectsChanged::Entry> entries;
     changeObjects(
         *this, {object}, [&caption](CanvasObject& o, size_t) { o.Caption = caption; }, entries);
@@ -550,7 +550,7 @@ QImage MapDocument::pictureAtSize(const QImage& source, qint64 size) {
 }
 
 void MapDocument::resizeGroup(SizeGroup group, qint64 size) {
-    Edit edit(*this, tr("Object Size"));
+    Edit edit(*this, QStringLiteral("Object Size"));
     std::vector<CanvasObjectRef> members;
     std::vector<const ObjectKind*> kinds;
     for (const CanvasObjectRef& object : mObjects) {
@@ -606,7 +606,7 @@ void MapDocument::setBackground(QImage picture, QByteArray bytes) {
             picture = picture.convertToFormat(fast);
         }
     }
-    Edit edit(*this, tr("Background Image"));
+    Edit edit(*this, QStringLiteral("Background Image"));
     auto change =
         std::make_unique<BackgroundChanged>(mBackground, mBackgroundBytes, picture, bytes);
     doBackground(std::move(picture), std::move(bytes));
@@ -632,7 +632,7 @@ void MapDocument::changeSettings(const QString& text, const MapSettings& setting
 }
 
 void MapDocument::setSettings(const MapSettings& settings) {
-    changeSettings(tr("Settings"), settings);
+    changeSettings(QStringLiteral("Settings"), settings);
 }
 
 namespace {
@@ -644,53 +644,58 @@ MapSettings with(MapSettings settings, T MapSettings::*field, T value) {
 }  // namespace
 
 void MapDocument::setGridSize(qint64 value) {
-    Edit edit(*this, tr("Grid Size"));
-    changeSettings(tr("Grid Size"), with(mSettings, &MapSettings::GridSize, value));
+    Edit edit(*this, QStringLiteral("Grid Size"));
+    changeSettings(QStringLiteral("Grid Size"), with(mSettings, &MapSettings::GridSize, value));
     Q_EMIT gridSizeSet(value);
 }
 
 void MapDocument::setGridHorzontal(qint64 value) {
-    Edit edit(*this, tr("Grid Position"));
-    changeSettings(tr("Grid Position"), with(mSettings, &MapSettings::GridHorzontal, value));
+    Edit edit(*this, QStringLiteral("Grid Position"));
+    changeSettings(QStringLiteral("Grid Position"),
+                   with(mSettings, &MapSettings::GridHorzontal, value));
     Q_EMIT gridHorzontalSet(value);
 }
 
 void MapDocument::setGridHorizMax(qint64 value) {
-    Edit edit(*this, tr("Grid Position"));
-    changeSettings(tr("Grid Position"), with(mSettings, &MapSettings::GridHorizMax, value));
+    Edit edit(*this, QStringLiteral("Grid Position"));
+    changeSettings(QStringLiteral("Grid Position"),
+                   with(mSettings, &MapSettings::GridHorizMax, value));
     Q_EMIT gridHorizMaxSet(value);
 }
 
 void MapDocument::setShowGrid(bool value) {
-    Edit edit(*this, tr("Show Grid"));
-    changeSettings(tr("Show Grid"), with(mSettings, &MapSettings::ShowGrid, value));
+    Edit edit(*this, QStringLiteral("Show Grid"));
+    changeSettings(QStringLiteral("Show Grid"), with(mSettings, &MapSettings::ShowGrid, value));
     Q_EMIT showGridSet(value);
 }
 
 void MapDocument::setGateDivWidth(qint64 value) {
-    changeSettings(tr("Grid Division Width"), with(mSettings, &MapSettings::GateDivWidth, value));
+    changeSettings(QStringLiteral("Grid Division Width"),
+                   with(mSettings, &MapSettings::GateDivWidth, value));
 }
 
 void MapDocument::setGateWidth(qint64 value) {
-    changeSettings(tr("Gate Width"), with(mSettings, &MapSettings::GateWidth, value));
+    changeSettings(QStringLiteral("Gate Width"), with(mSettings, &MapSettings::GateWidth, value));
 }
 
 void MapDocument::setSlalomWidth(qint64 value) {
-    changeSettings(tr("Slalom Width"), with(mSettings, &MapSettings::SlalomWidth, value));
+    changeSettings(QStringLiteral("Slalom Width"),
+                   with(mSettings, &MapSettings::SlalomWidth, value));
 }
 
 void MapDocument::setSize(SizeGroup group, qint64 value) {
     MapSettings settings = mSettings;
     settings.sizeOf(group) = value;
-    changeSettings(tr("Object Size"), settings);
+    changeSettings(QStringLiteral("Object Size"), settings);
 }
 
 void MapDocument::setGridSteps(qint64 value) {
-    changeSettings(tr("Grid Size"), with(mSettings, &MapSettings::gridSteps, value));
+    changeSettings(QStringLiteral("Grid Size"), with(mSettings, &MapSettings::gridSteps, value));
 }
 
 void MapDocument::setGridHorizStartPos(qint64 value) {
-    changeSettings(tr("Grid Position"), with(mSettings, &MapSettings::gridHorizStartPos, value));
+    changeSettings(QStringLiteral("Grid Position"),
+                   with(mSettings, &MapSettings::gridHorizStartPos, value));
 }
 
 // ---- Selection ----
@@ -775,7 +780,7 @@ void MapDocument::markSaved() {
 // ---- Whole maps ----
 
 void MapDocument::clear() {
-    Edit edit(*this, tr("New Map"));
+    Edit edit(*this, QStringLiteral("New Map"));
     deselectAll();
     removeAllObjects();
     clearBackground();

@@ -36,7 +36,7 @@ class MapDocument : public QObject {
     Q_OBJECT
 public:
     // How many undo steps the history keeps.
-    static constexpr int kHistorySteps = 500;
+    static constexpr int kHistorySteps = 1000;
 
     explicit MapDocument(QObject* parent = nullptr);
     ~MapDocument() override;

@@ -364,19 +364,27 @@ void wGrid::slGridHorzontal_ValueChanged() {
     PaletteHost::markMapChanged();
 }
 
+// A width typed into its field is stored at every change. A width is part of the map: when
+// the stored value really changes, the map is marked changed, so that closing asks to save it.
+void wGrid::storeWidth(QLineEdit* field, const QString& text, void (MapDocument::*set)(qint64)) {
+    MapDocument::Edit edit(map(), text, mergeKey(field));
+    const MapSettings before = map().settings();
+    (map().*set)(readLeadingNumber(field->text()).truncated);
+    if (!(map().settings() == before)) {
+        PaletteHost::markMapChanged();
+    }
+}
+
 void wGrid::tfGateDivWidth_TextChange() {
-    MapDocument::Edit edit(map(), tr("Grid Division Width"), mergeKey(tfGateDivWidth));
-    map().setGateDivWidth(readLeadingNumber(tfGateDivWidth->text()).truncated);
+    storeWidth(tfGateDivWidth, tr("Grid Division Width"), &MapDocument::setGateDivWidth);
 }
 
 void wGrid::tfGateWidth_TextChange() {
-    MapDocument::Edit edit(map(), tr("Gate Width"), mergeKey(tfGateWidth));
-    map().setGateWidth(readLeadingNumber(tfGateWidth->text()).truncated);
+    storeWidth(tfGateWidth, tr("Gate Width"), &MapDocument::setGateWidth);
 }
 
 void wGrid::tfSlalomWidth_TextChange() {
-    MapDocument::Edit edit(map(), tr("Slalom Width"), mergeKey(tfSlalomWidth));
-    map().setSlalomWidth(readLeadingNumber(tfSlalomWidth->text()).truncated);
+    storeWidth(tfSlalomWidth, tr("Slalom Width"), &MapDocument::setSlalomWidth);
 }
 
 void wGrid::uGridDiv_Down() {

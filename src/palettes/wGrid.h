@@ -88,6 +88,8 @@ private:
     MergeKey mergeKey(const QObject* control) const;
     // Shows every setting as it is, running no handler.
     void showSettings();
+    // Stores the number in a width field through the setter, as one edit with that text.
+    void storeWidth(QLineEdit* field, const QString& text, void (MapDocument::*set)(qint64));
 
     // Moves a grid setting that was set elsewhere into its control.
     void showGridSize(qint64 value);

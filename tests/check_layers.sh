@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# The layers point one way: platform <- document <- canvas <- palettes <- app. A file may
+# include its own layer and the layers below it, never one above; the platform and document
+# layers see no Qt Widgets header (the platform's Dialogs, the seam for modal windows, aside).
+# Usage: check_layers.sh SOURCE_FOLDER
+set -euo pipefail
+src="$1"
+layers=(platform document canvas palettes app)
+status=0
+for i in "${!layers[@]}"; do
+    layer="${layers[$i]}"
+    above=("${layers[@]:$((i + 1))}")
+    [ "${#above[@]}" -gt 0 ] || continue
+    pattern="#include \"($(IFS='|'; echo "${above[*]}"))/"
+    if hits=$(grep -rnE "$pattern" "$src/$layer"); then
+        echo "$layer reaches a layer above it:"
+        echo "$hits"
+        status=1
+    fi
+done
+widgets='#include <(QtWidgets/)?(QWidget|QApplication|QMainWindow|QDialog|QMenu|QAction|QLabel|QSlider|QLineEdit|QMessageBox|QFileDialog|QCheckBox|QToolButton|QPushButton)>'
+if hits=$(grep -rnE "$widgets" "$src/document" "$src/platform" | grep -v "/platform/Dialogs\."); then
+    echo "The platform and document layers include Qt Widgets:"
+    echo "$hits"
+    status=1
+fi
+[ "$status" -eq 0 ] && echo "Every layer includes only itself and the layers below it."
+exit "$status"

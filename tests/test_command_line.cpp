@@ -1,0 +1,215 @@
+// The command line: --export-jpeg writes what File > Export to JPG writes, with no display;
+// wrong arguments, unreadable maps and unwritable pictures end with their exit status and one
+// line of reason; a map given on its own opens in the window.
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "app/CommandLine.h"
+#include "app/MainMenuBar.h"
+#include "app/MainWindow.h"
+#include "canvas/ObjectContainerCanvas.h"
+#include "document/MapDocument.h"
+#include "document/MapFileWriter.h"
+#include "document/ObjectPictures.h"
+#include "palettes/WindowState.h"
+#include "support/ScriptedDialogs.h"
+
+namespace {
+struct Run {
+    int status = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+// Runs the program as a shell would, with no display and no Qt platform chosen for it.
+Run runProgram(const QStringList& arguments) {
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
+        environment.remove(QString::fromLatin1(name));
+    }
+    process.setProcessEnvironment(environment);
+    process.start(qEnvironmentVariable("MV_PROGRAM"), arguments);
+    if (!process.waitForFinished(60000)) {
+        process.kill();
+        return {};
+    }
+    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+            process.readAllStandardOutput(), process.readAllStandardError()};
+}
+
+QByteArray fileBytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+}  // namespace
+
+class TestCommandLine : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init() {
+        Globals::resetToStart();
+        dialogs = &ScriptedDialogs::install();
+        window = new MainWindow();
+        // A map with a caption, a turned object and an object half off the site.
+        QImage site(320, 200, QImage::Format_RGB32);
+        for (int y = 0; y < site.height(); ++y) {
+            for (int x = 0; x < site.width(); ++x) {
+                site.setPixel(x, y, qRgb(x % 256, (y * 3) % 256, 128));
+            }
+        }
+        ObjectContainerCanvas* canvas = window->DrawingCanvas;
+        canvas->setBackdrop(site);
+        window->toolOrangeCone_Action();
+        canvas->MoveObject(qint64(0), 40, 50);
+        window->map().setCaption(canvas->mCanvasObjects[0], "Start");
+        window->toolArrowLeft_Action();
+        canvas->MoveObject(qint64(1), 150, 80);
+        window->map().setRotation(canvas->mCanvasObjects[1], 0.8);
+        window->toolGreenPointer_Action();
+        canvas->MoveObject(qint64(2), 300, -10);
+        mapPath = dir.filePath("course.mv_map");
+        QVERIFY(MapFileWriter::write(window->map(), mapPath));
+    }
+    void cleanup() {
+        window->setDirty(false);
+        delete window;
+        ScriptedDialogs::uninstall();
+    }
+
+    void exportWritesWhatTheWindowExportsWithNoDisplay() {
+        const QString fromWindow = dir.filePath("window.jpg");
+        dialogs->answerSave(fromWindow);
+        window->Menus->FileExporttoPNG->trigger();
+
+        const QString fromShell = dir.filePath("shell.jpg");
+        const Run run = runProgram({"--export-jpeg", mapPath, fromShell});
+        QVERIFY2(run.status == 0, run.err.constData());
+        QVERIFY(run.err.isEmpty());
+        const QByteArray shell = fileBytes(fromShell);
+        QVERIFY(shell.startsWith("\xFF\xD8"));
+        QCOMPARE(shell, fileBytes(fromWindow));  // the same encoder: the very same bytes
+    }
+
+    void failuresEndWithAReasonAndLeaveNoFile_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("reason");     // the start of the one line on standard error
+        QTest::addColumn<QString>("untouched");  // a file that must stay as it was, or none
+        QTest::newRow("no files") << QStringList{"--export-jpeg"} << 2
+                                  << "marvane-map-tool: --export-jpeg takes" << QString();
+        QTest::newRow("unknown option") << QStringList{"--export-png8", "a", "b"} << 2
+                                        << "marvane-map-tool: unknown option" << QString();
+        QTest::newRow("missing map")
+            << QStringList{"--export-jpeg", "@/missing.mv_map", "@/out.jpg"} << 1
+            << "@/missing.mv_map: The map file could not be opened."
+            << "@/out.jpg";
+        QTest::newRow("not a map")
+            << QStringList{"--export-jpeg", "@/notes.txt", "@/out.jpg"} << 1
+            << "@/notes.txt: The map file could not be opened. The file is not valid JSON."
+            << "@/out.jpg";
+        QTest::newRow("folder missing")
+            << QStringList{"--export-jpeg", "@/course.mv_map", "@/no/such/folder/out.jpg"} << 1
+            << "@/no/such/folder/out.jpg: Unable to export the map picture." << QString();
+        QTest::newRow("onto a folder")
+            << QStringList{"--export-jpeg", "@/course.mv_map", "@/folder"} << 1
+            << "@/folder: Unable to export the map picture." << QString();
+    }
+    void failuresEndWithAReasonAndLeaveNoFile() {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, status);
+        QFETCH(QString, reason);
+        QFETCH(QString, untouched);
+        QFile notes(dir.filePath("notes.txt"));
+        QVERIFY(notes.open(QIODevice::WriteOnly));
+        notes.write("shopping: cones, tape");
+        notes.close();
+        QVERIFY(QDir(dir.path()).mkpath("folder"));
+        const auto here = [this](QString text) { return text.replace("@", dir.path()); };
+        for (QString& argument : arguments) {
+            argument = here(argument);
+        }
+        if (!untouched.isEmpty()) {
+            QFile earlier(here(untouched));
+            QVERIFY(earlier.open(QIODevice::WriteOnly));
+            earlier.write("an earlier export");
+        }
+
+        const Run run = runProgram(arguments);
+        QCOMPARE(run.status, status);
+        const QList<QByteArray> lines = run.err.trimmed().split('\n');
+        QVERIFY2(lines.first().startsWith(here(reason).toLocal8Bit()), run.err.constData());
+        if (status == 2) {
+            QVERIFY(run.err.contains("Usage: marvane-map-tool"));
+        } else {
+            QCOMPARE(lines.size(), 1);
+        }
+        if (!untouched.isEmpty()) {
+            QCOMPARE(fileBytes(here(untouched)), QByteArray("an earlier export"));
+        }
+        // No half-written picture is left anywhere.
+        for (const QString& name : QDir(dir.path()).entryList(QDir::Files)) {
+            QVERIFY2(!name.contains(".jpg.") && !name.startsWith("out.jpg."), qPrintable(name));
+        }
+    }
+
+    void helpAndVersionAnswer() {
+        const Run help = runProgram({"--help"});
+        QCOMPARE(help.status, 0);
+        QVERIFY(help.out.startsWith("Usage: marvane-map-tool"));
+        QVERIFY(help.out.contains("--export-jpeg"));
+        const Run version = runProgram({"--version"});
+        QCOMPARE(version.status, 0);
+        QCOMPARE(version.out, QByteArray("Marvane Map Tool 1.1.0\n"));
+    }
+
+    void argumentsAreReadAsAFileManagerPassesThem_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("action");
+        QTest::addColumn<QString>("map");
+        QTest::newRow("nothing") << QStringList{} << int(CommandLine::Action::Window) << "";
+        QTest::newRow("a map") << QStringList{"/maps/a b.mv_map"}
+                               << int(CommandLine::Action::Window) << "/maps/a b.mv_map";
+        QTest::newRow("two maps") << QStringList{"a.mv_map", "b.mv_map"}
+                                  << int(CommandLine::Action::Wrong) << "";
+        QTest::newRow("help after more")
+            << QStringList{"--help", "x"} << int(CommandLine::Action::Wrong) << "";
+    }
+    void argumentsAreReadAsAFileManagerPassesThem() {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, action);
+        QFETCH(QString, map);
+        const CommandLine line = CommandLine::parse(arguments);
+        QCOMPARE(int(line.action), action);
+        QCOMPARE(line.map, map);
+    }
+
+    void aMapGivenOpensAsFileOpenOpensIt() {
+        MainWindow* fresh = new MainWindow();
+        QVERIFY(fresh->openMapFile(mapPath));
+        QCOMPARE(fresh->DrawingCanvas->mCanvasObjects.size(), size_t(3));
+        QCOMPARE(fresh->MapFile, mapPath);
+        QVERIFY(!fresh->dirty());
+        delete fresh;
+
+        // A file that cannot be read says so and leaves an empty map.
+        fresh = new MainWindow();
+        dialogs->expectMessage();
+        QVERIFY(!fresh->openMapFile(dir.filePath("missing.mv_map")));
+        QVERIFY(dialogs->calls().back().text.startsWith("The map file could not be opened."));
+        QVERIFY(fresh->DrawingCanvas->mCanvasObjects.empty());
+        QVERIFY(fresh->MapFile.isEmpty());
+        delete fresh;
+    }
+
+private:
+    QTemporaryDir dir;
+    QString mapPath;
+    MainWindow* window = nullptr;
+    ScriptedDialogs* dialogs = nullptr;
+};
+
+QTEST_MAIN(TestCommandLine)
+#include "test_command_line.moc"
