@@ -8,6 +8,7 @@
 #include "document/ObjectPictures.h"
 #include "palettes/WindowState.h"
 
+#include "support/CanvasFixture.h"
 namespace {
 QImage cone() {
     return ObjectPictures::Cone_Top();
@@ -27,18 +28,16 @@ QRect visibleBox(const QImage& picture) {
 }
 }  // namespace
 
-class TestCanvasContainer : public QObject {
+class TestCanvasContainer : public QObject, public CanvasFixture {
     Q_OBJECT
 private Q_SLOTS:
     void init() {
-        Globals::resetToStart();
-        canvas = std::make_unique<ObjectContainerCanvas>();
-        canvas->Event_Open();
+        setUpCanvas();
         changed = std::make_unique<QSignalSpy>(canvas.get(), &ObjectContainerCanvas::mapChanged);
     }
     void cleanup() {
         changed.reset();
-        canvas.reset();
+        tearDownCanvas();
     }
 
     void addObjectScalesPlacesSelectsAndMarksChanged() {
@@ -273,7 +272,6 @@ private Q_SLOTS:
     }
 
 private:
-    std::unique_ptr<ObjectContainerCanvas> canvas;
     std::unique_ptr<QSignalSpy> changed;
 };
 

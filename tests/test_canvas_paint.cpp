@@ -9,6 +9,7 @@
 #include "document/ObjectPictures.h"
 #include "palettes/WindowState.h"
 
+#include "support/CanvasFixture.h"
 namespace {
 constexpr QRgb kWhite = 0xFFFFFFFF;
 
@@ -30,16 +31,11 @@ QImage flat(int width, int height, QColor colour) {
 }
 }  // namespace
 
-class TestCanvasPaint : public QObject {
+class TestCanvasPaint : public QObject, public CanvasFixture {
     Q_OBJECT
 private Q_SLOTS:
-    void init() {
-        Globals::resetToStart();
-        canvas = std::make_unique<ObjectContainerCanvas>();
-        canvas->resize(830, 555);
-        canvas->Event_Open();
-    }
-    void cleanup() { canvas.reset(); }
+    void init() { setUpCanvas(); }
+    void cleanup() { tearDownCanvas(); }
 
     void objectsAreDrawnAtTheirPlaceInListOrder() {
         canvas->AddObject(flat(20, 10, Qt::red), "", "flag");
@@ -306,8 +302,6 @@ private:
         g.end();
         return image;
     }
-
-    std::unique_ptr<ObjectContainerCanvas> canvas;
 };
 
 QTEST_MAIN(TestCanvasPaint)

@@ -23,9 +23,6 @@ class TestCaptionPalette : public QObject, public PaletteFixture {
 private Q_SLOTS:
     void init() {
         setUpHost();
-        canvas->hooks.setPaletteCaption = [](const QString& text) {
-            CaptionEdit::instance()->setCaption(text);
-        };
         // Two objects side by side; the second one is selected.
         canvas->AddObject(ObjectPictures::Cone_Top(), "A1", "cone");
         canvas->AddObject(ObjectPictures::Cone_Top(), "B2", "cone");

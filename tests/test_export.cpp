@@ -12,6 +12,7 @@
 #include "palettes/WindowState.h"
 #include "platform/Pictures.h"
 
+#include "support/CanvasFixture.h"
 namespace {
 // The export of what a canvas shows, its text measured at the canvas's resolution, as
 // File > Export to JPG makes it.
@@ -106,15 +107,11 @@ QImage tileByTile(const ObjectContainerCanvas& canvas) {
 }
 }  // namespace
 
-class TestExport : public QObject {
+class TestExport : public QObject, public CanvasFixture {
     Q_OBJECT
 private Q_SLOTS:
-    void init() {
-        Globals::resetToStart();
-        canvas = std::make_unique<ObjectContainerCanvas>();
-        canvas->Event_Open();
-    }
-    void cleanup() { canvas.reset(); }
+    void init() { setUpCanvas(); }
+    void cleanup() { tearDownCanvas(); }
 
     void noBackgroundGivesNoPicture() {
         canvas->AddObject(ObjectPictures::Cone_Top(), "A", "cone");
@@ -312,7 +309,6 @@ private Q_SLOTS:
     }
 
 private:
-    std::unique_ptr<ObjectContainerCanvas> canvas;
 };
 
 QTEST_MAIN(TestExport)

@@ -22,6 +22,7 @@
 #include "platform/Pictures.h"
 #include "platform/TextFile.h"
 
+#include "support/CanvasFixture.h"
 namespace {
 // Base64 in MIME lines of 76 characters with CR LF between them, made the plain way.
 QByteArray mimeLines(const QByteArray& bytes) {
@@ -112,16 +113,14 @@ QImage pictureAtSize(const ObjectKind& kind, qint64 size) {
 
 Q_DECLARE_METATYPE(Settings)
 
-class TestMapFile : public QObject {
+class TestMapFile : public QObject, public CanvasFixture {
     Q_OBJECT
 private Q_SLOTS:
     void init() {
-        Globals::resetToStart();
-        canvas = std::make_unique<ObjectContainerCanvas>();
-        canvas->Event_Open();
+        setUpCanvas();
         QVERIFY(dir.isValid());
     }
-    void cleanup() { canvas.reset(); }
+    void cleanup() { tearDownCanvas(); }
 
     void roundTripKeepsEveryFieldOfEveryKindAndTheOrder() {
         const QImage background = testPicture(120, 90);
@@ -693,7 +692,6 @@ private:
     }
 
     QTemporaryDir dir;
-    std::unique_ptr<ObjectContainerCanvas> canvas;
 };
 
 QTEST_MAIN(TestMapFile)

@@ -16,9 +16,6 @@ class TestRotatePalette : public QObject, public PaletteFixture {
 private Q_SLOTS:
     void init() {
         setUpHost();
-        canvas->hooks.setPaletteRotation = [](qint64 tenths) {
-            wRotateTool::instance()->setRotation(tenths);
-        };
         // Two objects side by side; the second one is selected.
         canvas->AddObject(ObjectPictures::Cone_Top(), "", "cone");
         canvas->AddObject(ObjectPictures::Cone_Top(), "", "cone");

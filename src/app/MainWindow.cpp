@@ -88,20 +88,8 @@ MainWindow::MainWindow() : QMainWindow(nullptr) {
     connect(DrawingCanvas, &ObjectContainerCanvas::mapChanged, this, [this] { setDirty(true); });
     connect(DrawingCanvas, &ObjectContainerCanvas::mapLoaded, this, [this] { setDirty(false); });
 
+    Palettes::hookUp(*DrawingCanvas);
     CanvasHooks& hooks = DrawingCanvas->hooks;
-    hooks.setPaletteCaption = [](const QString& caption) {
-        CaptionEdit* palette = Globals::wCaptionEditOpen ? CaptionEdit::existing() : nullptr;
-        if (palette) {
-            palette->setCaption(caption);
-        }
-    };
-    hooks.setPaletteRotation = [](qint64 tenths) {
-        wRotateTool* palette = Globals::rotateWindowOpen ? wRotateTool::existing() : nullptr;
-        if (palette) {
-            palette->setRotation(tenths);
-        }
-    };
-    hooks.showCaptionModal = [] { Dialogs::get().showModal(CaptionEdit::instance()); };
     hooks.editCutItem = [] { return App::EditCut(); };
     hooks.editCopyItem = [] { return App::EditCopy(); };
     hooks.copySelection = [this] { return copySelection; };

@@ -5,15 +5,15 @@
 #include "document/Globals.h"
 #include "palettes/CaptionEdit.h"
 #include "palettes/PaletteHost.h"
+#include "palettes/Palettes.h"
 #include "palettes/WindowState.h"
 #include "palettes/wGrid.h"
 #include "palettes/wObjectSize.h"
 #include "palettes/wRotateTool.h"
 
 void PaletteFixture::setUpHost() {
-    Globals::resetToStart();
-    canvas = std::make_unique<ObjectContainerCanvas>();
-    canvas->Event_Open();
+    setUpCanvas();
+    Palettes::hookUp(*canvas);
     PaletteHost::canvas = canvas.get();
     marks = 0;
     PaletteHost::markChanged = [this] { ++marks; };
@@ -31,5 +31,5 @@ void PaletteFixture::tearDownHost() {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     PaletteHost::canvas = nullptr;
     PaletteHost::markChanged = nullptr;
-    canvas.reset();
+    tearDownCanvas();
 }

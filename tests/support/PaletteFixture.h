@@ -1,18 +1,16 @@
 #pragma once
 
-#include <memory>
+#include "support/CanvasFixture.h"
 
-#include "canvas/ObjectContainerCanvas.h"
-
-// What every palette test stands on: the map settings at their start values, a canvas that has
-// opened standing in for the main window's, and a count of the times the map was marked
-// changed. Call setUpHost() in init() and tearDownHost() in cleanup().
-class PaletteFixture {
+// What every palette test stands on: a canvas standing in for the main window's (see
+// CanvasFixture), hooked up to the palettes as the main window hooks its canvas, and a count
+// of the times the map was marked changed. Call setUpHost() in init() and tearDownHost() in
+// cleanup().
+class PaletteFixture : public CanvasFixture {
 protected:
     void setUpHost();
     // Closes every open palette, deletes it and clears what the palettes reach.
     void tearDownHost();
 
-    std::unique_ptr<ObjectContainerCanvas> canvas;
     int marks = 0;
 };
