@@ -8,6 +8,18 @@
 #include "platform/Pictures.h"
 
 namespace {
+// Positions on any screen lie well within this many pixels of its origin; what lies beyond is
+// not drawn (a map file may put an object anywhere in the 64-bit range).
+constexpr double kFarthestDrawn = 1.0e8;
+
+// True when the box, as the painter would place it on its device, lies beyond any screen.
+bool beyondAnyScreen(const QPainter& g, const QRectF& box) {
+    const QRectF placed = g.deviceTransform().mapRect(box);
+    return !(std::abs(placed.left()) < kFarthestDrawn &&
+             std::abs(placed.right()) < kFarthestDrawn && std::abs(placed.top()) < kFarthestDrawn &&
+             std::abs(placed.bottom()) < kFarthestDrawn);
+}
+
 constexpr QRgb kCaptionColour = 0x000000;
 constexpr QRgb kFrameColour = 0x000000;
 constexpr QRgb kGateColour = 0x0000FF;
@@ -32,8 +44,12 @@ void drawGuideCircle(QPainter& g, const CanvasObject& o, double w, double D, dou
     if (!std::isfinite(d) || !std::isfinite(u)) {
         return;  // no grid division width: the circle has no size
     }
+    const QRectF box(static_cast<double>(o.Left) - u, static_cast<double>(o.Top) - u, d, d);
+    if (beyondAnyScreen(g, box)) {
+        return;  // around an object on the screen, a circle this large passes far outside it
+    }
     setPen(g, colour, 2.0);
-    g.drawEllipse(QRectF(static_cast<double>(o.Left) - u, static_cast<double>(o.Top) - u, d, d));
+    g.drawEllipse(box);
 }
 
 // The object's picture cut off at its box: drawn turned into a transparent tile of the box's
@@ -67,6 +83,43 @@ bool outside(const QRectF& visible, double left, double top, double width, doubl
     return !visible.isEmpty() && !(left < visible.right() && top < visible.bottom() &&
                                    left + width > visible.left() && top + height > visible.top());
 }
+// The object's caption, centred under its box.
+void drawCaption(QPainter& g, const CanvasObject& object, const MapRenderer::Style& style) {
+    if (object.Caption.isEmpty()) {
+        return;
+    }
+    const double w = static_cast<double>(object.Width());
+    const double left = static_cast<double>(object.Left);
+    const QFontMetrics metrics = g.fontMetrics();
+    const double lineHeight = metrics.height();
+    const double baseline =
+        lineHeight + (static_cast<double>(object.Top) + static_cast<double>(object.Height())) +
+        style.captionBaseline;
+    if (style.wholePixelCaption) {
+        double tw = 0.0;
+        const QStaticText& text = object.captionLaidOut(g.font(), metrics, tw);
+        const double start = left + w / 2.0 - tw / 2.0;
+        if (beyondAnyScreen(g, QRectF(start, baseline - lineHeight, tw, 2.0 * lineHeight))) {
+            return;
+        }
+        const auto cx = static_cast<qint64>(start);
+        g.setPen(QColor::fromRgb(kCaptionColour));
+        // A laid-out text is placed by its top left: the baseline lies one ascent above.
+        g.drawStaticText(QPointF(static_cast<double>(cx), baseline - metrics.ascent()), text);
+        return;
+    }
+    const double tw = metrics.horizontalAdvance(object.Caption);
+    const double x = left + w / 2.0 - tw / 2.0;
+    // Glyphs may reach past their advance; a line height either side covers that.
+    const QRectF area(x - lineHeight, baseline - lineHeight, tw + 2.0 * lineHeight,
+                      2.0 * lineHeight);
+    if (beyondAnyScreen(g, area) ||
+        outside(style.visible, area.left(), area.top(), area.width(), area.height())) {
+        return;
+    }
+    g.setPen(QColor::fromRgb(kCaptionColour));
+    g.drawText(QPointF(x, baseline), object.Caption);
+}
 }  // namespace
 
 MapRenderer::Style MapRenderer::canvasStyle(const MapSettings& settings, bool showGate,
@@ -99,6 +152,10 @@ void MapRenderer::drawObject(QPainter& g, const CanvasObject& object, double ang
     const double h = static_cast<double>(object.Height());
     const double left = static_cast<double>(object.Left);
     const double top = static_cast<double>(object.Top);
+    // Far out, the object and its caption cannot show; the frame and circles keep to its box.
+    if (beyondAnyScreen(g, QRectF(left, top, w, h))) {
+        return;
+    }
 
     if (style.clipToBox) {
         if (!outside(style.visible, left, top, w, h)) {
@@ -111,28 +168,7 @@ void MapRenderer::drawObject(QPainter& g, const CanvasObject& object, double ang
                    angle);
     }
 
-    if (!object.Caption.isEmpty()) {
-        const QFontMetrics metrics = g.fontMetrics();
-        const double lineHeight = metrics.height();
-        const double baseline = lineHeight + (top + h) + style.captionBaseline;
-        if (style.wholePixelCaption) {
-            double tw = 0.0;
-            const QStaticText& text = object.captionLaidOut(g.font(), metrics, tw);
-            const auto cx = static_cast<qint64>(left + w / 2.0 - tw / 2.0);
-            g.setPen(QColor::fromRgb(kCaptionColour));
-            // A laid-out text is placed by its top left: the baseline lies one ascent above.
-            g.drawStaticText(QPointF(static_cast<double>(cx), baseline - metrics.ascent()), text);
-        } else {
-            const double tw = metrics.horizontalAdvance(object.Caption);
-            const double x = left + w / 2.0 - tw / 2.0;
-            // Glyphs may reach past their advance; a line height either side covers that.
-            if (!outside(style.visible, x - lineHeight, baseline - lineHeight,
-                         tw + 2.0 * lineHeight, 2.0 * lineHeight)) {
-                g.setPen(QColor::fromRgb(kCaptionColour));
-                g.drawText(QPointF(x, baseline), object.Caption);
-            }
-        }
-    }
+    drawCaption(g, object, style);
 
     if (!style.selection || !object.Selected) {
         return;

@@ -193,10 +193,21 @@ void PictureShape::setPicture(QImage picture) {
     mPicture = std::move(picture);
 }
 
+double PictureShape::drawableAngle(double angle) {
+    if (!std::isfinite(angle)) {
+        return 0.0;  // no way to turn: drawn as it stands
+    }
+    // Drawing turns by whole degrees first, in the range of an int; a turn that large is taken
+    // as the same turn within one circle.
+    constexpr double kLargest = 1.0e6;
+    return std::abs(angle) > kLargest ? std::remainder(angle, 2.0 * M_PI) : angle;
+}
+
 void PictureShape::drawAt(QPainter& painter, double x, double y, double angle) const {
     if (mPicture.isNull()) {
         return;
     }
+    angle = drawableAngle(angle);
     const double cx = x + X;
     const double cy = y + Y;
     // Unturned, the picture is a plain blit at the exact point.

@@ -30,6 +30,10 @@ public:
     // The same, turned by angle instead of the shape's own rotation.
     void drawAt(QPainter& painter, double x, double y, double angle) const;
 
+    // The angle a picture is drawn at for a rotation: the rotation itself, but a rotation that
+    // is not a number is none, and one of more than a million radians is taken within one turn.
+    static double drawableAngle(double angle);
+
     // How many turned pictures have been rendered to be kept so far (on this thread).
     static qint64 turnedRenders();
 
