@@ -36,6 +36,27 @@ QByteArray gif(int width, int height) {
     return bytes;
 }
 
+// The header of a 24-bit BMP of width x height pixels (a negative height: stored top down);
+// its pixels follow.
+QByteArray bmpHeader(qint32 width, qint32 height) {
+    QByteArray bytes("BM");
+    const auto add = [&bytes](qint64 value, int size) {
+        for (int i = 0; i < size; ++i) {
+            bytes.append(static_cast<char>(value >> (8 * i) & 0xFF));
+        }
+    };
+    add(54, 4);  // file size
+    add(0, 4);
+    add(54, 4);  // where the pixels start
+    add(40, 4);  // the header's size
+    add(width, 4);
+    add(height, 4);
+    add(1, 2);   // planes
+    add(24, 2);  // bits a pixel
+    add(0, 24);  // no compression, and the rest all 0
+    return bytes;
+}
+
 QByteArray encoded(const QImage& picture, const char* format) {
     QByteArray bytes;
     QBuffer buffer(&bytes);
@@ -379,6 +400,10 @@ private Q_SLOTS:
         QTest::newRow("GIF, small") << gif(3, 2) << QSize(3, 2) << true;
         QTest::newRow("PNG, one pixel too tall")
             << encoded(Pictures::blank(1, 16385), "PNG") << QSize(1, 16385) << false;
+        QTest::newRow("BMP, top down, far too tall")
+            << bmpHeader(3, -33554687) << QSize(3, 33554687) << false;
+        QTest::newRow("BMP, top down, as tall as allowed")
+            << bmpHeader(3, -16384) + QByteArray(12 * 16384, '\x7F') << QSize(3, 16384) << true;
         QTest::newRow("BMP, as wide as allowed")
             << Pictures::encodeBmp(Pictures::blank(16384, 2)) << QSize(16384, 2) << true;
         QTest::newRow("icon holding a 20000 x 2 PNG")

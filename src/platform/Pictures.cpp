@@ -54,8 +54,9 @@ QImage readFrom(QImageReader& reader, const QByteArray& head, QString* error) {
     if (screen.isValid() && refuseIfTooLarge(screen, error)) {
         return {};
     }
+    // A BMP stored top down has a negative height, which the reader reports as it is.
     const QSize size = reader.size();
-    if (size.isValid() && refuseIfTooLarge(size, error)) {
+    if (refuseIfTooLarge(QSize(std::abs(size.width()), std::abs(size.height())), error)) {
         return {};
     }
     QImage image = reader.read();
