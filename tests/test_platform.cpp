@@ -51,9 +51,9 @@ QByteArray bmpHeader(qint32 width, qint32 height) {
     add(40, 4);  // the header's size
     add(width, 4);
     add(height, 4);
-    add(1, 2);   // planes
-    add(24, 2);  // bits a pixel
-    add(0, 24);  // no compression, and the rest all 0
+    add(1, 2);               // planes
+    add(24, 2);              // bits a pixel
+    bytes.append(24, '\0');  // no compression, and the rest all 0
     return bytes;
 }
 
