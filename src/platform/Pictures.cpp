@@ -18,16 +18,15 @@ int clampSide(qint64 side) {
 // The first bytes of a picture file, enough for every check made before decoding.
 constexpr qint64 kHeadBytes = 10;
 
-bool refuseIfTooLarge(QSize size, QString* error) {
-    if (size.width() <= Pictures::kMaxBackgroundSide &&
-        size.height() <= Pictures::kMaxBackgroundSide) {
+bool refuseIfTooLarge(qint64 width, qint64 height, QString* error) {
+    if (width <= Pictures::kMaxBackgroundSide && height <= Pictures::kMaxBackgroundSide) {
         return false;
     }
     if (error) {
         *error = QStringLiteral(
                      "The picture is %1 x %2 pixels; the largest that can be opened is %3 x %3.")
-                     .arg(size.width())
-                     .arg(size.height())
+                     .arg(width)
+                     .arg(height)
                      .arg(Pictures::kMaxBackgroundSide);
     }
     return true;
@@ -51,12 +50,12 @@ QImage readFrom(QImageReader& reader, const QByteArray& head, QString* error) {
     // The size that the reader gives for a GIF is that of its first frame, yet decoding
     // gives a picture of the whole logical screen, which can be far larger.
     const QSize screen = gifScreenSize(head);
-    if (screen.isValid() && refuseIfTooLarge(screen, error)) {
+    if (screen.isValid() && refuseIfTooLarge(screen.width(), screen.height(), error)) {
         return {};
     }
     // A BMP stored top down has a negative height, which the reader reports as it is.
     const QSize size = reader.size();
-    if (refuseIfTooLarge(QSize(std::abs(size.width()), std::abs(size.height())), error)) {
+    if (refuseIfTooLarge(std::abs(qint64{size.width()}), std::abs(qint64{size.height()}), error)) {
         return {};
     }
     QImage image = reader.read();
@@ -67,7 +66,7 @@ QImage readFrom(QImageReader& reader, const QByteArray& head, QString* error) {
         return {};
     }
     // Any other format whose header does not tell the decoded size.
-    if (refuseIfTooLarge(image.size(), error)) {
+    if (refuseIfTooLarge(image.width(), image.height(), error)) {
         return {};
     }
     return image;
