@@ -123,7 +123,7 @@ QImage Pictures::decode(const QByteArray& bytes, QString* error) {
 
 QImage Pictures::load(const QString& path, QString* error) {
     // A pipe would keep the reader waiting, a device such as /dev/zero has no end.
-    if (TextFile::isSpecialFile(path, error)) {
+    if (TextFile::isNotOrdinaryFile(path, error)) {
         return {};
     }
     QFile file(path);

@@ -71,7 +71,7 @@ QString TextFile::noMemoryMessage() {
     return QStringLiteral("There is not enough memory to read the file.");
 }
 
-bool TextFile::isSpecialFile(const QString& path, QString* error) {
+bool TextFile::isNotOrdinaryFile(const QString& path, QString* error) {
     const QFileInfo info(path);  // follows links
     if (!info.exists() || info.isFile()) {
         return false;  // opening a path that names nothing says why (missing, a link loop)
@@ -84,7 +84,7 @@ bool TextFile::isSpecialFile(const QString& path, QString* error) {
 
 bool TextFile::readBytes(const QString& path, QByteArray& bytes, QString* error, qint64 maxBytes) {
     // Checked before opening: opening a pipe for reading waits until someone writes to it.
-    if (isSpecialFile(path, error)) {
+    if (isNotOrdinaryFile(path, error)) {
         return false;
     }
     QFile file(path);
@@ -117,7 +117,7 @@ bool TextFile::readUtf8(const QString& path, QString& text, QString* error, qint
 bool TextFile::writeReplace(const QString& path, const QByteArray& bytes, QString* error) {
     // Replacing a device or a pipe with an ordinary file would break it for every other
     // program; a folder cannot be replaced.
-    if (isSpecialFile(path, error)) {
+    if (isNotOrdinaryFile(path, error)) {
         return false;
     }
     // A file whose every write permission is off was made read-only on purpose. The

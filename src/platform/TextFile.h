@@ -35,7 +35,7 @@ public:
     // True when the path names something that exists but is not an ordinary file (after
     // following links): a folder, a device, a pipe or a socket; then error says what it is.
     // Reading a pipe waits for a writer and a device such as /dev/zero never ends.
-    static bool isSpecialFile(const QString& path, QString* error = nullptr);
+    static bool isNotOrdinaryFile(const QString& path, QString* error = nullptr);
     // Writes the bytes as the file's new content through a temporary file that replaces the
     // file only once everything was written: a failed write leaves the earlier file as it was.
     // A target that is a folder, a device, a pipe or a socket, or a read-only file, is refused
