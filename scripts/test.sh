@@ -26,3 +26,6 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 # event loop; the sanitizer run uses Qt's own event loop instead.
 export QT_NO_GLIB=1
 (cd "$root/build/sanitize" && ctest --output-on-failure --timeout 600)
+
+# Fuzzing: each fuzz target for FUZZ_SECONDS seconds (default 60).
+"$root/scripts/fuzz.sh"

@@ -3,6 +3,7 @@
 #include "platform/TextFile.h"
 
 #include <QBuffer>
+#include <QFile>
 #include <QImageReader>
 #include <QImageWriter>
 #include <QPainter>
@@ -14,18 +15,47 @@ int clampSide(qint64 side) {
     return static_cast<int>(std::clamp<qint64>(side, 1, Pictures::kMaxSide));
 }
 
-QImage readFrom(QImageReader& reader, QString* error) {
+// The first bytes of a picture file, enough for every check made before decoding.
+constexpr qint64 kHeadBytes = 10;
+
+bool refuseIfTooLarge(qint64 width, qint64 height, QString* error) {
+    if (width <= Pictures::kMaxBackgroundSide && height <= Pictures::kMaxBackgroundSide) {
+        return false;
+    }
+    if (error) {
+        *error = QStringLiteral(
+                     "The picture is %1 x %2 pixels; the largest that can be opened is %3 x %3.")
+                     .arg(width)
+                     .arg(height)
+                     .arg(Pictures::kMaxBackgroundSide);
+    }
+    return true;
+}
+
+// A GIF's logical screen, which is the size of the picture that decoding it gives, from its
+// header: bytes 6 to 9 hold the width and height, little-endian. An invalid size when the
+// bytes are not a GIF header.
+QSize gifScreenSize(const QByteArray& head) {
+    if (head.size() < kHeadBytes || !(head.startsWith("GIF87a") || head.startsWith("GIF89a"))) {
+        return {};
+    }
+    const auto byte = [&head](int i) { return static_cast<int>(static_cast<uchar>(head[i])); };
+    return {byte(6) | byte(7) << 8, byte(8) | byte(9) << 8};
+}
+
+// Refuses a picture larger than kMaxBackgroundSide either way, before decoding where its
+// header tells, and always after decoding: what decode() accepts must read back from the BMP
+// that the map file stores, and that goes through decode() again.
+QImage readFrom(QImageReader& reader, const QByteArray& head, QString* error) {
+    // The size that the reader gives for a GIF is that of its first frame, yet decoding
+    // gives a picture of the whole logical screen, which can be far larger.
+    const QSize screen = gifScreenSize(head);
+    if (screen.isValid() && refuseIfTooLarge(screen.width(), screen.height(), error)) {
+        return {};
+    }
+    // A BMP stored top down has a negative height, which the reader reports as it is.
     const QSize size = reader.size();
-    if (size.isValid() && (size.width() > Pictures::kMaxBackgroundSide ||
-                           size.height() > Pictures::kMaxBackgroundSide)) {
-        if (error) {
-            *error = QStringLiteral(
-                         "The picture is %1 x %2 pixels; the largest that can be opened "
-                         "is %3 x %3.")
-                         .arg(size.width())
-                         .arg(size.height())
-                         .arg(Pictures::kMaxBackgroundSide);
-        }
+    if (refuseIfTooLarge(std::abs(qint64{size.width()}), std::abs(qint64{size.height()}), error)) {
         return {};
     }
     QImage image = reader.read();
@@ -33,6 +63,10 @@ QImage readFrom(QImageReader& reader, QString* error) {
         if (error) {
             *error = reader.errorString();
         }
+        return {};
+    }
+    // Any other format whose header does not tell the decoded size.
+    if (refuseIfTooLarge(image.width(), image.height(), error)) {
         return {};
     }
     return image;
@@ -84,13 +118,25 @@ QImage Pictures::decode(const QByteArray& bytes, QString* error) {
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
     reader.setDecideFormatFromContent(true);
-    return readFrom(reader, error);
+    return readFrom(reader, bytes.first(std::min<qsizetype>(bytes.size(), kHeadBytes)), error);
 }
 
 QImage Pictures::load(const QString& path, QString* error) {
-    QImageReader reader(path);
+    // A pipe would keep the reader waiting, a device such as /dev/zero has no end.
+    if (TextFile::isNotOrdinaryFile(path, error)) {
+        return {};
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (error) {
+            *error = file.errorString();
+        }
+        return {};
+    }
+    const QByteArray head = file.peek(kHeadBytes);
+    QImageReader reader(&file);
     reader.setDecideFormatFromContent(true);
-    return readFrom(reader, error);
+    return readFrom(reader, head, error);
 }
 
 QByteArray Pictures::encodeJpeg(const QImage& picture) {

@@ -24,10 +24,14 @@ public:
                            double angle);
     // The bytes of a BMP file of the picture; empty when it cannot be encoded.
     static QByteArray encodeBmp(const QImage& picture);
-    // Decodes BMP, JPEG or PNG bytes, recognising the format from the bytes. Returns a null
-    // picture and says why in error when the bytes are not a picture it can read.
+    // Decodes BMP, JPEG or PNG bytes (or another format Qt reads, such as GIF), recognising
+    // the format from the bytes. Returns a null picture and says why in error when the bytes
+    // are not a picture it can read or the picture is larger than kMaxBackgroundSide either
+    // way, so that every picture it gives can be stored in a map file and read back.
     static QImage decode(const QByteArray& bytes, QString* error = nullptr);
-    // Reads a picture file (JPEG, PNG or BMP).
+    // Reads a picture file (JPEG, PNG or BMP, or another format Qt reads), recognising the
+    // format from the content, not the name. Refuses what decode() refuses, and what is not an
+    // ordinary file.
     static QImage load(const QString& path, QString* error = nullptr);
     // The bytes of a JPEG file of the picture at the encoder's default quality.
     static QByteArray encodeJpeg(const QImage& picture);

@@ -1,57 +1,149 @@
 #include "platform/TextFile.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <QLocale>
 #include <QSaveFile>
+#include <array>
+#include <new>
 
-bool TextFile::readBytes(const QString& path, QByteArray& bytes, QString* error) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        if (error) {
-            *error = file.errorString();
-        }
+namespace {
+void setError(QString* error, const QString& text) {
+    if (error) {
+        *error = text;
+    }
+}
+
+QString tooLargeMessage(qint64 size, qint64 maxBytes) {
+    const QLocale locale;
+    return QStringLiteral(
+               "The file is too large to read: it holds %1, the most that can be "
+               "read is %2.")
+        .arg(locale.formattedDataSize(size), locale.formattedDataSize(maxBytes));
+}
+
+// Reads the open file to its end, but never more than maxBytes. May throw std::bad_alloc.
+bool readOpenFile(QFile& file, QByteArray& bytes, QString* error, qint64 maxBytes) {
+    // The size of the opened file, which may differ from what the path showed before.
+    const qint64 size = file.size();
+    if (size > maxBytes) {
+        setError(error, tooLargeMessage(size, maxBytes));
         return false;
     }
-    bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        if (error) {
-            *error = file.errorString();
+    QByteArray data(size, Qt::Uninitialized);
+    qint64 got = 0;
+    while (got < size) {
+        const qint64 count = file.read(data.data() + got, size - got);
+        if (count < 0) {
+            setError(error, file.errorString());
+            return false;
         }
-        return false;
+        if (count == 0) {
+            break;  // the file got shorter since its size was taken
+        }
+        got += count;
     }
+    data.truncate(got);
+    // The file may hold more than its size said: it grew meanwhile, or it is one of the
+    // kernel's files that show a size of 0. Read on in pieces, up to the bound.
+    std::array<char, 64 * 1024> piece{};
+    for (;;) {
+        const qint64 count = file.read(piece.data(), static_cast<qint64>(piece.size()));
+        if (count < 0) {
+            setError(error, file.errorString());
+            return false;
+        }
+        if (count == 0) {
+            break;
+        }
+        if (data.size() + count > maxBytes) {
+            setError(error, tooLargeMessage(data.size() + count, maxBytes));
+            return false;
+        }
+        data.append(piece.data(), count);
+    }
+    bytes = std::move(data);
+    return true;
+}
+}  // namespace
+
+QString TextFile::noMemoryMessage() {
+    return QStringLiteral("There is not enough memory to read the file.");
+}
+
+bool TextFile::isNotOrdinaryFile(const QString& path, QString* error) {
+    const QFileInfo info(path);  // follows links
+    if (!info.exists() || info.isFile()) {
+        return false;  // opening a path that names nothing says why (missing, a link loop)
+    }
+    setError(error, info.isDir() ? QStringLiteral("This is a folder, not a file.")
+                                 : QStringLiteral("This is not an ordinary file: it is a "
+                                                  "device, a pipe or a socket."));
     return true;
 }
 
-bool TextFile::readUtf8(const QString& path, QString& text, QString* error) {
-    QByteArray bytes;
-    if (!readBytes(path, bytes, error)) {
+bool TextFile::readBytes(const QString& path, QByteArray& bytes, QString* error, qint64 maxBytes) {
+    // Checked before opening: opening a pipe for reading waits until someone writes to it.
+    if (isNotOrdinaryFile(path, error)) {
         return false;
     }
-    text = QString::fromUtf8(bytes);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
+        setError(error, file.errorString());
+        return false;
+    }
+    try {
+        return readOpenFile(file, bytes, error, maxBytes);
+    } catch (const std::bad_alloc&) {
+        setError(error, noMemoryMessage());
+        return false;
+    }
+}
+
+bool TextFile::readUtf8(const QString& path, QString& text, QString* error, qint64 maxBytes) {
+    QByteArray bytes;
+    if (!readBytes(path, bytes, error, maxBytes)) {
+        return false;
+    }
+    try {
+        text = QString::fromUtf8(bytes);
+    } catch (const std::bad_alloc&) {
+        setError(error, noMemoryMessage());
+        return false;
+    }
     return true;
 }
 
 bool TextFile::writeReplace(const QString& path, const QByteArray& bytes, QString* error) {
+    // Replacing a device or a pipe with an ordinary file would break it for every other
+    // program; a folder cannot be replaced.
+    if (isNotOrdinaryFile(path, error)) {
+        return false;
+    }
+    // A file whose every write permission is off was made read-only on purpose. The
+    // replace-write would get past that (it renames over the file), and so would root.
+    const QFileInfo target(path);
+    if (target.exists() &&
+        !(target.permissions() & (QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther))) {
+        setError(error, QStringLiteral("The file is read-only."));
+        return false;
+    }
     QSaveFile file(path);
     // Unbuffered, so that a short write (a full disk) shows in the count written; a buffered
     // write can report success for bytes that never reached the file.
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-        if (error) {
-            *error = file.errorString();
-        }
+        setError(error, file.errorString());
         return false;
     }
     if (file.write(bytes) != bytes.size()) {
-        if (error) {
-            *error = file.error() != QFileDevice::NoError ? file.errorString()
-                                                          : QStringLiteral("The disk may be full.");
-        }
+        setError(error, file.error() != QFileDevice::NoError
+                            ? file.errorString()
+                            : QStringLiteral("The disk may be full."));
         file.cancelWriting();
         return false;
     }
     if (!file.commit()) {
-        if (error) {
-            *error = file.errorString();
-        }
+        setError(error, file.errorString());
         return false;
     }
     return true;
