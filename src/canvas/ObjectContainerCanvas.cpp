@@ -7,7 +7,6 @@
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 #include "document/MapFile.h"
 #include "document/MapRenderer.h"
@@ -27,15 +26,6 @@ QAction* copyOfMenuItem(QAction* item, QMenu& menu) {
     return copy;
 }
 
-// a + b, held at the ends of the 64-bit range instead of wrapping: positions from a map file
-// may lie anywhere in it.
-qint64 saturatedAdd(qint64 a, qint64 b) {
-    qint64 sum = 0;
-    if (__builtin_add_overflow(a, b, &sum)) {
-        return b > 0 ? std::numeric_limits<qint64>::max() : std::numeric_limits<qint64>::min();
-    }
-    return sum;
-}
 }  // namespace
 
 ObjectContainerCanvas::ObjectContainerCanvas(QWidget* parent, MapDocument* document)
@@ -188,8 +178,8 @@ void ObjectContainerCanvas::PasteObject(const CanvasObjectRef& source, bool atCo
         copy->Left = mContextClickX;
         copy->Top = mContextClickY;
     } else {
-        copy->Left = saturatedAdd(source->Left, 20);
-        copy->Top = saturatedAdd(source->Top, 20);
+        copy->Left = Saturating::add(source->Left, 20);
+        copy->Top = Saturating::add(source->Top, 20);
     }
     copy->pix = source->pix;
     copy->rotation = source->rotation;
@@ -313,12 +303,13 @@ void ObjectContainerCanvas::Event_MouseDrag(qint64 x, qint64 y) {
         if (!mDragEdit) {
             mDragEdit.emplace(*mDocument, QStringLiteral("Move"));
         }
-        mDocument->setPlace(s, x - mObjectOffsetX, y - mObjectOffsetY);
+        mDocument->setPlace(s, Saturating::subtract(x, mObjectOffsetX),
+                            Saturating::subtract(y, mObjectOffsetY));
         requestRepaint();
     } else if (s) {
         mSelected = true;
-        mObjectOffsetX = x - s->Left;
-        mObjectOffsetY = y - s->Top;
+        mObjectOffsetX = Saturating::subtract(x, s->Left);
+        mObjectOffsetY = Saturating::subtract(y, s->Top);
     } else {
         mSelected = false;
     }

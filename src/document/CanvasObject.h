@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "document/PictureShape.h"
+#include "document/Saturating.h"
 
 class QFontMetrics;
 class QObject;
@@ -39,8 +40,9 @@ public:
     // Size of the picture shape, truncated toward zero; 0 for the empty object.
     qint64 Width() const;
     qint64 Height() const;
-    qint64 RIght() const { return Left + Width(); }
-    qint64 Bottom() const { return Top + Height(); }
+    // Left + Width and Top + Height, held at the end of the 64-bit range.
+    qint64 RIght() const { return Saturating::add(Left, Width()); }
+    qint64 Bottom() const { return Saturating::add(Top, Height()); }
 
     // Draws the object as the canvas does: its picture turned by angle, its caption under it,
     // and when it is selected a frame, or with showGate the gate and slalom circles at the

@@ -1,7 +1,7 @@
 #include "FuzzSupport.h"
 
+#include <QApplication>
 #include <QBuffer>
-#include <QGuiApplication>
 #include <QImageReader>
 #include <cstdio>
 #include <cstdlib>
@@ -26,8 +26,9 @@ void startFuzzing() {
     static int argc = 1;
     static char name[] = "fuzz";
     static char* argv[] = {name, nullptr};
-    // Never destroyed: it lives as long as the process.
-    static QGuiApplication* app = new QGuiApplication(argc, argv);
+    // Never destroyed: it lives as long as the process. The map reader's target drives a
+    // canvas, a widget.
+    static QApplication* app = new QApplication(argc, argv);
     Q_UNUSED(app);
     Pictures::allowLargePictures();
 }
