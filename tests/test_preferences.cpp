@@ -1,6 +1,7 @@
 // The preferences file: where it lives, what is written, what is read back from good and bad
 // files, and what the user sees when it cannot be read or written.
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -268,9 +269,24 @@ private Q_SLOTS:
         QVERIFY(mDialogs->calls().empty());
     }
 
+    void unreadableFileShowsOneMessageAndTakesNothing_data() {
+        QTest::addColumn<QString>("what");
+        QTest::newRow("a folder") << "folder";  // cannot be read, even by root
+        QTest::newRow("a link in a loop") << "loop";
+        QTest::newRow("a pipe") << "pipe";
+    }
     void unreadableFileShowsOneMessageAndTakesNothing() {
-        // A folder in the file's place cannot be read, even by root.
-        QVERIFY(QDir().mkpath(Globals::prefFilePath()));
+        QFETCH(QString, what);
+        const QString path = Globals::prefFilePath();
+        Globals::ConfirmPrefFolder();
+        if (what == "folder") {
+            QVERIFY(QDir().mkpath(path));
+        } else if (what == "loop") {
+            QVERIFY(QFile::link(path + ".other", path));
+            QVERIFY(QFile::link(path, path + ".other"));
+        } else {
+            QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        }
         setAllValues(7, true);
         mDialogs->expectMessage();
 
@@ -286,8 +302,12 @@ private Q_SLOTS:
         // Nor can it be written over: silently, with the values left as they are.
         Globals::SavePrefs();
         QCOMPARE(mDialogs->calls().size(), size_t(1));
-        QVERIFY(QFileInfo(Globals::prefFilePath()).isDir());
+        // (A link in a loop leads nowhere: the write puts a file in its place.)
+        QCOMPARE(QFileInfo(path).isFile(), what == "loop");
         QCOMPARE(prefValues(), kept);
+        QFile::remove(path + ".other");
+        QFile::remove(path);
+        QDir().rmdir(path);
     }
 
     void failedWriteKeepsTheEarlierFile() {

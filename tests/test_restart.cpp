@@ -2,8 +2,10 @@
 // back where the user left them, through the preferences file.
 #include <QApplication>
 #include <QFile>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
+#include <limits>
 
 #include "app/App.h"
 #include "app/MainMenuBar.h"
@@ -77,6 +79,43 @@ private Q_SLOTS:
         QCOMPARE(CaptionEdit::existing()->geometry(), captionPlace);
         QCOMPARE(window.pos(), mainPlace);
         QVERIFY(!window.dirty());
+        window.close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    // A stored place that no screen shows (a screen gone, a damaged file) is brought back where
+    // the user can reach the window; Window > Grid also brings back an open palette that
+    // went off every screen.
+    void windowsComeBackOntoAScreen() {
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        Globals::MainLeft = std::numeric_limits<qint64>::max();
+        Globals::MainTop = 40;
+        Globals::MainWidth = 800;
+        Globals::MainHeight = 500;
+        Globals::wGridLeft = screen.right() + 100;
+        Globals::wGridTop = 100;
+        Globals::wGridWidth = 274;
+        Globals::wGridHeight = 292;
+        Globals::showGridOnOpen = true;
+        MainWindow window;
+        window.show();
+        const auto showsEnough = [&screen](const QRect& bounds) {
+            const QRect shown = screen.intersected(bounds);
+            return shown.width() >= 100 && shown.height() >= 40;
+        };
+        QVERIFY(showsEnough(window.geometry()));
+        QCOMPARE(window.size(), QSize(800, 500).boundedTo(screen.size()));
+        QVERIFY(showsEnough(wGrid::existing()->geometry()));
+        QCOMPARE(wGrid::existing()->width(), 274);
+
+        wGrid::existing()->move(-5000, screen.bottom() + 3000);
+        window.Menus->WindowGrid->trigger();
+        QVERIFY(showsEnough(wGrid::existing()->geometry()));
+        // A place a screen shows stays as it is, even partly off it.
+        wGrid::existing()->move(screen.right() - 150, 60);
+        window.Menus->WindowGrid->trigger();
+        QCOMPARE(wGrid::existing()->pos(), QPoint(screen.right() - 150, 60));
+        window.setDirty(false);
         window.close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }

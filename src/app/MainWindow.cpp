@@ -24,6 +24,7 @@
 #include "platform/Browser.h"
 #include "platform/Dialogs.h"
 #include "platform/Pictures.h"
+#include "platform/Screens.h"
 #include "platform/TextFile.h"
 
 namespace {
@@ -187,9 +188,14 @@ void MainWindow::Event_Open() {
         const auto place = [](qint64 v) {
             return static_cast<int>(std::clamp<qint64>(v, -100000, 100000));
         };
-        move(place(Globals::MainLeft), place(Globals::MainTop));
-        resize(static_cast<int>(std::clamp<qint64>(Globals::MainWidth, 64, 32000)),
-               static_cast<int>(std::clamp<qint64>(Globals::MainHeight, 64, 32000)));
+        const QRect stored(place(Globals::MainLeft), place(Globals::MainTop),
+                           static_cast<int>(std::clamp<qint64>(Globals::MainWidth, 64, 32000)),
+                           static_cast<int>(std::clamp<qint64>(Globals::MainHeight, 64, 32000)));
+        // A place that no screen shows (a screen gone, a damaged file) is brought back where
+        // the user can reach the window.
+        const QRect bounds = Screens::reachable(stored);
+        move(bounds.topLeft());
+        resize(bounds.size());
     }
     Palettes::showAtStart();
     // The palettes' controls may have moved the map's settings as they opened: that is where

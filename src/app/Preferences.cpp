@@ -99,7 +99,10 @@ void Globals::ConfirmPrefFolder() {
 void Globals::ReadPrefs() {
     ConfirmPrefFolder();
     const QString path = prefFilePath();
-    if (!QFileInfo::exists(path)) {
+    // A link that leads nowhere (or in a loop) is no missing file: reading it fails, and the
+    // user hears of it once rather than losing the preferences at every run.
+    const QFileInfo file(path);
+    if (!file.exists() && !file.isSymLink()) {
         return;
     }
     QByteArray bytes;

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "palettes/PaletteHost.h"
+#include "platform/Screens.h"
 
 Palette::Palette(const QString& title, int contentHeight, StoredBounds bounds)
     : QWidget(PaletteHost::window,
@@ -22,6 +23,15 @@ void Palette::applyBounds(qint64 left, qint64 top, qint64 width, qint64 height) 
     const int x = static_cast<int>(std::clamp<qint64>(left, -100000, 100000));
     const int y = static_cast<int>(std::clamp<qint64>(top, -100000, 100000));
     setGeometry(x, y, w, h);
+    keepReachable();
+}
+
+void Palette::keepReachable() {
+    const QRect bounds = Screens::reachable(geometry());
+    if (bounds != geometry()) {
+        // Held to the palette's limits: a screen narrower than the palette leaves it wider.
+        setGeometry(bounds.x(), bounds.y(), std::max(bounds.width(), minimumWidth()), height());
+    }
 }
 
 void Palette::restoreBounds() {

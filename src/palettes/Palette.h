@@ -23,6 +23,8 @@ public:
 
     // True from the moment its close step ran; the window is deleted soon after.
     bool closing() const { return mClosed; }
+    // Brings the palette back onto a screen when too little of it shows on any.
+    void keepReachable();
 
 protected:
     Palette(const QString& title, int contentHeight, StoredBounds bounds);
@@ -63,6 +65,7 @@ public:
     // Makes the palette if needed, shows it and brings it to the front.
     static T* showPalette() {
         T* palette = instance();
+        palette->keepReachable();
         palette->show();
         palette->raise();
         palette->activateWindow();
