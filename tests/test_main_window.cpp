@@ -133,6 +133,8 @@ private Q_SLOTS:
                            "Background &Image...|, Export to &JPG...|Ctrl+E, E&xit|",
                            "&Edit: &Undo|Ctrl+Z, &Redo|Ctrl+Shift+Z, -|, &Delete|Del, -|, "
                            "Cu&t|Ctrl+X, &Copy|Ctrl+C, &Paste|Ctrl+V",
+                           "&View: Zoom &In|Ctrl++, Zoom &Out|Ctrl+-, &Actual Size|Ctrl+0, "
+                           "&Fit Site in Window|Ctrl+9",
                            "&Window: &Grid|Ctrl+Shift+G, &Caption|Ctrl+Shift+C, "
                            "&Rotate|Ctrl+Shift+R, &Object Size|Ctrl+Shift+O",
                            "&Help: Help &Topics...|F1, &About MV-Map Tool...|",

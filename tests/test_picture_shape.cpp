@@ -45,6 +45,19 @@ QImage oddPicture() {
 }
 
 // The picture drawn turned straight through the painter's rotation, its centre at (cx, cy).
+// The box of the pixels of picture that differ from background.
+QRect changedBox(const QImage& picture, const QImage& background) {
+    QRect box;
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            if (picture.pixel(x, y) != background.pixel(x, y)) {
+                box |= QRect(x, y, 1, 1);
+            }
+        }
+    }
+    return box;
+}
+
 void drawDirectly(QPainter& painter, const QImage& picture, double cx, double cy, double angle) {
     painter.save();
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
@@ -207,7 +220,6 @@ private Q_SLOTS:
         QTest::newRow("antialiased") << "antialias" << true;
         QTest::newRow("half opacity") << "opacity" << true;
         QTest::newRow("moved by a fraction") << "fraction" << false;
-        QTest::newRow("scaled") << "scale" << false;
         QTest::newRow("turned") << "rotate" << false;
         QTest::newRow("source composition") << "source" << false;
         QTest::newRow("device pixel ratio 2") << "ratio" << false;
@@ -253,6 +265,52 @@ private Q_SLOTS:
         const int difference = largestDifference(drawn, expected);
         QVERIFY2(difference <= kTolerance, qPrintable(QString::number(difference)));
         QCOMPARE(PictureShape::turnedRenders(), rendersBefore + (kept ? 1 : 0));
+    }
+
+    // On a zoomed canvas the pictures are kept scaled as well, turned or not: drawn where the
+    // direct drawing puts them, smooth (shrunk by averaging), and shared by every object of a
+    // picture, which renders nothing again wherever it lies.
+    void scaledPaintersGetKeptScaledPictures_data() {
+        QTest::addColumn<double>("scale");
+        QTest::addColumn<double>("angle");
+        QTest::newRow("enlarged, turned") << 1.5 << 1.3;
+        QTest::newRow("shrunk, turned") << 0.3 << 1.3;
+        QTest::newRow("shrunk, not turned") << 0.45 << 0.0;
+    }
+    void scaledPaintersGetKeptScaledPictures() {
+        QFETCH(double, scale);
+        QFETCH(double, angle);
+        const QImage picture = oddPicture();
+        const PictureShape shape = shapeOf(picture, angle);
+        QImage drawn = backdrop();
+        QImage expected = backdrop();
+        const qint64 rendersBefore = PictureShape::turnedRenders();
+        {
+            QPainter painter(&drawn);
+            painter.scale(scale, scale);
+            shape.drawAt(painter, 40, 30);
+            QPainter reference(&expected);
+            reference.scale(scale, scale);
+            drawDirectly(reference, picture, 40 + shape.X, 30 + shape.Y, angle);
+        }
+        QCOMPARE(PictureShape::turnedRenders(), rendersBefore + 1);
+        const QRect where = changedBox(drawn, backdrop());
+        const QRect wanted = changedBox(expected, backdrop());
+        QVERIFY2((where.topLeft() - wanted.topLeft()).manhattanLength() <= 2 &&
+                     (where.bottomRight() - wanted.bottomRight()).manhattanLength() <= 2,
+                 qPrintable(QString("(%1, %2) to (%3, %4)")
+                                .arg(where.left())
+                                .arg(where.top())
+                                .arg(where.right())
+                                .arg(where.bottom())));
+        // Another object of the picture, elsewhere by whole map pixels: nothing new rendered
+        // when the move is whole device pixels too.
+        {
+            QPainter painter(&drawn);
+            painter.scale(scale, scale);
+            shape.drawAt(painter, 40 + 20 / scale, 30 + 40 / scale);
+        }
+        QCOMPARE(PictureShape::turnedRenders(), rendersBefore + 1);
     }
 
     // A pasted copy shares its source's shape; each object still shows its own rotation, and

@@ -44,6 +44,15 @@ MainMenuBar::MainMenuBar(QWidget* parent) : QMenuBar(parent) {
     EditCopy = addItem(EditMenu, "EditCopy", tr("&Copy"), QKeySequence(tr("Ctrl+C")));
     EditPaste = addItem(EditMenu, "EditPaste", tr("&Paste"), QKeySequence(tr("Ctrl+V")));
 
+    ViewMenu = addNamedMenu(this, "ViewMenu", tr("&View"));
+    ViewZoomIn = addItem(ViewMenu, "ViewZoomIn", tr("Zoom &In"), QKeySequence(tr("Ctrl++")));
+    ViewZoomIn->setShortcuts({QKeySequence(tr("Ctrl++")), QKeySequence(tr("Ctrl+="))});
+    ViewZoomOut = addItem(ViewMenu, "ViewZoomOut", tr("Zoom &Out"), QKeySequence(tr("Ctrl+-")));
+    ViewActualSize =
+        addItem(ViewMenu, "ViewActualSize", tr("&Actual Size"), QKeySequence(tr("Ctrl+0")));
+    ViewFitSite =
+        addItem(ViewMenu, "ViewFitSite", tr("&Fit Site in Window"), QKeySequence(tr("Ctrl+9")));
+
     WindowMenu = addNamedMenu(this, "WindowMenu", tr("&Window"));
     WindowGrid = addItem(WindowMenu, "WindowGrid", tr("&Grid"), QKeySequence(tr("Ctrl+Shift+G")));
     WindowCaption =

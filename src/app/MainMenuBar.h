@@ -2,7 +2,7 @@
 
 #include <QMenuBar>
 
-// The program's menu bar: File, Edit, Window and Help, every item enabled.
+// The program's menu bar: File, Edit, View, Window and Help.
 class MainMenuBar : public QMenuBar {
     Q_OBJECT
 public:
@@ -28,6 +28,11 @@ public:
     QAction* EditCut;
     QAction* EditCopy;
     QAction* EditPaste;
+    QMenu* ViewMenu;
+    QAction* ViewZoomIn;
+    QAction* ViewZoomOut;
+    QAction* ViewActualSize;
+    QAction* ViewFitSite;
     QMenu* WindowMenu;
     QAction* WindowGrid;
     QAction* WindowCaption;

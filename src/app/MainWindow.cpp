@@ -1,7 +1,9 @@
 #include "app/MainWindow.h"
 
 #include <QCloseEvent>
+#include <QLabel>
 #include <QResizeEvent>
+#include <QStatusBar>
 #include <QToolButton>
 
 #include <QUndoStack>
@@ -102,8 +104,21 @@ MainWindow::MainWindow() : QMainWindow(nullptr) {
     // The canvas opens with its controls, before the window's own open step.
     DrawingCanvas->Event_Open();
 
-    // The content is 942 x 554 below the menu bar; the window's height includes the bar.
-    resize(kContentWidth, kContentHeight + Menus->sizeHint().height());
+    // The zoom shows in the status bar below the content.
+    mZoomLabel = new QLabel(this);
+    mZoomLabel->setObjectName(QStringLiteral("zoomLabel"));
+    statusBar()->addPermanentWidget(mZoomLabel);
+    const auto showZoom = [this] {
+        mZoomLabel->setText(QString::number(DrawingCanvas->zoom() * 100.0, 'g', 3) +
+                            QStringLiteral(" %"));
+    };
+    connect(DrawingCanvas, &ObjectContainerCanvas::viewChanged, this, showZoom);
+    showZoom();
+
+    // The content is 942 x 554 between the menu bar and the status bar; the window's height
+    // includes both.
+    resize(kContentWidth,
+           kContentHeight + Menus->sizeHint().height() + statusBar()->sizeHint().height());
 
     AddMenuHandlers();
     Event_Open();
@@ -143,6 +158,13 @@ void MainWindow::AddMenuHandlers() {
     handle(Menus->EditCut, &MainWindow::_EditCut_Action);
     handle(Menus->EditDelete, &MainWindow::_EditDelete_Action);
     handle(Menus->EditPaste, &MainWindow::_EditPaste_Action);
+    connect(Menus->ViewZoomIn, &QAction::triggered, DrawingCanvas, &ObjectContainerCanvas::zoomIn);
+    connect(Menus->ViewZoomOut, &QAction::triggered, DrawingCanvas,
+            &ObjectContainerCanvas::zoomOut);
+    connect(Menus->ViewActualSize, &QAction::triggered, DrawingCanvas,
+            &ObjectContainerCanvas::actualSize);
+    connect(Menus->ViewFitSite, &QAction::triggered, DrawingCanvas,
+            &ObjectContainerCanvas::fitSite);
     handle(Menus->EditUndo, &MainWindow::_EditUndo_Action);
     handle(Menus->EditRedo, &MainWindow::_EditRedo_Action);
     // Undo and Redo name the step they take and are enabled only when there is one.
@@ -394,6 +416,7 @@ bool MainWindow::openMapFile(const QString& path) {
         return false;
     }
     MapFile = path;
+    DrawingCanvas->showNewSite();
     Palettes::tellDocumentOpen();
     // What the palettes' controls did as they followed the opened map is no step to undo.
     map().clearHistory();
@@ -417,6 +440,7 @@ bool MainWindow::_FileLoadImage_Action() {
         return true;
     }
     DrawingCanvas->setBackdrop(std::move(picture));
+    DrawingCanvas->showNewSite();
     setDirty(true);
     return true;
 }

@@ -8,6 +8,7 @@
 class MainMenuBar;
 class MapDocument;
 class ObjectContainerCanvas;
+class QLabel;
 class QToolButton;
 
 // The one document window: seven tool buttons on the left and the map canvas filling the
@@ -96,4 +97,5 @@ private:
     bool promptToSave(const QString& question);
 
     bool mDirty = false;
+    QLabel* mZoomLabel = nullptr;
 };

@@ -5,11 +5,13 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScrollBar>
 #include <algorithm>
 #include <cmath>
 
 #include "document/MapFile.h"
 #include "document/MapRenderer.h"
+#include "document/PicturePyramid.h"
 #include "platform/Dialogs.h"
 #include "platform/Keyboard.h"
 
@@ -33,21 +35,44 @@ ObjectContainerCanvas::ObjectContainerCanvas(QWidget* parent, MapDocument* docum
       mOwnDocument(document ? nullptr : std::make_unique<MapDocument>()),
       mDocument(document ? document : mOwnDocument.get()),
       mCanvasObjects(mDocument->objects()),
-      mp(mDocument->backgroundBytes()) {
+      mp(mDocument->backgroundBytes()),
+      mHorizontal(new QScrollBar(Qt::Horizontal, this)),
+      mVertical(new QScrollBar(Qt::Vertical, this)) {
     setFocusPolicy(Qt::NoFocus);
     mDocument->makeActive();
-    // Whatever changes the map (an edit, an undo, a palette) shows at the next repaint.
-    const auto repaint = [this] { update(); };
-    connect(mDocument, &MapDocument::objectsInserted, this, repaint);
-    connect(mDocument, &MapDocument::objectsRemoved, this, repaint);
-    connect(mDocument, &MapDocument::objectsChanged, this, repaint);
-    connect(mDocument, &MapDocument::selectionChanged, this, repaint);
-    connect(mDocument, &MapDocument::backgroundChanged, this, repaint);
-    connect(mDocument, &MapDocument::settingsChanged, this, repaint);
+    setUpView();
+    // Whatever changes the map (an edit, an undo, a palette) shows at the next repaint: only
+    // the part that changed.
+    connect(mDocument, &MapDocument::objectsInserted, this,
+            [this](const std::vector<CanvasObjectRef>& objects) {
+                mPositionsStale = true;
+                indexObjects(objects);
+            });
+    connect(mDocument, &MapDocument::objectsRemoved, this,
+            [this](const std::vector<CanvasObjectRef>& objects) {
+                for (const CanvasObjectRef& object : objects) {
+                    repaintArea(mIndex.area(object.get()));
+                    mIndex.remove(object.get());
+                    std::erase(mShownSelection, object);
+                }
+                mPositionsStale = true;
+                layoutScrollBars();
+            });
+    connect(mDocument, &MapDocument::objectsChanged, this, &ObjectContainerCanvas::indexObjects);
+    connect(mDocument, &MapDocument::selectionChanged, this,
+            &ObjectContainerCanvas::selectionShown);
+    connect(mDocument, &MapDocument::backgroundChanged, this,
+            &ObjectContainerCanvas::backgroundChanged);
+    connect(mDocument, &MapDocument::settingsChanged, this, [this] {
+        repaintAll();
+        selectionShown();
+    });
+    indexAll();
 }
 
 ObjectContainerCanvas::~ObjectContainerCanvas() {
     mDragEdit.reset();
+    mScaling.waitForFinished();
 }
 
 void ObjectContainerCanvas::setBackdrop(QImage picture) {
@@ -62,7 +87,7 @@ void ObjectContainerCanvas::clearBackdrop() {
 
 void ObjectContainerCanvas::requestRepaint() {
     ++mRepaintRequests;
-    update();
+    repaintAll();
 }
 
 void ObjectContainerCanvas::markChanged() {
@@ -83,25 +108,8 @@ void ObjectContainerCanvas::Event_Open() {
 }
 
 void ObjectContainerCanvas::Event_Paint(QPainter& g) {
-    const MapSettings& settings = mDocument->settings();
-    MapRenderer::drawLeftEdge(g, static_cast<double>(height()), palette().color(QPalette::Dark));
-    g.setPen(QColor(Qt::black));
-    if (settings.gridSteps >= 10 && settings.ShowGrid) {
-        MapRenderer::drawGrid(g, width(), height(), settings.gridSteps, settings.gridHorizStartPos);
-    }
-    const MapRenderer::Style style =
-        MapRenderer::canvasStyle(settings, mShowGate, settings.gridSteps);
-    for (const CanvasObjectRef& object : mCanvasObjects) {
-        MapRenderer::drawObject(g, *object, object->rotation, style);
-    }
-}
-
-void ObjectContainerCanvas::paintEvent(QPaintEvent*) {
-    QPainter g(this);
-    if (hasBackdrop()) {
-        g.drawImage(QPoint(0, 0), backdrop());
-    }
-    Event_Paint(g);
+    // The whole canvas, every object: at zoom 1 from the top left, the map's own coordinates.
+    paintContent(g, viewTransform().inverted().mapRect(QRectF(rect())), true);
 }
 
 // ---- Selection ----
@@ -305,7 +313,8 @@ void ObjectContainerCanvas::Event_MouseDrag(qint64 x, qint64 y) {
         }
         mDocument->setPlace(s, Saturating::subtract(x, mObjectOffsetX),
                             Saturating::subtract(y, mObjectOffsetY));
-        requestRepaint();
+        // The move itself repaints where the object was and where it is now.
+        ++mRepaintRequests;
     } else if (s) {
         mSelected = true;
         mObjectOffsetX = Saturating::subtract(x, s->Left);
@@ -369,33 +378,55 @@ bool ObjectContainerCanvas::Event_ContextualMenuAction(QAction* item) {
 }
 
 void ObjectContainerCanvas::mousePressEvent(QMouseEvent* event) {
+    // The middle button, or the left one with Space held, drags the view.
+    if (event->button() == Qt::MiddleButton ||
+        (event->button() == Qt::LeftButton && Keyboard::spaceDown())) {
+        mPanning = true;
+        mPanFrom = event->position().toPoint();
+        return;
+    }
     if (event->button() != Qt::LeftButton) {
         return;
     }
-    const QPoint at = event->position().toPoint();
+    const QPoint at = mapPosition(event->position());
     mPressTaken = Event_MouseDown(at.x(), at.y());
 }
 
 void ObjectContainerCanvas::mouseMoveEvent(QMouseEvent* event) {
+    if (mPanning) {
+        const QPoint now = event->position().toPoint();
+        setScroll(scrollPosition() - (now - mPanFrom));
+        mPanFrom = now;
+        return;
+    }
     if (!mPressTaken || !(event->buttons() & Qt::LeftButton)) {
         return;
     }
-    const QPoint at = event->position().toPoint();
+    const QPoint at = mapPosition(event->position());
     Event_MouseDrag(at.x(), at.y());
+    followPointer(event->position().toPoint());
 }
 
 void ObjectContainerCanvas::mouseReleaseEvent(QMouseEvent* event) {
+    if (mPanning) {
+        if (event->button() == Qt::MiddleButton || event->button() == Qt::LeftButton) {
+            mPanning = false;
+        }
+        return;
+    }
     if (!mPressTaken || event->button() != Qt::LeftButton) {
         return;
     }
     mPressTaken = false;
-    const QPoint at = event->position().toPoint();
+    mFollow.stop();
+    const QPoint at = mapPosition(event->position());
     Event_MouseUp(at.x(), at.y());
 }
 
 void ObjectContainerCanvas::contextMenuEvent(QContextMenuEvent* event) {
     QMenu menu(this);
-    Event_ConstructContextualMenu(menu, event->pos().x(), event->pos().y());
+    const QPoint at = mapPosition(event->pos());
+    Event_ConstructContextualMenu(menu, at.x(), at.y());
     QAction* chosen = Dialogs::get().popup(&menu, event->globalPos());
     const bool handled = Event_ContextualMenuAction(chosen);
     if (!handled && chosen) {

@@ -1,19 +1,27 @@
 #pragma once
 
 #include <QByteArray>
+#include <QFutureWatcher>
+#include <QHash>
 #include <QImage>
+#include <QPointer>
+#include <QRegion>
+#include <QTimer>
 #include <QWidget>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
 
+#include "canvas/ObjectIndex.h"
 #include "document/CanvasObject.h"
 #include "document/MapDocument.h"
 #include "document/ObjectKinds.h"
 
+class PicturePyramid;
 class QAction;
 class QMenu;
+class QScrollBar;
 
 // What the canvas asks of the windows around it. The main window fills these in; the canvas
 // never includes a palette or main-window header.
@@ -34,6 +42,11 @@ struct CanvasHooks {
 // The map canvas: shows a map (its objects over its background picture, the grid, the
 // selection) and edits it with the mouse and the editing operations. The map itself lives in
 // a MapDocument; every change goes through it.
+//
+// The canvas is a view of the map: it shows it at a zoom, scrolled. Map coordinates are the
+// map's own pixels; canvas coordinates are the widget's. At zoom 1 and scrolled to the top
+// left the two are the same. A repaint paints only what changed and visits only the objects
+// that meet the part being painted.
 class ObjectContainerCanvas : public QWidget {
     Q_OBJECT
     // First, so that the references into the map below are bound after it.
@@ -66,6 +79,44 @@ public:
     // A new background picture (an edit of the map; the kept bytes stay as they are).
     void setBackdrop(QImage picture);
     void clearBackdrop();
+
+    // ---- The view ----
+    static constexpr double kMinZoom = 0.05;
+    static constexpr double kMaxZoom = 8.0;
+    double zoom() const { return mZoom; }
+    // Where the view is scrolled to: the canvas position of the map's origin is minus this.
+    QPoint scrollPosition() const;
+    void scrollTo(QPoint position);
+    // Map to canvas coordinates and back.
+    QTransform viewTransform() const;
+    QPointF toMap(QPointF canvasPoint) const;
+    QPointF toCanvas(QPointF mapPoint) const;
+    // The part of the canvas that shows the map (the canvas less its scroll bars).
+    QRect viewport() const;
+    // Zooms, keeping the map point under the canvas point `anchor` where it is.
+    void setZoom(double zoom, QPointF anchor);
+    // Zooms about the middle of the viewport.
+    void setZoom(double zoom);
+    void zoomIn();
+    void zoomOut();
+    void actualSize();
+    // The whole site in the viewport, as large as it fits, from its top left corner.
+    void fitSite();
+    // When the site is larger than the viewport, fits it; otherwise shows it at zoom 1 from
+    // its top left corner (as a map or site picture opens).
+    void showNewSite();
+    QScrollBar* horizontalScrollBar() const { return mHorizontal; }
+    QScrollBar* verticalScrollBar() const { return mVertical; }
+
+    // Paints the part `exposed` of the canvas (canvas coordinates): the background picture
+    // as the view shows it, then what Event_Paint draws, for the objects that meet it.
+    void paintView(QPainter& g, const QRect& exposed);
+    // The canvas area asked to be painted since the last paint, and whether it is all of it.
+    QRegion pendingRepaint() const { return mPending; }
+    bool wholeRepaintPending() const { return mPendingWhole; }
+    // Waits until the background is shown smoothly at the current zoom (a zoomed-out
+    // background is made in the background; until then it shows at a coarser quality).
+    void settleBackground();
 
     // Platform events.
     void Event_Open();
@@ -100,7 +151,7 @@ public:
     static QImage ResizePicture(const QImage& source, qint64 width, qint64 height);
     void SelectObject(qint64 index);
     bool ShowGate() const { return mShowGate; }
-    void setShowGate(bool value) { mShowGate = value; }
+    void setShowGate(bool value);
     CanvasObjectRef SelectedObject() const { return mDocument->selectedObject(); }
     void setSelectedObject(const CanvasObjectRef& object);
 
@@ -118,21 +169,73 @@ Q_SIGNALS:
     void mapLoaded();
     void ObjectMoved(const CanvasObjectRef& object);
     void ObjectSelected(const CanvasObjectRef& object);
+    // The zoom or the scroll position changed.
+    void viewChanged();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     void requestRepaint();
     void markChanged();
     CanvasObjectRef hitTest(qint64 x, qint64 y) const;
+    // The map position (whole pixels) under a canvas point.
+    QPoint mapPosition(QPointF canvasPoint) const;
 
+    // What is shown changed: repaint that part of the map (map coordinates), or all of it.
+    void repaintArea(const QRectF& mapArea);
+    void repaintAll();
+    // The index follows the map.
+    void indexObjects(const std::vector<CanvasObjectRef>& objects);
+    void indexAll();
+    void selectionShown();
+    // The objects to draw for a part of the map, in list order.
+    std::vector<const CanvasObject*> objectsMeeting(const QRectF& mapArea);
+    void paintContent(QPainter& g, const QRectF& mapArea, bool everyObject);
+    void paintBackground(QPainter& g, const QRect& exposed);
+    void backgroundChanged();
+    void makeScaledBackground();
+
+    void setUpView();
+    // The scroll bars follow the zoomed site and objects.
+    void layoutScrollBars();
+    void setScroll(QPoint position);
+    // While a drag goes past the viewport's edge, the view follows.
+    void followPointer(QPoint canvasPoint);
     // The move of a drag under way: one undo step from the first move to the release.
     std::optional<MapDocument::Edit> mDragEdit;
+
+    // The view.
+    double mZoom = 1.0;
+    QScrollBar* mHorizontal;
+    QScrollBar* mVertical;
+    bool mLayingOut = false;
+    // Panning with the middle button, or the left one with Space held.
+    bool mPanning = false;
+    QPoint mPanFrom;
+    QTimer mFollow;  // steps a drag on while the pointer stays past the edge
+    QPoint mFollowAt;
+
+    // Painting.
+    ObjectIndex mIndex;
+    QHash<const CanvasObject*, qint64> mPositions;  // list order of the indexed objects
+    bool mPositionsStale = true;
+    std::vector<CanvasObjectRef> mShownSelection;      // drawn with a frame or circles
+    QHash<const CanvasObject*, QRectF> mShownCircles;  // where their circles were drawn
+    QRegion mPending;
+    bool mPendingWhole = false;
+    // The background picture shrunk for zooms below 1, made off the GUI thread.
+    std::shared_ptr<PicturePyramid> mPyramid;
+    QImage mScaledBackground;
+    double mScaledFor = 0.0;
+    QFutureWatcher<QImage> mScaling;
+    double mScalingFor = 0.0;
 
     qint64 mContextClickX = 0;
     qint64 mContextClickY = 0;

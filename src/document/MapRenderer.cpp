@@ -3,6 +3,7 @@
 #include <QFontMetrics>
 #include <QLineF>
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
 
 #include "platform/Pictures.h"
@@ -92,6 +93,11 @@ void drawCaption(QPainter& g, const CanvasObject& object, const MapRenderer::Sty
     const double left = static_cast<double>(object.Left);
     const QFontMetrics metrics = g.fontMetrics();
     const double lineHeight = metrics.height();
+    // Zoomed far out, a caption is too small to read or to see: it is left out.
+    const double scale = g.deviceTransform().m11();
+    if (scale < 1.0 && scale * lineHeight < 4.0) {
+        return;
+    }
     const double baseline =
         lineHeight + (static_cast<double>(object.Top) + static_cast<double>(object.Height())) +
         style.captionBaseline;
@@ -190,16 +196,80 @@ void MapRenderer::drawLeftEdge(QPainter& g, double height, const QColor& colour)
 }
 
 void MapRenderer::drawGrid(QPainter& g, qint64 width, qint64 height, qint64 steps,
-                           qint64 horizStart) {
+                           qint64 horizStart, const QRectF& visible) {
     const auto size = static_cast<double>(steps);
     const auto rows = static_cast<qint64>(static_cast<double>(height) / size);
     const auto cols = static_cast<qint64>(static_cast<double>(width) / size);
-    for (qint64 i = 0; i <= rows; ++i) {
+    // The lines that meet the visible area, a line's width either side.
+    qint64 firstRow = 0, lastRow = rows, firstCol = 0, lastCol = cols;
+    if (!visible.isNull()) {
+        const double pen = std::max(1.0, g.pen().widthF());
+        firstRow =
+            std::max<qint64>(0, static_cast<qint64>(std::floor((visible.top() - pen) / size)));
+        lastRow =
+            std::min<qint64>(rows, static_cast<qint64>(std::ceil((visible.bottom() + pen) / size)));
+        const double start = static_cast<double>(horizStart);
+        firstCol = std::max<qint64>(
+            0, static_cast<qint64>(std::floor((visible.left() - pen - start) / size)));
+        lastCol = std::min<qint64>(
+            cols, static_cast<qint64>(std::ceil((visible.right() + pen - start) / size)));
+    }
+    for (qint64 i = firstRow; i <= lastRow; ++i) {
         const double y = static_cast<double>(i * steps);
         g.drawLine(QLineF(0, y, static_cast<double>(width), y));
     }
-    for (qint64 i = 0; i <= cols; ++i) {
+    for (qint64 i = firstCol; i <= lastCol; ++i) {
         const double x = static_cast<double>(i * steps + horizStart);
         g.drawLine(QLineF(x, 0, x, static_cast<double>(height)));
     }
+}
+
+QRectF MapRenderer::paintedArea(const CanvasObject& object, const QFontMetrics& metrics) {
+    if (!object.pix || !object.pix->hasPicture()) {
+        return QRectF();
+    }
+    const PictureShape& pix = *object.pix;
+    const double w = static_cast<double>(object.Width());
+    const double h = static_cast<double>(object.Height());
+    const double left = static_cast<double>(object.Left);
+    const double top = static_cast<double>(object.Top);
+    // The picture turned any way stays within its half diagonal of its centre, a pixel more
+    // for the smoothing; the frame lies 3 pixels outside the box.
+    const double cx = left - (pix.width() / 2.0 - w / 2.0) + pix.X;
+    const double cy = top - (pix.height() / 2.0 - h / 2.0) + pix.Y;
+    const double reach = std::hypot(pix.width(), pix.height()) / 2.0 + 1.0;
+    QRectF area = QRectF(cx - reach, cy - reach, 2.0 * reach, 2.0 * reach)
+                      .united(QRectF(left - 3.0, top - 3.0, w + 6.0, h + 6.0));
+    if (!object.Caption.isEmpty()) {
+        // Either caption's baseline (2 pixels below or above), glyphs a line height either way.
+        const double tw = metrics.horizontalAdvance(object.Caption);
+        const double line = metrics.height();
+        const double baseline = line + top + h;
+        area = area.united(QRectF(left + w / 2.0 - tw / 2.0 - line, baseline - 2.0 * line - 2.0,
+                                  tw + 2.0 * line, 3.0 * line + 4.0));
+    }
+    return area;
+}
+
+QRectF MapRenderer::circlesArea(const CanvasObject& object, const Style& style) {
+    if (!style.selection || !style.showGate || !object.Selected) {
+        return QRectF();
+    }
+    QRectF area;
+    for (const qint64 width : {style.gateWidth, style.slalomWidth}) {
+        const double D = static_cast<double>(style.gateDivWidth);
+        const double w = static_cast<double>(width);
+        const double s = static_cast<double>(style.gridSteps);
+        const double q = (D - w) / D;
+        const double d = (s - (s / 100.0 - q / 100.0) * q * 100.0) * 2.0;
+        const double u = d / 2.0 - static_cast<double>(object.Width()) / 2.0;
+        if (std::isfinite(d) && std::isfinite(u)) {
+            // The pen (2 pixels) reaches a pixel beyond the circle, a pixel more for smoothing.
+            area = area.united(QRectF(static_cast<double>(object.Left) - u,
+                                      static_cast<double>(object.Top) - u, d, d)
+                                   .normalized()
+                                   .adjusted(-2.0, -2.0, 2.0, 2.0));
+        }
+    }
+    return area;
 }

@@ -6,6 +6,7 @@
 #include "document/CanvasObject.h"
 #include "document/MapSettings.h"
 
+class QFontMetrics;
 class QPainter;
 
 // Draws maps: the one drawing routine of the canvas, the JPEG export and the command line.
@@ -43,9 +44,17 @@ public:
     static void drawObject(QPainter& g, const CanvasObject& object, double angle,
                            const Style& style);
 
+    // Where drawObject can draw for the object, selected or not, apart from the guide
+    // circles: its picture turned any way, its caption in the font of metrics, its frame.
+    static QRectF paintedArea(const CanvasObject& object, const QFontMetrics& metrics);
+    // Where the guide circles of a selected object reach (null when the style shows none).
+    static QRectF circlesArea(const CanvasObject& object, const Style& style);
+
     // The canvas's left edge: a line down the left side in the given colour.
     static void drawLeftEdge(QPainter& g, double height, const QColor& colour);
     // The grid over an area of width x height from (0, 0): rows from y = 0, columns from
-    // x = horizStart, steps apart, in the painter's current pen.
-    static void drawGrid(QPainter& g, qint64 width, qint64 height, qint64 steps, qint64 horizStart);
+    // x = horizStart, steps apart, in the painter's current pen. Only the lines that meet
+    // `visible` are drawn (a null rectangle: all).
+    static void drawGrid(QPainter& g, qint64 width, qint64 height, qint64 steps, qint64 horizStart,
+                         const QRectF& visible = QRectF());
 };

@@ -17,17 +17,23 @@ namespace {
 // Turning is exact under whole-pixel moves, so only the fraction of the centre's position
 // is part of the key; a blit of the kept picture gives what the direct drawing would give,
 // up to rounding.
+//
+// Drawn at a scale other than 1 (a zoomed canvas), pictures are kept scaled as well, for every
+// angle including none; there the centre's fraction is taken to a quarter pixel, so that the
+// objects that share a picture share a handful of kept pictures wherever they lie.
 struct TurnedKey {
     qint64 picture;  // QImage::cacheKey(): a changed or different picture has a new one
     double angle;
     double fractionX;  // fraction of the centre's device position
     double fractionY;
     bool antialiased;
+    double scale;
     bool operator==(const TurnedKey&) const = default;
 };
 
 size_t qHash(const TurnedKey& key, size_t seed = 0) {
-    return qHashMulti(seed, key.picture, key.angle, key.fractionX, key.fractionY, key.antialiased);
+    return qHashMulti(seed, key.picture, key.angle, key.fractionX, key.fractionY, key.antialiased,
+                      key.scale);
 }
 
 struct TurnedPicture {
@@ -50,13 +56,13 @@ QCache<TurnedKey, TurnedPicture>& keptTurned() {
     return kept;
 }
 
-// The bounds of the picture turned by angle about its centre, with the centre at (fx, fy),
-// widened by a pixel each way for the smooth resampling.
-QRect turnedBounds(const QImage& picture, double angle, double fx, double fy) {
+// The bounds of the picture scaled and turned by angle about its centre, with the centre at
+// (fx, fy), widened by a pixel each way for the smooth resampling.
+QRect turnedBounds(const QImage& picture, double angle, double scale, double fx, double fy) {
     QTransform turn;
     turn.rotate(angle * 180.0 / M_PI);
-    const double w = picture.width();
-    const double h = picture.height();
+    const double w = picture.width() * scale;
+    const double h = picture.height() * scale;
     const QRectF box = turn.mapRect(QRectF(-w / 2.0, -h / 2.0, w, h)).translated(fx, fy);
     const int left = static_cast<int>(std::floor(box.left())) - 1;
     const int top = static_cast<int>(std::floor(box.top())) - 1;
@@ -112,7 +118,7 @@ QRect shownPart(const QImage& image, const QRect& area) {
 // Renders the picture turned by angle about its centre, the centre at the fraction (fx, fy)
 // of a pixel, the way the painter would draw it onto a transparent device. The result keeps
 // only the part that shows, so that every blit of it handles only the pixels that show.
-TurnedPicture renderTurned(const QImage& picture, double angle, double fx, double fy,
+TurnedPicture renderTurned(const QImage& picture, double angle, double scale, double fx, double fy,
                            bool antialiased, const QRect& bounds) {
     // Rendered on a reused scratch picture: a new picture and painter each time would cost
     // about as much as the turning itself.
@@ -129,7 +135,22 @@ TurnedPicture renderTurned(const QImage& picture, double angle, double fx, doubl
         render.fillRect(area, Qt::transparent);
         render.setCompositionMode(QPainter::CompositionMode_SourceOver);
         render.setRenderHint(QPainter::Antialiasing, antialiased);
-        Pictures::drawTurned(render, picture, fx - bounds.left(), fy - bounds.top(), angle);
+        if (scale >= 1.0) {
+            render.translate(fx - bounds.left(), fy - bounds.top());
+            render.scale(scale, scale);
+            Pictures::drawTurned(render, picture, 0.0, 0.0, angle);
+        } else {
+            // Scaled smoothly first (averaging every pixel when it shrinks), then turned.
+            const QSize size(std::max(1, qRound(picture.width() * scale)),
+                             std::max(1, qRound(picture.height() * scale)));
+            const QImage scaled =
+                picture.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+            render.translate(fx - bounds.left(), fy - bounds.top());
+            render.scale(picture.width() * scale / size.width(),
+                         picture.height() * scale / size.height());
+            render.setRenderHint(QPainter::SmoothPixmapTransform);
+            Pictures::drawTurned(render, scaled, 0.0, 0.0, angle);
+        }
     }
     ++gTurnedRenders;
     const QRect shown = shownPart(scratch, area);
@@ -138,51 +159,83 @@ TurnedPicture renderTurned(const QImage& picture, double angle, double fx, doubl
 
 // Draws the picture from the kept turned pictures, rendering and keeping it first when it is
 // not kept yet. Returns false, having drawn nothing, when the painter is not one where a
-// whole-pixel blit gives what the turned drawing would: a device other than a raster
-// picture, a scaling or fractional transform, or a composition other than source-over.
+// whole-pixel blit gives what the drawing would: a device other than a raster picture, a
+// transform that turns or shears or scales unevenly, a fractional move at a scale of 1, or a
+// composition other than source-over.
 bool drawTurnedKept(QPainter& painter, const QImage& picture, double cx, double cy, double angle) {
     const QPaintEngine* engine = painter.paintEngine();
     if (picture.isNull() || !engine || engine->type() != QPaintEngine::Raster ||
-        painter.compositionMode() != QPainter::CompositionMode_SourceOver) {
+        painter.compositionMode() != QPainter::CompositionMode_SourceOver ||
+        painter.device()->devicePixelRatio() != 1.0) {
         return false;
     }
     const QTransform& device = painter.deviceTransform();
+    const double scale = device.m11();
     const double dx = device.dx();
     const double dy = device.dy();
-    if (device.type() > QTransform::TxTranslate || dx != std::floor(dx) || dy != std::floor(dy)) {
+    if (device.type() > QTransform::TxScale || device.m22() != scale || !(scale > 0.0)) {
         return false;
     }
-    const double px = cx + dx;  // the centre in device pixels
-    const double py = cy + dy;
+    const bool scaled = scale != 1.0;
+    if (!scaled && (angle == 0.0 || dx != std::floor(dx) || dy != std::floor(dy))) {
+        return false;  // unscaled and unturned, or a fractional move: drawn directly
+    }
+    const double px = cx * scale + dx;  // the centre in device pixels
+    const double py = cy * scale + dy;
     if (!std::isfinite(angle) || !(std::abs(px) < kFarthestKeptCentre) ||
         !(std::abs(py) < kFarthestKeptCentre) || std::abs(dx) > kFarthestKeptCentre ||
         std::abs(dy) > kFarthestKeptCentre) {
         return false;
     }
-    const double wholeX = std::floor(px);
-    const double wholeY = std::floor(py);
-    const TurnedKey key{picture.cacheKey(), angle, px - wholeX, py - wholeY,
-                        painter.testRenderHint(QPainter::Antialiasing)};
+    double wholeX = std::floor(px);
+    double wholeY = std::floor(py);
+    double fractionX = px - wholeX;
+    double fractionY = py - wholeY;
+    if (scaled) {
+        // A quarter pixel is below what shows at a zoom; it keeps the kept pictures few.
+        const auto quarter = [](double& whole, double& fraction) {
+            fraction = std::round(fraction * 4.0) / 4.0;
+            if (fraction >= 1.0) {
+                whole += 1.0;
+                fraction = 0.0;
+            }
+        };
+        quarter(wholeX, fractionX);
+        quarter(wholeY, fractionY);
+    }
+    const TurnedKey key{picture.cacheKey(),
+                        angle,
+                        fractionX,
+                        fractionY,
+                        painter.testRenderHint(QPainter::Antialiasing),
+                        scale};
 
     QCache<TurnedKey, TurnedPicture>& kept = keptTurned();
     const TurnedPicture* turned = kept.object(key);
     if (!turned) {
-        const QRect bounds = turnedBounds(picture, angle, key.fractionX, key.fractionY);
+        const QRect bounds = turnedBounds(picture, angle, scale, fractionX, fractionY);
         const qsizetype bytes = qsizetype(bounds.width()) * bounds.height() * 4;
         if (bytes > kLargestKeptTurned) {
             return false;
         }
         auto made = std::make_unique<TurnedPicture>(
-            renderTurned(picture, angle, key.fractionX, key.fractionY, key.antialiased, bounds));
+            renderTurned(picture, angle, scale, fractionX, fractionY, key.antialiased, bounds));
         TurnedPicture* fresh = made.get();
         if (!kept.insert(key, made.release(), fresh->image.sizeInBytes())) {
             return false;  // not kept (the cache has deleted it): draw directly
         }
         turned = fresh;
     }
-    painter.drawImage(QPoint(static_cast<int>(wholeX - dx) + turned->offset.x(),
-                             static_cast<int>(wholeY - dy) + turned->offset.y()),
-                      turned->image);
+    const QPoint at(static_cast<int>(wholeX) + turned->offset.x(),
+                    static_cast<int>(wholeY) + turned->offset.y());
+    if (scaled) {
+        painter.save();
+        painter.resetTransform();
+        painter.drawImage(at, turned->image);
+        painter.restore();
+    } else {
+        painter.drawImage(at - QPoint(static_cast<int>(dx), static_cast<int>(dy)), turned->image);
+    }
     return true;
 }
 }  // namespace
@@ -210,8 +263,8 @@ void PictureShape::drawAt(QPainter& painter, double x, double y, double angle) c
     angle = drawableAngle(angle);
     const double cx = x + X;
     const double cy = y + Y;
-    // Unturned, the picture is a plain blit at the exact point.
-    if (angle == 0.0 || !drawTurnedKept(painter, mPicture, cx, cy, angle)) {
+    // Unturned and unscaled, the picture is a plain blit at the exact point.
+    if (!drawTurnedKept(painter, mPicture, cx, cy, angle)) {
         Pictures::drawTurned(painter, mPicture, cx, cy, angle);
     }
 }

@@ -1,0 +1,490 @@
+// The canvas as a view of the map: zoom and scroll, the scroll bars, painting only what
+// changed, and the index of where the objects lie.
+#include <QPaintEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QStyle>
+#include <QThreadPool>
+#include <QWheelEvent>
+#include <QtConcurrent/QtConcurrentRun>
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "canvas/ObjectContainerCanvas.h"
+#include "document/MapRenderer.h"
+#include "document/PicturePyramid.h"
+#include "platform/Keyboard.h"
+
+namespace {
+// The zooms that Zoom In and Zoom Out step through.
+constexpr std::array<double, 20> kZooms = {0.05, 0.0625, 0.0833, 0.1,    0.125, 0.1667, 0.2,
+                                           0.25, 0.3333, 0.5,    0.6667, 0.75,  1.0,    1.25,
+                                           1.5,  2.0,    3.0,    4.0,    6.0,   8.0};
+// How far a scroll bar's arrows, or a wheel notch (three of these), scroll.
+constexpr int kScrollStep = 20;
+// How often a drag past the viewport's edge steps on while the pointer stays there.
+constexpr int kFollowMilliseconds = 40;
+
+// The threads that shrink backgrounds: apart from Qt's own, which shrinking itself uses.
+QThreadPool& scalingThreads() {
+    static QThreadPool* const threads = [] {
+        auto* pool = new QThreadPool;
+        pool->setMaxThreadCount(1);
+        return pool;
+    }();
+    return *threads;
+}
+
+int bounded(double value) {
+    return static_cast<int>(std::clamp(value, -1.0e9, 1.0e9));
+}
+}  // namespace
+
+void ObjectContainerCanvas::setUpView() {
+    Keyboard::watchSpace();
+    for (QScrollBar* bar : {mHorizontal, mVertical}) {
+        bar->hide();
+        bar->setRange(0, 0);
+        bar->setSingleStep(kScrollStep);
+        bar->setFocusPolicy(Qt::NoFocus);
+        connect(bar, &QScrollBar::valueChanged, this, [this] {
+            if (!mLayingOut) {
+                repaintAll();
+                Q_EMIT viewChanged();
+            }
+        });
+    }
+    mFollow.setInterval(kFollowMilliseconds);
+    connect(&mFollow, &QTimer::timeout, this, [this] {
+        if (!mPressTaken) {
+            mFollow.stop();
+            return;
+        }
+        const QPoint at = mapPosition(mFollowAt);
+        Event_MouseDrag(at.x(), at.y());
+        followPointer(mFollowAt);
+    });
+    connect(&mScaling, &QFutureWatcher<QImage>::finished, this, [this] {
+        if (mScaling.future().resultCount() > 0 && mScalingFor == mZoom) {
+            mScaledBackground = mScaling.result();
+            mScaledFor = mScalingFor;
+            repaintAll();
+        }
+    });
+}
+
+// ---- Zoom and scroll ----
+
+QPoint ObjectContainerCanvas::scrollPosition() const {
+    return QPoint(mHorizontal->value(), mVertical->value());
+}
+
+QTransform ObjectContainerCanvas::viewTransform() const {
+    const QPoint scroll = scrollPosition();
+    return QTransform(mZoom, 0.0, 0.0, mZoom, -scroll.x(), -scroll.y());
+}
+
+QPointF ObjectContainerCanvas::toMap(QPointF canvasPoint) const {
+    const QPoint scroll = scrollPosition();
+    return QPointF((canvasPoint.x() + scroll.x()) / mZoom, (canvasPoint.y() + scroll.y()) / mZoom);
+}
+
+QPointF ObjectContainerCanvas::toCanvas(QPointF mapPoint) const {
+    const QPoint scroll = scrollPosition();
+    return QPointF(mapPoint.x() * mZoom - scroll.x(), mapPoint.y() * mZoom - scroll.y());
+}
+
+QPoint ObjectContainerCanvas::mapPosition(QPointF canvasPoint) const {
+    const QPointF at = toMap(canvasPoint);
+    return QPoint(bounded(std::floor(at.x())), bounded(std::floor(at.y())));
+}
+
+QRect ObjectContainerCanvas::viewport() const {
+    QRect area = rect();
+    if (mVertical->isVisible()) {
+        area.setRight(mVertical->x() - 1);
+    }
+    if (mHorizontal->isVisible()) {
+        area.setBottom(mHorizontal->y() - 1);
+    }
+    return area;
+}
+
+void ObjectContainerCanvas::scrollTo(QPoint position) {
+    setScroll(position);
+}
+
+void ObjectContainerCanvas::setScroll(QPoint position) {
+    if (position == scrollPosition()) {
+        return;
+    }
+    mLayingOut = true;
+    mHorizontal->setValue(position.x());
+    mVertical->setValue(position.y());
+    mLayingOut = false;
+    repaintAll();
+    Q_EMIT viewChanged();
+}
+
+void ObjectContainerCanvas::layoutScrollBars() {
+    // What can be scrolled to: the site and every object, zoomed, and always the map's origin.
+    QRectF content = mDocument->hasBackground() ? QRectF(mDocument->background().rect())
+                                                : QRectF(0.0, 0.0, 0.0, 0.0);
+    const QRectF objects = mIndex.bounds();
+    if (!objects.isNull()) {
+        content = content.united(objects);
+    }
+    const QRectF zoomed(content.left() * mZoom, content.top() * mZoom, content.width() * mZoom,
+                        content.height() * mZoom);
+    const int extent = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+    // The canvas reaches a pixel past the window's edges: the bars keep clear of that pixel.
+    const int width = std::max(0, this->width() - 1);
+    const int height = std::max(0, this->height() - 1);
+    bool horizontal = false;
+    bool vertical = false;
+    for (int pass = 0; pass < 2; ++pass) {
+        const double shownWidth = width + 1 - (vertical ? extent : 0);
+        const double shownHeight = height + 1 - (horizontal ? extent : 0);
+        horizontal = zoomed.left() < 0.0 || zoomed.right() > shownWidth;
+        vertical = zoomed.top() < 0.0 || zoomed.bottom() > shownHeight;
+    }
+    const int shownWidth = width + 1 - (vertical ? extent : 0);
+    const int shownHeight = height + 1 - (horizontal ? extent : 0);
+
+    mLayingOut = true;
+    const QPoint before = scrollPosition();
+    mHorizontal->setRange(bounded(std::floor(std::min(0.0, zoomed.left()))),
+                          bounded(std::ceil(std::max(0.0, zoomed.right() - shownWidth))));
+    mVertical->setRange(bounded(std::floor(std::min(0.0, zoomed.top()))),
+                        bounded(std::ceil(std::max(0.0, zoomed.bottom() - shownHeight))));
+    mHorizontal->setPageStep(std::max(1, shownWidth));
+    mVertical->setPageStep(std::max(1, shownHeight));
+    mHorizontal->setGeometry(0, height - extent, width - (vertical ? extent : 0), extent);
+    mVertical->setGeometry(width - extent, 0, extent, height - (horizontal ? extent : 0));
+    mHorizontal->setVisible(horizontal);
+    mVertical->setVisible(vertical);
+    mLayingOut = false;
+    if (scrollPosition() != before) {
+        repaintAll();
+        Q_EMIT viewChanged();
+    }
+}
+
+void ObjectContainerCanvas::setZoom(double zoom, QPointF anchor) {
+    zoom = std::clamp(zoom, kMinZoom, kMaxZoom);
+    if (zoom == mZoom) {
+        return;
+    }
+    const QPointF under = toMap(anchor);
+    mZoom = zoom;
+    layoutScrollBars();
+    const QPointF shifted = under * mZoom - anchor;
+    mLayingOut = true;
+    mHorizontal->setValue(bounded(std::round(shifted.x())));
+    mVertical->setValue(bounded(std::round(shifted.y())));
+    mLayingOut = false;
+    makeScaledBackground();
+    repaintAll();
+    Q_EMIT viewChanged();
+}
+
+void ObjectContainerCanvas::setZoom(double zoom) {
+    setZoom(zoom, QRectF(viewport()).center());
+}
+
+void ObjectContainerCanvas::zoomIn() {
+    const auto next = std::upper_bound(kZooms.begin(), kZooms.end(), mZoom * 1.001);
+    setZoom(next == kZooms.end() ? kMaxZoom : *next);
+}
+
+void ObjectContainerCanvas::zoomOut() {
+    const auto next = std::lower_bound(kZooms.begin(), kZooms.end(), mZoom / 1.001);
+    setZoom(next == kZooms.begin() ? kMinZoom : *(next - 1));
+}
+
+void ObjectContainerCanvas::actualSize() {
+    setZoom(1.0);
+}
+
+void ObjectContainerCanvas::fitSite() {
+    QRectF site =
+        mDocument->hasBackground() ? QRectF(mDocument->background().rect()) : mIndex.bounds();
+    if (site.isEmpty()) {
+        site = QRectF(rect());
+    }
+    const double zoom =
+        std::clamp(std::min(width() / site.width(), height() / site.height()), kMinZoom, kMaxZoom);
+    setZoom(zoom, QPointF(0.0, 0.0));
+    setScroll(
+        QPoint(bounded(std::floor(site.left() * mZoom)), bounded(std::floor(site.top() * mZoom))));
+}
+
+void ObjectContainerCanvas::showNewSite() {
+    const QImage& site = mDocument->background();
+    if (site.width() > width() || site.height() > height()) {
+        fitSite();
+    } else {
+        setZoom(1.0, QPointF(0.0, 0.0));
+        setScroll(QPoint(0, 0));
+    }
+}
+
+void ObjectContainerCanvas::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    layoutScrollBars();
+    repaintAll();
+}
+
+void ObjectContainerCanvas::wheelEvent(QWheelEvent* event) {
+    const QPoint delta = event->angleDelta();
+    const int notches = delta.y() != 0 ? delta.y() : delta.x();
+    if (notches == 0) {
+        return;
+    }
+    if (event->modifiers() & Qt::ControlModifier) {
+        // About the point under the pointer.
+        const auto next = notches > 0
+                              ? std::upper_bound(kZooms.begin(), kZooms.end(), mZoom * 1.001)
+                              : std::lower_bound(kZooms.begin(), kZooms.end(), mZoom / 1.001);
+        const double zoom = notches > 0 ? (next == kZooms.end() ? kMaxZoom : *next)
+                                        : (next == kZooms.begin() ? kMinZoom : *(next - 1));
+        setZoom(zoom, event->position());
+    } else {
+        const bool sideways = (event->modifiers() & Qt::ShiftModifier) || delta.y() == 0;
+        const int by = -notches * 3 * kScrollStep / 120;
+        setScroll(scrollPosition() + (sideways ? QPoint(by, 0) : QPoint(0, by)));
+    }
+    event->accept();
+}
+
+void ObjectContainerCanvas::followPointer(QPoint canvasPoint) {
+    const QRect shown = viewport();
+    const int dx = canvasPoint.x() < shown.left()    ? canvasPoint.x() - shown.left()
+                   : canvasPoint.x() > shown.right() ? canvasPoint.x() - shown.right()
+                                                     : 0;
+    const int dy = canvasPoint.y() < shown.top()      ? canvasPoint.y() - shown.top()
+                   : canvasPoint.y() > shown.bottom() ? canvasPoint.y() - shown.bottom()
+                                                      : 0;
+    if (dx == 0 && dy == 0) {
+        mFollow.stop();
+        return;
+    }
+    // The object has moved with the pointer: the view follows, at most a step at a time.
+    const auto step = [](int by) { return std::clamp(by, -2 * kScrollStep, 2 * kScrollStep); };
+    setScroll(scrollPosition() + QPoint(step(dx), step(dy)));
+    mFollowAt = canvasPoint;
+    if (!mFollow.isActive()) {
+        mFollow.start();
+    }
+}
+
+// ---- What to repaint ----
+
+void ObjectContainerCanvas::repaintArea(const QRectF& mapArea) {
+    if (mapArea.isNull() || mPendingWhole) {
+        return;
+    }
+    // A pixel more each way for smoothed edges.
+    const QRectF placed = viewTransform().mapRect(mapArea);
+    const QRectF limits(-1.0e6, -1.0e6, 2.0e6, 2.0e6);
+    const QRect area = placed.intersected(limits).toAlignedRect().adjusted(-2, -2, 2, 2) & rect();
+    if (area.isEmpty()) {
+        return;
+    }
+    mPending += area;
+    update(area);
+}
+
+void ObjectContainerCanvas::repaintAll() {
+    mPendingWhole = true;
+    mPending = QRegion(rect());
+    update();
+}
+
+void ObjectContainerCanvas::indexObjects(const std::vector<CanvasObjectRef>& objects) {
+    const QFontMetrics metrics = fontMetrics();
+    const MapRenderer::Style style =
+        MapRenderer::canvasStyle(mDocument->settings(), mShowGate, gridSteps());
+    for (const CanvasObjectRef& object : objects) {
+        repaintArea(mIndex.area(object.get()));
+        const QRectF area = MapRenderer::paintedArea(*object, metrics);
+        mIndex.place(object.get(), area);
+        repaintArea(area);
+        repaintArea(MapRenderer::circlesArea(*object, style));
+    }
+    // A selected object that moved takes its circles along: what they covered is repainted.
+    for (const CanvasObjectRef& shown : mShownSelection) {
+        if (std::find(objects.begin(), objects.end(), shown) != objects.end()) {
+            selectionShown();
+            break;
+        }
+    }
+    layoutScrollBars();
+}
+
+void ObjectContainerCanvas::indexAll() {
+    mIndex.clear();
+    mPositionsStale = true;
+    indexObjects(mDocument->objects());
+    repaintAll();
+}
+
+void ObjectContainerCanvas::selectionShown() {
+    const MapRenderer::Style style =
+        MapRenderer::canvasStyle(mDocument->settings(), mShowGate, gridSteps());
+    // What was shown (the frames and circles as they were drawn) and what is to be shown.
+    for (const CanvasObjectRef& object : mShownSelection) {
+        repaintArea(mIndex.area(object.get()));
+        repaintArea(mShownCircles.value(object.get()));
+    }
+    mShownCircles.clear();
+    mShownSelection = mDocument->flagged();
+    for (const CanvasObjectRef& object : mShownSelection) {
+        repaintArea(mIndex.area(object.get()));
+        const QRectF circles = MapRenderer::circlesArea(*object, style);
+        mShownCircles.insert(object.get(), circles);
+        repaintArea(circles);
+    }
+}
+
+void ObjectContainerCanvas::setShowGate(bool value) {
+    if (mShowGate != value) {
+        mShowGate = value;
+        selectionShown();
+    }
+}
+
+// ---- Painting ----
+
+std::vector<const CanvasObject*> ObjectContainerCanvas::objectsMeeting(const QRectF& mapArea) {
+    if (mPositionsStale) {
+        mPositions.clear();
+        mPositions.reserve(static_cast<qsizetype>(mCanvasObjects.size()));
+        for (size_t i = 0; i < mCanvasObjects.size(); ++i) {
+            mPositions.insert(mCanvasObjects[i].get(), static_cast<qint64>(i));
+        }
+        mPositionsStale = false;
+    }
+    std::vector<const CanvasObject*> found = mIndex.meeting(mapArea);
+    // The circles of a selected object reach beyond its area.
+    for (auto it = mShownCircles.cbegin(); it != mShownCircles.cend(); ++it) {
+        if (it.value().intersects(mapArea) &&
+            std::find(found.begin(), found.end(), it.key()) == found.end()) {
+            found.push_back(it.key());
+        }
+    }
+    std::erase_if(found, [this](const CanvasObject* o) { return !mPositions.contains(o); });
+    std::sort(found.begin(), found.end(), [this](const CanvasObject* a, const CanvasObject* b) {
+        return mPositions.value(a) < mPositions.value(b);
+    });
+    return found;
+}
+
+void ObjectContainerCanvas::paintContent(QPainter& g, const QRectF& mapArea, bool everyObject) {
+    const MapSettings& settings = mDocument->settings();
+    // The left edge and the grid reach over the whole canvas, as the map shows in it.
+    const QRectF shown = viewTransform().inverted().mapRect(QRectF(rect()));
+    MapRenderer::drawLeftEdge(g, shown.bottom(), palette().color(QPalette::Dark));
+    g.setPen(QColor(Qt::black));
+    if (settings.gridSteps >= 10 && settings.ShowGrid) {
+        MapRenderer::drawGrid(g, static_cast<qint64>(std::ceil(shown.right())),
+                              static_cast<qint64>(std::ceil(shown.bottom())), settings.gridSteps,
+                              settings.gridHorizStartPos, everyObject ? QRectF() : mapArea);
+    }
+    const MapRenderer::Style style =
+        MapRenderer::canvasStyle(settings, mShowGate, settings.gridSteps);
+    if (everyObject) {
+        for (const CanvasObjectRef& object : mCanvasObjects) {
+            MapRenderer::drawObject(g, *object, object->rotation, style);
+        }
+        return;
+    }
+    for (const CanvasObject* object : objectsMeeting(mapArea)) {
+        MapRenderer::drawObject(g, *object, object->rotation, style);
+    }
+}
+
+void ObjectContainerCanvas::paintBackground(QPainter& g, const QRect& exposed) {
+    const QImage& site = mDocument->background();
+    if (site.isNull()) {
+        return;
+    }
+    const QPoint scroll = scrollPosition();
+    if (mZoom == 1.0) {
+        g.drawImage(-scroll, site);
+        return;
+    }
+    if (mZoom < 1.0 && mScaledFor == mZoom && !mScaledBackground.isNull()) {
+        g.drawImage(-scroll, mScaledBackground);
+        return;
+    }
+    // Zoomed in, or zoomed out before the smooth copy is ready: the exposed part scaled
+    // straight from the picture, a pixel of it to a block of the canvas.
+    const QRectF target(-scroll.x(), -scroll.y(), site.width() * mZoom, site.height() * mZoom);
+    const QRectF part = target.intersected(QRectF(exposed));
+    if (part.isEmpty()) {
+        return;
+    }
+    const QRectF source((part.left() - target.left()) / mZoom, (part.top() - target.top()) / mZoom,
+                        part.width() / mZoom, part.height() / mZoom);
+    g.drawImage(part, site, source);
+}
+
+void ObjectContainerCanvas::paintView(QPainter& g, const QRect& exposed) {
+    const QRect area = exposed & viewport();
+    if (area.isEmpty()) {
+        return;
+    }
+    g.save();
+    g.setClipRect(area, Qt::IntersectClip);
+    paintBackground(g, area);
+    g.setWorldTransform(viewTransform(), true);
+    paintContent(g, viewTransform().inverted().mapRect(QRectF(area)), false);
+    g.restore();
+}
+
+void ObjectContainerCanvas::paintEvent(QPaintEvent* event) {
+    QPainter g(this);
+    for (const QRect& part : event->region()) {
+        paintView(g, part);
+    }
+    mPending = QRegion();
+    mPendingWhole = false;
+}
+
+// ---- The background at a zoom ----
+
+void ObjectContainerCanvas::backgroundChanged() {
+    mScaling.waitForFinished();
+    mPyramid = mDocument->hasBackground()
+                   ? std::make_shared<PicturePyramid>(mDocument->background())
+                   : nullptr;
+    mScaledBackground = QImage();
+    mScaledFor = 0.0;
+    mScalingFor = 0.0;
+    makeScaledBackground();
+    layoutScrollBars();
+    repaintAll();
+}
+
+void ObjectContainerCanvas::makeScaledBackground() {
+    if (!mPyramid || !(mZoom < 1.0) || mScaledFor == mZoom || mScalingFor == mZoom) {
+        return;
+    }
+    // Made off the GUI thread: until it is ready, the view shows the picture scaled coarsely.
+    mScalingFor = mZoom;
+    std::shared_ptr<PicturePyramid> pyramid = mPyramid;
+    const double zoom = mZoom;
+    mScaling.setFuture(
+        QtConcurrent::run(&scalingThreads(), [pyramid, zoom] { return pyramid->scaled(zoom); }));
+}
+
+void ObjectContainerCanvas::settleBackground() {
+    mScaling.waitForFinished();
+    if (mScaling.future().resultCount() > 0 && mScalingFor == mZoom && mScaledFor != mZoom) {
+        mScaledBackground = mScaling.result();
+        mScaledFor = mScalingFor;
+        repaintAll();
+    }
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QHash>
+#include <QRectF>
+#include <vector>
+
+#include "document/CanvasObject.h"
+
+// Where the objects of a map lie, so that painting a part of the canvas visits only the
+// objects whose painted area meets it. The map is cut into square cells; each object is listed
+// in the cells its area meets. An object whose area spans very many cells (a caption of
+// thousands of characters) is listed once among the large ones, which every query returns.
+class ObjectIndex {
+public:
+    // Cell side in map pixels.
+    static constexpr double kCell = 256.0;
+
+    // Forgets everything.
+    void clear();
+    // Puts an object in, or moves it to a new area.
+    void place(const CanvasObject* object, const QRectF& area);
+    void remove(const CanvasObject* object);
+    bool contains(const CanvasObject* object) const { return mAreas.contains(object); }
+    // The area the object was placed with (empty when it is not in the index).
+    QRectF area(const CanvasObject* object) const { return mAreas.value(object); }
+    qsizetype size() const { return mAreas.size(); }
+
+    // Every object whose area meets the rectangle, each once, in no particular order.
+    std::vector<const CanvasObject*> meeting(const QRectF& rect) const;
+    // The smallest rectangle holding every area (empty with no objects).
+    QRectF bounds() const;
+
+private:
+    struct Cells {
+        qint64 left = 0, top = 0, right = -1, bottom = -1;  // inclusive; right < left: large
+        bool large() const { return right < left; }
+    };
+    static Cells cellsOf(const QRectF& area);
+    static quint64 key(qint64 column, qint64 row);
+    void list(const CanvasObject* object, const Cells& cells);
+    void unlist(const CanvasObject* object, const Cells& cells);
+
+    QHash<const CanvasObject*, QRectF> mAreas;
+    QHash<const CanvasObject*, Cells> mListed;
+    QHash<quint64, std::vector<const CanvasObject*>> mCells;
+    std::vector<const CanvasObject*> mLarge;
+    mutable QRectF mBounds;
+    mutable bool mBoundsKnown = true;
+};
