@@ -65,13 +65,7 @@ void ObjectContainerCanvas::setUpView() {
         Event_MouseDrag(at.x(), at.y());
         followPointer(mFollowAt);
     });
-    connect(&mScaling, &QFutureWatcher<QImage>::finished, this, [this] {
-        if (mScaling.future().resultCount() > 0 && mScalingFor == mZoom) {
-            mScaledBackground = mScaling.result();
-            mScaledFor = mScalingFor;
-            repaintAll();
-        }
-    });
+    connect(&mScaling, &QFutureWatcher<QImage>::finished, this, [this] { takeScaledBackground(); });
 }
 
 // ---- Zoom and scroll ----
@@ -310,6 +304,7 @@ void ObjectContainerCanvas::indexObjects(const std::vector<CanvasObjectRef>& obj
         repaintArea(mIndex.area(object.get()));
         const QRectF area = MapRenderer::paintedArea(*object, metrics);
         mIndex.place(object.get(), area);
+        object->viewArea() = area;
         repaintArea(area);
         repaintArea(MapRenderer::circlesArea(*object, style));
     }
@@ -366,18 +361,43 @@ std::vector<const CanvasObject*> ObjectContainerCanvas::objectsMeeting(const QRe
         }
         mPositionsStale = false;
     }
+    // A part that takes in much of the map: the list itself, in order, is the quicker way.
+    const QRectF all = mIndex.bounds();
+    const QRectF shared = mapArea.intersected(all);
+    if (shared.width() * shared.height() * 4.0 > all.width() * all.height()) {
+        std::vector<const CanvasObject*> found;
+        found.reserve(mCanvasObjects.size());
+        for (const CanvasObjectRef& object : mCanvasObjects) {
+            if (object->viewArea().intersects(mapArea) ||
+                (!mShownCircles.isEmpty() &&
+                 mShownCircles.value(object.get()).intersects(mapArea))) {
+                found.push_back(object.get());
+            }
+        }
+        return found;
+    }
     std::vector<const CanvasObject*> found = mIndex.meeting(mapArea);
     // The circles of a selected object reach beyond its area.
     for (auto it = mShownCircles.cbegin(); it != mShownCircles.cend(); ++it) {
-        if (it.value().intersects(mapArea) &&
-            std::find(found.begin(), found.end(), it.key()) == found.end()) {
+        if (it.value().intersects(mapArea)) {
             found.push_back(it.key());
         }
     }
-    std::erase_if(found, [this](const CanvasObject* o) { return !mPositions.contains(o); });
-    std::sort(found.begin(), found.end(), [this](const CanvasObject* a, const CanvasObject* b) {
-        return mPositions.value(a) < mPositions.value(b);
-    });
+    // In list order, each once.
+    std::vector<std::pair<qint64, const CanvasObject*>> ordered;
+    ordered.reserve(found.size());
+    for (const CanvasObject* object : found) {
+        const auto position = mPositions.constFind(object);
+        if (position != mPositions.cend()) {
+            ordered.emplace_back(*position, object);
+        }
+    }
+    std::sort(ordered.begin(), ordered.end());
+    ordered.erase(std::unique(ordered.begin(), ordered.end()), ordered.end());
+    found.clear();
+    for (const auto& [position, object] : ordered) {
+        found.push_back(object);
+    }
     return found;
 }
 
@@ -392,17 +412,33 @@ void ObjectContainerCanvas::paintContent(QPainter& g, const QRectF& mapArea, boo
                               static_cast<qint64>(std::ceil(shown.bottom())), settings.gridSteps,
                               settings.gridHorizStartPos, everyObject ? QRectF() : mapArea);
     }
-    const MapRenderer::Style style =
-        MapRenderer::canvasStyle(settings, mShowGate, settings.gridSteps);
+    MapRenderer::Style style = MapRenderer::canvasStyle(settings, mShowGate, settings.gridSteps);
     if (everyObject) {
         for (const CanvasObjectRef& object : mCanvasObjects) {
             MapRenderer::drawObject(g, *object, object->rotation, style);
         }
         return;
     }
-    for (const CanvasObject* object : objectsMeeting(mapArea)) {
+    const std::vector<const CanvasObject*> objects = objectsMeeting(mapArea);
+    if (mZoom == 1.0) {
+        for (const CanvasObject* object : objects) {
+            MapRenderer::drawObject(g, *object, object->rotation, style);
+        }
+        return;
+    }
+    // Zoomed, the objects are drawn in device pixels, their kept pictures blitted straight.
+    const QTransform world = g.worldTransform();
+    const QTransform device = g.deviceTransform();
+    style.onDevice = true;
+    style.viewScale = device.m11();
+    style.viewOffset = QPointF(device.dx(), device.dy());
+    style.lineHeight = g.fontMetrics().height();
+    g.setWorldTransform(QTransform());
+    style.blits = PictureShape::blitsServe(g);
+    for (const CanvasObject* object : objects) {
         MapRenderer::drawObject(g, *object, object->rotation, style);
     }
+    g.setWorldTransform(world);
 }
 
 void ObjectContainerCanvas::paintBackground(QPainter& g, const QRect& exposed) {
@@ -415,20 +451,26 @@ void ObjectContainerCanvas::paintBackground(QPainter& g, const QRect& exposed) {
         g.drawImage(-scroll, site);
         return;
     }
-    if (mZoom < 1.0 && mScaledFor == mZoom && !mScaledBackground.isNull()) {
-        g.drawImage(-scroll, mScaledBackground);
-        return;
+    if (mZoom < 1.0) {
+        if (const QImage* kept = mScaledBackgrounds.object(mZoom)) {
+            g.drawImage(-scroll, *kept);
+            return;
+        }
     }
     // Zoomed in, or zoomed out before the smooth copy is ready: the exposed part scaled
-    // straight from the picture, a pixel of it to a block of the canvas.
+    // straight, a pixel to a block of the canvas, from the smallest halved copy made so far.
+    double levelScale = 1.0;
+    const QImage level = mPyramid ? mPyramid->levelMade(mZoom, levelScale) : site;
     const QRectF target(-scroll.x(), -scroll.y(), site.width() * mZoom, site.height() * mZoom);
     const QRectF part = target.intersected(QRectF(exposed));
     if (part.isEmpty()) {
         return;
     }
-    const QRectF source((part.left() - target.left()) / mZoom, (part.top() - target.top()) / mZoom,
-                        part.width() / mZoom, part.height() / mZoom);
-    g.drawImage(part, site, source);
+    const double toLevel = levelScale / mZoom;
+    const QRectF source((part.left() - target.left()) * toLevel,
+                        (part.top() - target.top()) * toLevel, part.width() * toLevel,
+                        part.height() * toLevel);
+    g.drawImage(part, level, source);
 }
 
 void ObjectContainerCanvas::paintView(QPainter& g, const QRect& exposed) {
@@ -437,20 +479,26 @@ void ObjectContainerCanvas::paintView(QPainter& g, const QRect& exposed) {
         return;
     }
     g.save();
-    g.setClipRect(area, Qt::IntersectClip);
+    if (area != rect()) {
+        g.setClipRect(area, Qt::IntersectClip);
+    }
     paintBackground(g, area);
     g.setWorldTransform(viewTransform(), true);
     paintContent(g, viewTransform().inverted().mapRect(QRectF(area)), false);
     g.restore();
 }
 
-void ObjectContainerCanvas::paintEvent(QPaintEvent* event) {
-    QPainter g(this);
-    for (const QRect& part : event->region()) {
+void ObjectContainerCanvas::paintRegion(QPainter& g, const QRegion& region) {
+    for (const QRect& part : region) {
         paintView(g, part);
     }
     mPending = QRegion();
     mPendingWhole = false;
+}
+
+void ObjectContainerCanvas::paintEvent(QPaintEvent* event) {
+    QPainter g(this);
+    paintRegion(g, event->region());
 }
 
 // ---- The background at a zoom ----
@@ -460,8 +508,7 @@ void ObjectContainerCanvas::backgroundChanged() {
     mPyramid = mDocument->hasBackground()
                    ? std::make_shared<PicturePyramid>(mDocument->background())
                    : nullptr;
-    mScaledBackground = QImage();
-    mScaledFor = 0.0;
+    mScaledBackgrounds.clear();
     mScalingFor = 0.0;
     makeScaledBackground();
     layoutScrollBars();
@@ -469,7 +516,8 @@ void ObjectContainerCanvas::backgroundChanged() {
 }
 
 void ObjectContainerCanvas::makeScaledBackground() {
-    if (!mPyramid || !(mZoom < 1.0) || mScaledFor == mZoom || mScalingFor == mZoom) {
+    if (!mPyramid || !(mZoom < 1.0) || mScaledBackgrounds.contains(mZoom) ||
+        (mScalingFor == mZoom && mScaling.isRunning())) {
         return;
     }
     // Made off the GUI thread: until it is ready, the view shows the picture scaled coarsely.
@@ -480,11 +528,23 @@ void ObjectContainerCanvas::makeScaledBackground() {
         QtConcurrent::run(&scalingThreads(), [pyramid, zoom] { return pyramid->scaled(zoom); }));
 }
 
+void ObjectContainerCanvas::takeScaledBackground() {
+    if (mScaling.future().resultCount() == 0 || mScalingFor == 0.0 ||
+        mScaledBackgrounds.contains(mScalingFor)) {
+        return;
+    }
+    // The last few zooms are kept, so that zooming back and forth shows each at once.
+    const QImage made = mScaling.result();
+    mScaledBackgrounds.insert(mScalingFor, new QImage(made),
+                              std::max<qsizetype>(1, made.sizeInBytes() / 1024));
+    if (mScalingFor == mZoom) {
+        repaintAll();
+    } else {
+        makeScaledBackground();
+    }
+}
+
 void ObjectContainerCanvas::settleBackground() {
     mScaling.waitForFinished();
-    if (mScaling.future().resultCount() > 0 && mScalingFor == mZoom && mScaledFor != mZoom) {
-        mScaledBackground = mScaling.result();
-        mScaledFor = mScalingFor;
-        repaintAll();
-    }
+    takeScaledBackground();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QCache>
 #include <QFutureWatcher>
 #include <QHash>
 #include <QImage>
@@ -111,6 +112,9 @@ public:
     // Paints the part `exposed` of the canvas (canvas coordinates): the background picture
     // as the view shows it, then what Event_Paint draws, for the objects that meet it.
     void paintView(QPainter& g, const QRect& exposed);
+    // Paints every part of the region, as a paint event does; what was asked to be repainted
+    // is then painted.
+    void paintRegion(QPainter& g, const QRegion& region);
     // The canvas area asked to be painted since the last paint, and whether it is all of it.
     QRegion pendingRepaint() const { return mPending; }
     bool wholeRepaintPending() const { return mPendingWhole; }
@@ -201,6 +205,7 @@ private:
     void paintBackground(QPainter& g, const QRect& exposed);
     void backgroundChanged();
     void makeScaledBackground();
+    void takeScaledBackground();
 
     void setUpView();
     // The scroll bars follow the zoomed site and objects.
@@ -232,8 +237,7 @@ private:
     bool mPendingWhole = false;
     // The background picture shrunk for zooms below 1, made off the GUI thread.
     std::shared_ptr<PicturePyramid> mPyramid;
-    QImage mScaledBackground;
-    double mScaledFor = 0.0;
+    QCache<double, QImage> mScaledBackgrounds{64 * 1024};  // by zoom; cost in KiB
     QFutureWatcher<QImage> mScaling;
     double mScalingFor = 0.0;
 

@@ -147,8 +147,6 @@ std::vector<const CanvasObject*> ObjectIndex::meeting(const QRectF& rect) const 
             }
         }
     }
-    std::sort(found.begin(), found.end());
-    found.erase(std::unique(found.begin(), found.end()), found.end());
     return found;
 }
 

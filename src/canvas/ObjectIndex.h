@@ -25,7 +25,8 @@ public:
     QRectF area(const CanvasObject* object) const { return mAreas.value(object); }
     qsizetype size() const { return mAreas.size(); }
 
-    // Every object whose area meets the rectangle, each once, in no particular order.
+    // Every object whose area meets the rectangle, in no particular order; an object listed
+    // in several cells that the rectangle meets comes as often.
     std::vector<const CanvasObject*> meeting(const QRectF& rect) const;
     // The smallest rectangle holding every area (empty with no objects).
     QRectF bounds() const;

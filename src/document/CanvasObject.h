@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QFont>
+#include <QRectF>
 #include <QStaticText>
 #include <QString>
 #include <memory>
@@ -55,7 +56,14 @@ public:
     const QStaticText& captionLaidOut(const QFont& font, const QFontMetrics& metrics,
                                       double& width) const;
 
+    // What drawing the object last blitted (see KeptDrawing).
+    KeptDrawing& keptDrawing() const { return mKept; }
+    // Where the view that shows the object last found its drawing to reach (kept by that view).
+    QRectF& viewArea() const { return mViewArea; }
+
 private:
+    mutable KeptDrawing mKept;
+    mutable QRectF mViewArea;
     mutable QString mCaptionLaidOut;
     mutable QFont mCaptionFont;
     mutable QStaticText mCaptionText;

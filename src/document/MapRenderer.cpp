@@ -13,9 +13,42 @@ namespace {
 // not drawn (a map file may put an object anywhere in the 64-bit range).
 constexpr double kFarthestDrawn = 1.0e8;
 
-// True when the box, as the painter would place it on its device, lies beyond any screen.
-bool beyondAnyScreen(const QPainter& g, const QRectF& box) {
-    const QRectF placed = g.deviceTransform().mapRect(box);
+// How the painter, or the view of a style that draws on the device, places map coordinates.
+QTransform placing(const QPainter& g, const MapRenderer::Style& style) {
+    return style.onDevice ? QTransform(style.viewScale, 0.0, 0.0, style.viewScale,
+                                       style.viewOffset.x(), style.viewOffset.y())
+                          : g.deviceTransform();
+}
+
+// While alive, a painter that draws on the device draws in map coordinates.
+class InMap {
+public:
+    InMap(QPainter& g, const MapRenderer::Style& style) : mG(g), mOn(style.onDevice) {
+        if (mOn) {
+            mG.setWorldTransform(placing(g, style));
+        }
+    }
+    ~InMap() {
+        if (mOn) {
+            mG.setWorldTransform(QTransform());
+        }
+    }
+    InMap(const InMap&) = delete;
+    InMap& operator=(const InMap&) = delete;
+
+private:
+    QPainter& mG;
+    bool mOn;
+};
+
+// True when the box, placed as the style and painter place it, lies beyond any screen.
+bool beyondAnyScreen(const QPainter& g, const QRectF& box,
+                     const MapRenderer::Style& style = MapRenderer::Style()) {
+    const double s = style.viewScale;
+    const QRectF placed = style.onDevice ? QRectF(box.left() * s + style.viewOffset.x(),
+                                                  box.top() * s + style.viewOffset.y(),
+                                                  box.width() * s, box.height() * s)
+                                         : g.deviceTransform().mapRect(box);
     return !(std::abs(placed.left()) < kFarthestDrawn &&
              std::abs(placed.right()) < kFarthestDrawn && std::abs(placed.top()) < kFarthestDrawn &&
              std::abs(placed.bottom()) < kFarthestDrawn);
@@ -91,10 +124,13 @@ void drawCaption(QPainter& g, const CanvasObject& object, const MapRenderer::Sty
     }
     const double w = static_cast<double>(object.Width());
     const double left = static_cast<double>(object.Left);
+    // Zoomed far out, a caption is too small to read or to see: it is left out.
+    const double scale = style.onDevice ? style.viewScale : g.deviceTransform().m11();
+    if (scale < 1.0 && style.lineHeight > 0.0 && scale * style.lineHeight < 4.0) {
+        return;
+    }
     const QFontMetrics metrics = g.fontMetrics();
     const double lineHeight = metrics.height();
-    // Zoomed far out, a caption is too small to read or to see: it is left out.
-    const double scale = g.deviceTransform().m11();
     if (scale < 1.0 && scale * lineHeight < 4.0) {
         return;
     }
@@ -105,9 +141,10 @@ void drawCaption(QPainter& g, const CanvasObject& object, const MapRenderer::Sty
         double tw = 0.0;
         const QStaticText& text = object.captionLaidOut(g.font(), metrics, tw);
         const double start = left + w / 2.0 - tw / 2.0;
-        if (beyondAnyScreen(g, QRectF(start, baseline - lineHeight, tw, 2.0 * lineHeight))) {
+        if (beyondAnyScreen(g, QRectF(start, baseline - lineHeight, tw, 2.0 * lineHeight), style)) {
             return;
         }
+        const InMap inMap(g, style);
         const auto cx = static_cast<qint64>(start);
         g.setPen(QColor::fromRgb(kCaptionColour));
         // A laid-out text is placed by its top left: the baseline lies one ascent above.
@@ -119,10 +156,11 @@ void drawCaption(QPainter& g, const CanvasObject& object, const MapRenderer::Sty
     // Glyphs may reach past their advance; a line height either side covers that.
     const QRectF area(x - lineHeight, baseline - lineHeight, tw + 2.0 * lineHeight,
                       2.0 * lineHeight);
-    if (beyondAnyScreen(g, area) ||
+    if (beyondAnyScreen(g, area, style) ||
         outside(style.visible, area.left(), area.top(), area.width(), area.height())) {
         return;
     }
+    const InMap inMap(g, style);
     g.setPen(QColor::fromRgb(kCaptionColour));
     g.drawText(QPointF(x, baseline), object.Caption);
 }
@@ -159,7 +197,7 @@ void MapRenderer::drawObject(QPainter& g, const CanvasObject& object, double ang
     const double left = static_cast<double>(object.Left);
     const double top = static_cast<double>(object.Top);
     // Far out, the object and its caption cannot show; the frame and circles keep to its box.
-    if (beyondAnyScreen(g, QRectF(left, top, w, h))) {
+    if (beyondAnyScreen(g, QRectF(left, top, w, h), style)) {
         return;
     }
 
@@ -169,6 +207,10 @@ void MapRenderer::drawObject(QPainter& g, const CanvasObject& object, double ang
             g.drawImage(at,
                         drawsStraight(object, angle) ? pix.picture() : clippedTile(object, angle));
         }
+    } else if (style.onDevice) {
+        pix.drawOnDevice(g, left - (pix.width() / 2.0 - w / 2.0),
+                         top - (pix.height() / 2.0 - h / 2.0), angle, style.viewScale,
+                         style.viewOffset, style.blits, &object.keptDrawing());
     } else {
         pix.drawAt(g, left - (pix.width() / 2.0 - w / 2.0), top - (pix.height() / 2.0 - h / 2.0),
                    angle);
@@ -179,6 +221,7 @@ void MapRenderer::drawObject(QPainter& g, const CanvasObject& object, double ang
     if (!style.selection || !object.Selected) {
         return;
     }
+    const InMap inMap(g, style);
     if (!style.showGate) {
         setPen(g, kFrameColour, 2.0);
         g.drawRect(QRectF(left - 2.0, top - 2.0, w + 4.0, h + 4.0));

@@ -32,6 +32,16 @@ public:
         qint64 slalomWidth = 0;
         // Objects and captions wholly outside this area are not drawn (empty: all are).
         QRectF visible;
+        // The painter draws in device pixels (it has no transform of its own) and the map is
+        // shown at viewScale, moved by viewOffset: device = map x viewScale + viewOffset. A
+        // zoomed canvas draws so, blitting its kept pictures straight.
+        bool onDevice = false;
+        double viewScale = 1.0;
+        QPointF viewOffset;
+        // The line height of the painter's font, when known (0: measured when needed).
+        double lineHeight = 0.0;
+        // Drawing on the device: kept pictures can be blitted straight onto the painter.
+        bool blits = false;
     };
 
     // The canvas: turned pictures whole, captions 2 pixels below, selection shown.

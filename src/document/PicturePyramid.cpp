@@ -37,6 +37,18 @@ QImage PicturePyramid::levelFor(double scale, double& levelScale) {
     return have == 0 ? mPicture : levels[static_cast<size_t>(have - 1)];
 }
 
+QImage PicturePyramid::levelMade(double scale, double& levelScale) {
+    levelScale = 1.0;
+    if (!(scale < 0.5) || mPicture.isNull()) {
+        return mPicture;
+    }
+    const int wanted = static_cast<int>(std::floor(std::log2(1.0 / scale)));
+    QMutexLocker lock(&mMutex);
+    const int have = std::min<int>(wanted, static_cast<int>(mLevels.size()));
+    levelScale = std::ldexp(1.0, -have);
+    return have == 0 ? mPicture : mLevels[static_cast<size_t>(have - 1)];
+}
+
 QImage PicturePyramid::scaled(double scale) {
     if (mPicture.isNull() || !(scale > 0.0)) {
         return {};

@@ -16,6 +16,9 @@ public:
     // The copy to scale from for a scale below 1: the smallest level at least that large, and
     // its scale (1, 0.5, 0.25, ...).
     QImage levelFor(double scale, double& levelScale);
+    // The smallest level made so far that is at least as large as the scale asks, without
+    // making any; its scale in levelScale.
+    QImage levelMade(double scale, double& levelScale);
     // The whole picture at the scale (0 < scale < 1), shrunk smoothly, every pixel averaged:
     // round(width x scale) by round(height x scale) pixels, at least 1 x 1.
     QImage scaled(double scale);

@@ -19,8 +19,9 @@ namespace {
 // up to rounding.
 //
 // Drawn at a scale other than 1 (a zoomed canvas), pictures are kept scaled as well, for every
-// angle including none; there the centre's fraction is taken to a quarter pixel, so that the
-// objects that share a picture share a handful of kept pictures wherever they lie.
+// angle including none; there the centre's fraction is rounded (to a quarter pixel, or to a
+// whole one when shrunk), so that the objects that share a picture share a handful of kept
+// pictures wherever they lie.
 struct TurnedKey {
     qint64 picture;  // QImage::cacheKey(): a changed or different picture has a new one
     double angle;
@@ -50,6 +51,10 @@ constexpr qsizetype kLargestKeptTurned = kKeptTurnedBytes / 64;
 constexpr double kFarthestKeptCentre = 1.0e8;
 
 thread_local qint64 gTurnedRenders = 0;
+
+// Counts what is put in the kept pictures (each may push others out): a drawing that took its
+// picture when the count was the same knows the picture is still kept.
+thread_local quint64 gKeptGeneration = 1;
 
 QCache<TurnedKey, TurnedPicture>& keptTurned() {
     thread_local QCache<TurnedKey, TurnedPicture> kept(kKeptTurnedBytes);
@@ -157,16 +162,123 @@ TurnedPicture renderTurned(const QImage& picture, double angle, double scale, do
     return TurnedPicture{scratch.copy(shown), bounds.topLeft() + shown.topLeft()};
 }
 
-// Draws the picture from the kept turned pictures, rendering and keeping it first when it is
-// not kept yet. Returns false, having drawn nothing, when the painter is not one where a
-// whole-pixel blit gives what the drawing would: a device other than a raster picture, a
-// transform that turns or shears or scales unevenly, a fractional move at a scale of 1, or a
-// composition other than source-over.
-bool drawTurnedKept(QPainter& painter, const QImage& picture, double cx, double cy, double angle) {
+// True when the painter is one where a whole-pixel blit of a kept picture gives what drawing
+// the picture would: a raster picture of device pixel ratio 1, with source-over composition.
+bool blitsServe(const QPainter& painter) {
     const QPaintEngine* engine = painter.paintEngine();
-    if (picture.isNull() || !engine || engine->type() != QPaintEngine::Raster ||
-        painter.compositionMode() != QPainter::CompositionMode_SourceOver ||
-        painter.device()->devicePixelRatio() != 1.0) {
+    return engine && engine->type() == QPaintEngine::Raster &&
+           painter.compositionMode() == QPainter::CompositionMode_SourceOver &&
+           painter.device()->devicePixelRatio() == 1.0;
+}
+
+const TurnedPicture* keptPicture(const TurnedKey& key, const QImage& picture);
+
+// Blits the picture, turned by angle and scaled, with its centre at (px, py) in device pixels,
+// from the kept pictures (rendering and keeping it first when it is not kept yet). Where the
+// painter's own transform is not a whole-pixel move (dx, dy) it is set aside for the blit.
+// Returns false, having drawn nothing, when the picture cannot be kept.
+bool blitKept(QPainter& painter, const QImage& picture, double px, double py, double angle,
+              double scale, bool transformed, KeptDrawing* memo = nullptr) {
+    if (!std::isfinite(angle) || !(std::abs(px) < kFarthestKeptCentre) ||
+        !(std::abs(py) < kFarthestKeptCentre)) {
+        return false;
+    }
+    const bool scaled = scale != 1.0;
+    double wholeX = std::floor(px);
+    double wholeY = std::floor(py);
+    double fractionX = px - wholeX;
+    double fractionY = py - wholeY;
+    if (scaled) {
+        // At a zoom the centre is taken to a quarter pixel when the pictures are enlarged, to a
+        // whole pixel when they are shrunk: below what shows, and it keeps the kept pictures
+        // few (a step of zoom renders each picture and angle about once).
+        const double steps = scale > 1.0 ? 4.0 : 1.0;
+        const auto round = [steps](double& whole, double& fraction) {
+            fraction = std::floor(fraction * steps + 0.5) / steps;
+            if (fraction >= 1.0) {
+                whole += 1.0;
+                fraction = 0.0;
+            }
+        };
+        round(wholeX, fractionX);
+        round(wholeY, fractionY);
+    }
+    const TurnedKey key{picture.cacheKey(),
+                        angle,
+                        fractionX,
+                        fractionY,
+                        painter.testRenderHint(QPainter::Antialiasing),
+                        scale};
+
+    // Drawn again as last time, with nothing put in the kept pictures since: the kept picture
+    // is at hand, without a look-up.
+    const TurnedPicture* turned = nullptr;
+    if (memo && memo->generation == gKeptGeneration && memo->picture == key.picture &&
+        memo->angle == key.angle && memo->fractionX == key.fractionX &&
+        memo->fractionY == key.fractionY && memo->antialiased == key.antialiased &&
+        memo->scale == key.scale) {
+        turned = static_cast<const TurnedPicture*>(memo->kept);
+    } else {
+        turned = keptPicture(key, picture);
+        if (!turned) {
+            return false;
+        }
+        if (memo) {
+            *memo = {key.picture,     key.angle, key.fractionX, key.fractionY,
+                     key.antialiased, key.scale, turned,        gKeptGeneration};
+        }
+    }
+    const QImage& image = turned->image;
+    const QPoint offset = turned->offset;
+    const QPoint at(static_cast<int>(wholeX) + offset.x(), static_cast<int>(wholeY) + offset.y());
+    if (!transformed) {
+        painter.drawImage(at, image);
+        return true;
+    }
+    const QTransform& device = painter.deviceTransform();
+    if (device.type() <= QTransform::TxTranslate) {
+        painter.drawImage(at - QPoint(static_cast<int>(device.dx()), static_cast<int>(device.dy())),
+                          image);
+        return true;
+    }
+    // Blitted in device pixels: the painter's transform is set aside for the blit.
+    const QTransform world = painter.worldTransform();
+    painter.setWorldTransform(QTransform());
+    painter.drawImage(at, image);
+    painter.setWorldTransform(world);
+    return true;
+}
+
+// The kept picture for the key, rendered and kept first when it is not; null when it cannot
+// be kept.
+const TurnedPicture* keptPicture(const TurnedKey& key, const QImage& picture) {
+    QCache<TurnedKey, TurnedPicture>& kept = keptTurned();
+    const TurnedPicture* turned = kept.object(key);
+    if (!turned) {
+        const QRect bounds =
+            turnedBounds(picture, key.angle, key.scale, key.fractionX, key.fractionY);
+        const qsizetype bytes = qsizetype(bounds.width()) * bounds.height() * 4;
+        if (bytes > kLargestKeptTurned) {
+            return nullptr;
+        }
+        auto made = std::make_unique<TurnedPicture>(renderTurned(
+            picture, key.angle, key.scale, key.fractionX, key.fractionY, key.antialiased, bounds));
+        TurnedPicture* fresh = made.get();
+        ++gKeptGeneration;
+        if (!kept.insert(key, made.release(), fresh->image.sizeInBytes())) {
+            return nullptr;  // not kept (the cache has deleted it): draw directly
+        }
+        turned = fresh;
+    }
+    return turned;
+}
+
+// Draws the picture from the kept turned pictures when the painter is one where a whole-pixel
+// blit gives what the drawing would: see blitsServe(), and a transform that neither turns nor
+// shears nor scales unevenly, nor moves by a fraction at a scale of 1. Returns false, having
+// drawn nothing, otherwise, and for a picture drawn at scale 1 unturned (a plain blit).
+bool drawTurnedKept(QPainter& painter, const QImage& picture, double cx, double cy, double angle) {
+    if (picture.isNull() || !blitsServe(painter)) {
         return false;
     }
     const QTransform& device = painter.deviceTransform();
@@ -176,67 +288,13 @@ bool drawTurnedKept(QPainter& painter, const QImage& picture, double cx, double 
     if (device.type() > QTransform::TxScale || device.m22() != scale || !(scale > 0.0)) {
         return false;
     }
-    const bool scaled = scale != 1.0;
-    if (!scaled && (angle == 0.0 || dx != std::floor(dx) || dy != std::floor(dy))) {
+    if (scale == 1.0 && (angle == 0.0 || dx != std::floor(dx) || dy != std::floor(dy))) {
         return false;  // unscaled and unturned, or a fractional move: drawn directly
     }
-    const double px = cx * scale + dx;  // the centre in device pixels
-    const double py = cy * scale + dy;
-    if (!std::isfinite(angle) || !(std::abs(px) < kFarthestKeptCentre) ||
-        !(std::abs(py) < kFarthestKeptCentre) || std::abs(dx) > kFarthestKeptCentre ||
-        std::abs(dy) > kFarthestKeptCentre) {
+    if (!(std::abs(dx) < kFarthestKeptCentre) || !(std::abs(dy) < kFarthestKeptCentre)) {
         return false;
     }
-    double wholeX = std::floor(px);
-    double wholeY = std::floor(py);
-    double fractionX = px - wholeX;
-    double fractionY = py - wholeY;
-    if (scaled) {
-        // A quarter pixel is below what shows at a zoom; it keeps the kept pictures few.
-        const auto quarter = [](double& whole, double& fraction) {
-            fraction = std::round(fraction * 4.0) / 4.0;
-            if (fraction >= 1.0) {
-                whole += 1.0;
-                fraction = 0.0;
-            }
-        };
-        quarter(wholeX, fractionX);
-        quarter(wholeY, fractionY);
-    }
-    const TurnedKey key{picture.cacheKey(),
-                        angle,
-                        fractionX,
-                        fractionY,
-                        painter.testRenderHint(QPainter::Antialiasing),
-                        scale};
-
-    QCache<TurnedKey, TurnedPicture>& kept = keptTurned();
-    const TurnedPicture* turned = kept.object(key);
-    if (!turned) {
-        const QRect bounds = turnedBounds(picture, angle, scale, fractionX, fractionY);
-        const qsizetype bytes = qsizetype(bounds.width()) * bounds.height() * 4;
-        if (bytes > kLargestKeptTurned) {
-            return false;
-        }
-        auto made = std::make_unique<TurnedPicture>(
-            renderTurned(picture, angle, scale, fractionX, fractionY, key.antialiased, bounds));
-        TurnedPicture* fresh = made.get();
-        if (!kept.insert(key, made.release(), fresh->image.sizeInBytes())) {
-            return false;  // not kept (the cache has deleted it): draw directly
-        }
-        turned = fresh;
-    }
-    const QPoint at(static_cast<int>(wholeX) + turned->offset.x(),
-                    static_cast<int>(wholeY) + turned->offset.y());
-    if (scaled) {
-        painter.save();
-        painter.resetTransform();
-        painter.drawImage(at, turned->image);
-        painter.restore();
-    } else {
-        painter.drawImage(at - QPoint(static_cast<int>(dx), static_cast<int>(dy)), turned->image);
-    }
-    return true;
+    return blitKept(painter, picture, cx * scale + dx, cy * scale + dy, angle, scale, true);
 }
 }  // namespace
 
@@ -267,6 +325,29 @@ void PictureShape::drawAt(QPainter& painter, double x, double y, double angle) c
     if (!drawTurnedKept(painter, mPicture, cx, cy, angle)) {
         Pictures::drawTurned(painter, mPicture, cx, cy, angle);
     }
+}
+
+bool PictureShape::blitsServe(const QPainter& painter) {
+    return ::blitsServe(painter) && painter.deviceTransform().isIdentity();
+}
+
+void PictureShape::drawOnDevice(QPainter& painter, double x, double y, double angle, double scale,
+                                QPointF offset, bool blits, KeptDrawing* memo) const {
+    if (mPicture.isNull()) {
+        return;
+    }
+    angle = drawableAngle(angle);
+    const double cx = x + X;
+    const double cy = y + Y;
+    if (scale > 0.0 && blits &&
+        blitKept(painter, mPicture, cx * scale + offset.x(), cy * scale + offset.y(), angle, scale,
+                 false, memo)) {
+        return;
+    }
+    painter.save();
+    painter.setWorldTransform(QTransform(scale, 0.0, 0.0, scale, offset.x(), offset.y()), true);
+    Pictures::drawTurned(painter, mPicture, cx, cy, angle);
+    painter.restore();
 }
 
 qint64 PictureShape::turnedRenders() {

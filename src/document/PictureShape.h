@@ -1,8 +1,23 @@
 #pragma once
 
 #include <QImage>
+#include <QPointF>
 
 class QPainter;
+
+// What a drawing of an object last blitted from the kept pictures, so that drawing it again the
+// same way (a repaint) takes the kept picture from here instead of looking it up, as long as
+// nothing was put in the kept pictures since (which might have pushed it out).
+struct KeptDrawing {
+    qint64 picture = 0;
+    double angle = 0.0;
+    double fractionX = 0.0;
+    double fractionY = 0.0;
+    bool antialiased = false;
+    double scale = 0.0;
+    const void* kept = nullptr;
+    quint64 generation = 0;
+};
 
 // A picture with a centre point and an angle. Drawn at (x, y), the picture is turned by the
 // angle about its own centre, with that centre at (x + X, y + Y).
@@ -29,6 +44,16 @@ public:
     void drawAt(QPainter& painter, double x, double y) const { drawAt(painter, x, y, rotation); }
     // The same, turned by angle instead of the shape's own rotation.
     void drawAt(QPainter& painter, double x, double y, double angle) const;
+
+    // The same on a painter that draws in device pixels (no transform of its own), for a map
+    // shown at `scale` and moved by `offset`: device = map x scale + offset. Where `blits`
+    // (what blitsServe() says of the painter), kept pictures are blitted straight; this is how
+    // a zoomed canvas draws its many objects.
+    void drawOnDevice(QPainter& painter, double x, double y, double angle, double scale,
+                      QPointF offset, bool blits, KeptDrawing* memo = nullptr) const;
+    // True when kept pictures can be blitted straight onto the painter: a raster picture
+    // without a transform, at a device pixel ratio of 1, drawing source-over.
+    static bool blitsServe(const QPainter& painter);
 
     // The angle a picture is drawn at for a rotation: the rotation itself, but a rotation that
     // is not a number is none, and one of more than a million radians is taken within one turn.

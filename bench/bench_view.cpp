@@ -1,0 +1,265 @@
+// The canvas as a view of a big site: an 8000 x 6000 background on a 1920 x 1080 canvas.
+//
+// - BM_DragStep20k / BM_FullRepaint20k: 20 000 objects over the site (some off it), each with
+//   a picture of its own, turned, a fifth captioned; the view at 100 % over the middle of the
+//   site. A drag step is one mouse move of a drag and the repaint it causes (the parts of the
+//   canvas it asked for); the full repaint paints the whole canvas of the same view.
+// - BM_FitRepaint5k / BM_FitRepaintFloor5k: 5000 objects of the seven kinds (made with the
+//   tool buttons, so sharing their kind's picture) over the site, all in view at "Fit Site in
+//   Window". The floor is the least work for the same pixels: one blit of the background
+//   already shrunk to the zoom, and one blit per object of its picture already shrunk and
+//   turned, at its place.
+// - BM_ZoomStep5k: one step of Ctrl+wheel about the middle (in and out by turns, from the
+//   fitted zoom) and the full repaint that follows.
+//
+// Each program run prints its figures; the ratios are taken between benchmarks of one run.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QPainter>
+#include <QWheelEvent>
+#include <memory>
+#include <random>
+
+#include "canvas/ObjectContainerCanvas.h"
+#include "document/ObjectKinds.h"
+#include "document/PicturePyramid.h"
+
+namespace {
+constexpr int kCanvasWidth = 1920;
+constexpr int kCanvasHeight = 1080;
+constexpr int kSiteWidth = 8000;
+constexpr int kSiteHeight = 6000;
+
+QImage makeSite() {
+    QImage site(kSiteWidth, kSiteHeight, QImage::Format_RGB32);
+    site.fill(QColor(96, 112, 88));
+    QPainter painter(&site);
+    painter.setPen(Qt::NoPen);
+    std::mt19937 random(7);
+    std::uniform_int_distribution<int> x(0, kSiteWidth - 100), y(0, kSiteHeight - 60),
+        shade(60, 200);
+    for (int i = 0; i < 3000; ++i) {
+        painter.setBrush(QColor(shade(random), shade(random), shade(random)));
+        painter.drawRect(x(random), y(random), 100, 60);
+    }
+    return site;
+}
+
+// A picture of its own for each object: a disc of a colour no other object has.
+QImage ownPicture(int i) {
+    QImage picture(40, 40, QImage::Format_ARGB32_Premultiplied);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor((i * 37) % 256, (i * 11) % 256, (i / 256) % 256));
+    painter.drawEllipse(2, 2, 36, 36);
+    return picture;
+}
+
+struct Scene {
+    ObjectContainerCanvas canvas;
+    QImage target{kCanvasWidth, kCanvasHeight, QImage::Format_ARGB32_Premultiplied};
+
+    Scene(int objects, bool ownPictures) {
+        canvas.resize(kCanvasWidth, kCanvasHeight);
+        canvas.Event_Open();
+        canvas.setBackdrop(makeSite());
+        std::mt19937 random(20240613);
+        // Some objects lie off the site, around it.
+        std::uniform_int_distribution<int> left(-400, kSiteWidth + 400);
+        std::uniform_int_distribution<int> top(-300, kSiteHeight + 300);
+        std::uniform_int_distribution<int> tenths(0, 63);
+        const auto kinds = ObjectKinds::all();
+        MapDocument& map = canvas.document();
+        std::vector<CanvasObjectRef> made;
+        made.reserve(static_cast<size_t>(objects));
+        for (int i = 0; i < objects; ++i) {
+            const ObjectKind& kind = kinds[static_cast<size_t>(i) % kinds.size()];
+            const QString caption = i % 5 == 0 ? QStringLiteral("G%1").arg(i) : QString();
+            CanvasObjectRef object =
+                ownPictures ? map.makeObject(ownPicture(i), caption, QStringLiteral("flag"))
+                            : map.makeObject(kind.picture(), caption, QLatin1String(kind.name));
+            object->Left = left(random);
+            object->Top = top(random);
+            object->rotation = tenths(random) / 10.0;
+            made.push_back(std::move(object));
+        }
+        map.insertObjects(0, made);
+        map.clearHistory();
+    }
+
+    void paint(const QRect& part) {
+        QPainter painter(&target);
+        canvas.paintView(painter, part);
+    }
+    // What the canvas widget paints for the parts it asked to be repainted.
+    void paintPending() {
+        QPainter painter(&target);
+        canvas.paintRegion(painter, canvas.pendingRepaint());
+    }
+};
+
+// The scenes are made once per program run.
+Scene& ownPictures() {
+    static Scene scene(20000, true);
+    return scene;
+}
+Scene& sharedPictures() {
+    static Scene scene(5000, false);
+    return scene;
+}
+
+void middleOfTheSite(Scene& s) {
+    s.canvas.actualSize();
+    s.canvas.scrollTo(
+        QPoint(kSiteWidth / 2 - kCanvasWidth / 2, kSiteHeight / 2 - kCanvasHeight / 2));
+}
+
+void BM_DragStep20k(benchmark::State& state) {
+    Scene& s = ownPictures();
+    middleOfTheSite(s);
+    // An object in the middle of the view.
+    const QPointF middle = s.canvas.toMap(QPointF(kCanvasWidth / 2.0, kCanvasHeight / 2.0));
+    const CanvasObjectRef dragged = s.canvas.mCanvasObjects[100];
+    s.canvas.MoveObject(dragged, qint64(middle.x()), qint64(middle.y()));
+    s.canvas.DeselectAll();
+    s.paint(s.canvas.rect());
+    const QPoint grab = s.canvas.toCanvas(QPointF(dragged->Left + 5, dragged->Top + 5)).toPoint();
+    const QPointF at = s.canvas.toMap(grab);
+    s.canvas.Event_MouseDown(qint64(at.x()), qint64(at.y()));
+    s.canvas.Event_MouseDrag(qint64(at.x()), qint64(at.y()));
+    s.paintPending();
+    qint64 step = 0;
+    for (auto _ : state) {
+        ++step;
+        s.canvas.Event_MouseDrag(qint64(at.x()) + (step % 40) * 3, qint64(at.y()) + step % 40);
+        s.paintPending();
+    }
+    s.canvas.Event_MouseUp(0, 0);
+}
+BENCHMARK(BM_DragStep20k)->Unit(benchmark::kMillisecond);
+
+void BM_FullRepaint20k(benchmark::State& state) {
+    Scene& s = ownPictures();
+    middleOfTheSite(s);
+    s.paint(s.canvas.rect());
+    for (auto _ : state) {
+        s.paint(s.canvas.rect());
+    }
+}
+BENCHMARK(BM_FullRepaint20k)->Unit(benchmark::kMillisecond);
+
+void fit(Scene& s) {
+    s.canvas.fitSite();
+    s.canvas.settleBackground();
+    s.paint(s.canvas.rect());  // what the fitted view keeps is made
+}
+
+void BM_FitRepaint5k(benchmark::State& state) {
+    Scene& s = sharedPictures();
+    fit(s);
+    const qint64 renders = PictureShape::turnedRenders();
+    for (auto _ : state) {
+        s.paint(s.canvas.rect());
+    }
+    // Pictures rendered anew per repaint: none, once the view's pictures are kept.
+    state.counters["renders_per_repaint"] =
+        static_cast<double>(PictureShape::turnedRenders() - renders) /
+        static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_FitRepaint5k)->Unit(benchmark::kMillisecond);
+
+struct Blit {
+    QPoint at;
+    QImage picture;
+};
+
+// A function of its own, so that a profiler can count it apart from the set-up.
+[[gnu::noipa]] void floorRepaint(QImage& target, const QImage& background,
+                                 const std::vector<Blit>& blits) {
+    QPainter painter(&target);
+    painter.drawImage(QPoint(0, 0), background);
+    for (const Blit& blit : blits) {
+        painter.drawImage(blit.at, blit.picture);
+    }
+}
+
+// The floor: the background already at the zoom, and each object's picture already scaled
+// and turned, blitted at its place: the same pixels with the least work.
+void BM_FitRepaintFloor5k(benchmark::State& state) {
+    Scene& s = sharedPictures();
+    fit(s);
+    const double zoom = s.canvas.zoom();
+    PicturePyramid pyramid(s.canvas.backdrop());
+    const QImage background = pyramid.scaled(zoom);
+    std::vector<Blit> blits;
+    for (const CanvasObjectRef& object : s.canvas.mCanvasObjects) {
+        const QPointF centre = s.canvas.toCanvas(
+            QPointF(object->Left + object->Width() / 2.0, object->Top + object->Height() / 2.0));
+        if (!QRectF(s.canvas.rect()).contains(centre)) {
+            continue;
+        }
+        const QImage& picture = object->pix->picture();
+        const QSize size(std::max(1, qRound(picture.width() * zoom)),
+                         std::max(1, qRound(picture.height() * zoom)));
+        QImage turned(size * 2, QImage::Format_ARGB32_Premultiplied);
+        turned.fill(Qt::transparent);
+        {
+            QPainter painter(&turned);
+            painter.setRenderHint(QPainter::SmoothPixmapTransform);
+            painter.translate(size.width(), size.height());
+            painter.rotate(object->rotation * 180.0 / M_PI);
+            painter.drawImage(
+                QPoint(-size.width() / 2, -size.height() / 2),
+                picture.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+        }
+        // Only the part that shows, as the canvas keeps it.
+        QRect shown;
+        for (int y = 0; y < turned.height(); ++y) {
+            for (int x = 0; x < turned.width(); ++x) {
+                if (qAlpha(turned.pixel(x, y)) != 0) {
+                    shown |= QRect(x, y, 1, 1);
+                }
+            }
+        }
+        blits.push_back({centre.toPoint() - QPoint(size.width(), size.height()) + shown.topLeft(),
+                         turned.copy(shown)});
+    }
+    state.counters["objects_in_view"] = static_cast<double>(blits.size());
+    for (auto _ : state) {
+        floorRepaint(s.target, background, blits);
+    }
+}
+BENCHMARK(BM_FitRepaintFloor5k)->Unit(benchmark::kMillisecond);
+
+void BM_ZoomStep5k(benchmark::State& state) {
+    Scene& s = sharedPictures();
+    fit(s);
+    const QPointF middle(kCanvasWidth / 2.0, kCanvasHeight / 2.0);
+    int notches = 120;
+    for (auto _ : state) {
+        QWheelEvent wheel(middle, middle, QPoint(), QPoint(0, notches), Qt::NoButton,
+                          Qt::ControlModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(&s.canvas, &wheel);
+        s.paint(s.canvas.rect());
+        notches = -notches;
+    }
+}
+BENCHMARK(BM_ZoomStep5k)->Unit(benchmark::kMillisecond);
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    QApplication app(argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
