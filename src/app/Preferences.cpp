@@ -99,7 +99,10 @@ void Globals::ConfirmPrefFolder() {
 void Globals::ReadPrefs() {
     ConfirmPrefFolder();
     const QString path = prefFilePath();
-    if (!QFileInfo::exists(path)) {
+    // A link that leads nowhere (a loop of links) is there, but cannot be read: not a missing
+    // file.
+    const QFileInfo info(path);
+    if (!info.exists() && !info.isSymLink()) {
         return;
     }
     QByteArray bytes;
