@@ -92,9 +92,10 @@ QByteArray runLengthBmpEndingAtOnce() {
     add(0, 4);
     add(14 + 40 + 1024, 4);  // where the pixels start
     for (const auto& [value, bytes] :
-         {std::pair{40u, 4}, {6u, 4}, {4u, 4}, {1u, 2}, {8u, 2}, {1u, 4}, {2u, 4}, {0u, 16}}) {
-        add(value, bytes);  // header size, sides, planes, bits, RLE8, data size, the rest
+         {std::pair{40u, 4}, {6u, 4}, {4u, 4}, {1u, 2}, {8u, 2}, {1u, 4}, {2u, 4}}) {
+        add(value, bytes);  // header size, sides, planes, bits, RLE8, the pixels' size
     }
+    bmp.append(16, '\0');  // resolution and colours: none given
     for (quint32 i = 0; i < 256; ++i) {
         add(i == 0 ? 0x123456 : i * 0x010101, 4);
     }
