@@ -152,16 +152,28 @@ void repaint() {
     canvas().Event_Paint(painter);
 }
 
-// The repaint floor: the background and the picture of every object on the screen, unturned.
-void repaintFloor() {
+bool onScreen(const CanvasObject& object) {
+    return object.Left < kScreenWidth && object.Top < kScreenHeight && object.RIght() > 0 &&
+           object.Bottom() > 0;
+}
+
+// The repaint floor: the background and the picture of every object on the screen, blitted
+// unturned (what drawing a turned picture that is kept costs), or turned by the painter.
+void repaintFloor(bool turned = false) {
     QPainter painter(&gScreen);
     painter.drawImage(QPoint(0, 0), canvas().backdrop());
-    const QRect screen(0, 0, kScreenWidth, kScreenHeight);
     for (const CanvasObjectRef& object : canvas().mCanvasObjects) {
-        if (object->Left < kScreenWidth && object->Top < kScreenHeight && object->RIght() > 0 &&
-            object->Bottom() > 0) {
+        if (!onScreen(*object)) {
+            continue;
+        }
+        const QImage& picture = object->pix->picture();
+        if (turned) {
+            Pictures::drawTurned(
+                painter, picture, static_cast<double>(object->Left) + picture.width() / 2.0,
+                static_cast<double>(object->Top) + picture.height() / 2.0, object->rotation);
+        } else {
             painter.drawImage(QPoint(static_cast<int>(object->Left), static_cast<int>(object->Top)),
-                              object->pix->picture());
+                              picture);
         }
     }
 }
@@ -267,6 +279,26 @@ void BM_DragFloor(benchmark::State& state) {
     }
 }
 
+// The drag on a map holding only the objects on the screen (the same pictures, the same
+// background): what the drag would cost if the repaint passed over the objects off the screen.
+void BM_SplitDragOnScreenOnly(benchmark::State& state) {
+    std::unique_ptr<ObjectContainerCanvas> full = std::move(gCanvas);
+    gCanvas = std::make_unique<ObjectContainerCanvas>();
+    gCanvas->resize(kScreenWidth, kScreenHeight);
+    gCanvas->setBackdrop(full->backdrop());
+    for (const CanvasObjectRef& object : full->mCanvasObjects) {
+        if (onScreen(*object)) {
+            gCanvas->document().appendObject(std::make_shared<CanvasObject>(*object));
+        }
+    }
+    state.counters["objects"] = static_cast<double>(gCanvas->mCanvasObjects.size());
+    repaint();
+    for (auto _ : state) {
+        drag();
+    }
+    gCanvas = std::move(full);
+}
+
 // ---- Resize ----
 
 // The cone slider's positions during a drag: 30, 40, ..., 150, then again from 30.
@@ -292,7 +324,8 @@ void BM_ResizeCones(benchmark::State& state) {
     }
 }
 
-// The two cone pictures scaled once each, and the repaint floor.
+// The two cone pictures scaled once each, and the repaint floor with the pictures on the screen
+// turned: every turned picture is new after a resize.
 void resizeFloor() {
     const double f = static_cast<double>(nextSize()) / 100.0;
     for (const char* name : {"cone", "marker"}) {
@@ -302,7 +335,7 @@ void resizeFloor() {
                                              Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         benchmark::DoNotOptimize(scaled.constBits());
     }
-    repaintFloor();
+    repaintFloor(true);
 }
 
 void BM_ResizeFloor(benchmark::State& state) {
@@ -420,6 +453,7 @@ BENCHMARK(BM_Open)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_OpenFloor)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_Drag)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 BENCHMARK(BM_DragFloor)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_SplitDragOnScreenOnly)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 BENCHMARK(BM_ResizeCones)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(13);
 BENCHMARK(BM_ResizeFloor)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(13);
 BENCHMARK(BM_Save)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
