@@ -85,10 +85,12 @@ private Q_SLOTS:
         QTest::addColumn<qint64>("other");   // the other stored size
         QTest::addColumn<bool>("applied");
         for (const QString name : {"Grid", "Object Size", "Rotate", "Caption"}) {
-            const auto row = [&name](const char* what) { return qPrintable(name + ", " + what); };
-            QTest::newRow(row("100")) << name << qint64(100) << qint64(230) << false;
-            QTest::newRow(row("101")) << name << qint64(101) << qint64(230) << true;
-            QTest::newRow(row("far too large")) << name << qint64(500) << qint64(500) << true;
+            const auto row = [&name](const char* what) -> QTestData& {
+                return QTest::addRow("%s, %s", qPrintable(name), what);
+            };
+            row("100") << name << qint64(100) << qint64(230) << false;
+            row("101") << name << qint64(101) << qint64(230) << true;
+            row("far too large") << name << qint64(500) << qint64(500) << true;
         }
     }
     void storedBoundsComeBackAndClosingStoresThem() {

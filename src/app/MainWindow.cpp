@@ -465,20 +465,23 @@ bool MainWindow::SaveMapFile() {
         Dialogs::get().message(this, kNoBackground);
         return false;
     }
-    if (MapFile.isEmpty()) {
-        const QString path = Dialogs::get().saveFile(this, FileTypeGroup1::mapSaveFilter(),
-                                                     QStringLiteral("Untitled.mv_map"));
+    QString path = MapFile;
+    if (path.isEmpty()) {
+        path = Dialogs::get().saveFile(this, FileTypeGroup1::mapSaveFilter(),
+                                       QStringLiteral("Untitled.mv_map"));
         if (path.isEmpty()) {
             return false;
         }
-        MapFile = path;
     }
     QString error;
-    if (!MapFileWriter::write(map(), MapFile, &error)) {
+    if (!MapFileWriter::write(map(), path, &error)) {
         Dialogs::get().message(this, QStringLiteral("Unable to save the Map File. Data is corrupt, "
                                                     "or you're trying to save a locked map file."));
         return false;
     }
+    // The map's file is the one chosen only once it was written: after a failed first save the
+    // next Save asks again, as there is no other way to choose another file.
+    MapFile = path;
     map().markSaved();
     setDirty(false);
     return true;

@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace {
 int clampSide(qint64 side) {
@@ -16,7 +17,7 @@ int clampSide(qint64 side) {
 }
 
 // The first bytes of a picture file, enough for every check made before decoding.
-constexpr qint64 kHeadBytes = 10;
+constexpr qint64 kHeadBytes = 34;
 
 bool refuseIfTooLarge(qint64 width, qint64 height, QString* error) {
     if (width <= Pictures::kMaxBackgroundSide && height <= Pictures::kMaxBackgroundSide) {
@@ -36,21 +37,74 @@ bool refuseIfTooLarge(qint64 width, qint64 height, QString* error) {
 // header: bytes 6 to 9 hold the width and height, little-endian. An invalid size when the
 // bytes are not a GIF header.
 QSize gifScreenSize(const QByteArray& head) {
-    if (head.size() < kHeadBytes || !(head.startsWith("GIF87a") || head.startsWith("GIF89a"))) {
+    if (head.size() < 10 || !(head.startsWith("GIF87a") || head.startsWith("GIF89a"))) {
         return {};
     }
     const auto byte = [&head](int i) { return static_cast<int>(static_cast<uchar>(head[i])); };
     return {byte(6) | byte(7) << 8, byte(8) | byte(9) << 8};
 }
 
+// What a BMP file's header declares: the sides, and where the pixels end when they are
+// stored uncompressed. Nothing when the bytes are not a BMP header.
+struct BmpHeader {
+    qint64 width = 0;
+    qint64 height = 0;  // the number of rows, also of a BMP stored top down
+    qint64 pixelsStart = 0;
+    qint64 bitsPerPixel = 0;
+    bool uncompressed = false;
+
+    qint64 pixelsEnd() const { return pixelsStart + (width * bitsPerPixel + 31) / 32 * 4 * height; }
+};
+
+std::optional<BmpHeader> bmpHeader(const QByteArray& head) {
+    if (head.size() < 26 || !head.startsWith("BM")) {
+        return std::nullopt;
+    }
+    const auto u16 = [&head](int at) {
+        return qint64{static_cast<uchar>(head[at])} | qint64{static_cast<uchar>(head[at + 1])} << 8;
+    };
+    const auto u32 = [&u16](int at) { return u16(at) | u16(at + 2) << 16; };
+    const auto i32 = [&u32](int at) { return qint64{static_cast<qint32>(u32(at))}; };
+    const qint64 infoSize = u32(14);
+    BmpHeader bmp;
+    if (infoSize == 12) {  // the oldest header: 16-bit sides, never compressed
+        bmp.width = u16(18);
+        bmp.height = u16(20);
+        bmp.bitsPerPixel = u16(24);
+        bmp.uncompressed = true;
+    } else if (head.size() >= kHeadBytes) {
+        bmp.width = std::abs(i32(18));
+        bmp.height = std::abs(i32(22));
+        bmp.bitsPerPixel = u16(28);
+        bmp.uncompressed = u32(30) == 0 || u32(30) == 3;  // plain, or plain with bit masks
+    } else {
+        return std::nullopt;
+    }
+    bmp.pixelsStart = std::max(u32(10), 14 + infoSize);
+    return bmp;
+}
+
 // Refuses a picture larger than kMaxBackgroundSide either way, before decoding where its
 // header tells, and always after decoding: what decode() accepts must read back from the BMP
-// that the map file stores, and that goes through decode() again.
-QImage readFrom(QImageReader& reader, const QByteArray& head, QString* error) {
+// that the map file stores, and that goes through decode() again. fileSize is the size of the
+// whole picture file.
+QImage readFrom(QImageReader& reader, const QByteArray& head, qint64 fileSize, QString* error) {
     // The size that the reader gives for a GIF is that of its first frame, yet decoding
     // gives a picture of the whole logical screen, which can be far larger.
     const QSize screen = gifScreenSize(head);
     if (screen.isValid() && refuseIfTooLarge(screen.width(), screen.height(), error)) {
+        return {};
+    }
+    // The reader gives no size at all for a BMP whose sides multiply to more than it takes.
+    const std::optional<BmpHeader> bmp = bmpHeader(head);
+    if (bmp && refuseIfTooLarge(bmp->width, bmp->height, error)) {
+        return {};
+    }
+    // The reader leaves the rows that a BMP cut short does not hold as the memory was before.
+    if (bmp && bmp->uncompressed && bmp->pixelsEnd() > fileSize) {
+        if (error) {
+            *error = QStringLiteral("The picture is damaged: its file ends before its last row.");
+        }
         return {};
     }
     // A BMP stored top down has a negative height, which the reader reports as it is.
@@ -58,8 +112,17 @@ QImage readFrom(QImageReader& reader, const QByteArray& head, QString* error) {
     if (refuseIfTooLarge(std::abs(qint64{size.width()}), std::abs(qint64{size.height()}), error)) {
         return {};
     }
-    QImage image = reader.read();
-    if (image.isNull()) {
+    // Nor does it set the pixels that a run-length BMP skips: it reads into a cleared picture
+    // of the format it makes, when it is given one.
+    QImage image;
+    const QSize sides(size.width(), std::abs(size.height()));
+    const qint64 limit = qint64{QImageReader::allocationLimit()} * 1024 * 1024;
+    if (bmp && reader.imageFormat() != QImage::Format_Invalid &&
+        (limit == 0 || qint64{sides.width()} * sides.height() * 4 <= limit)) {
+        image = QImage(sides, reader.imageFormat());
+        image.fill(0);
+    }
+    if (!reader.read(&image) || image.isNull()) {
         if (error) {
             *error = reader.errorString();
         }
@@ -118,7 +181,8 @@ QImage Pictures::decode(const QByteArray& bytes, QString* error) {
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
     reader.setDecideFormatFromContent(true);
-    return readFrom(reader, bytes.first(std::min<qsizetype>(bytes.size(), kHeadBytes)), error);
+    return readFrom(reader, bytes.first(std::min<qsizetype>(bytes.size(), kHeadBytes)),
+                    bytes.size(), error);
 }
 
 QImage Pictures::load(const QString& path, QString* error) {
@@ -136,7 +200,7 @@ QImage Pictures::load(const QString& path, QString* error) {
     const QByteArray head = file.peek(kHeadBytes);
     QImageReader reader(&file);
     reader.setDecideFormatFromContent(true);
-    return readFrom(reader, head, error);
+    return readFrom(reader, head, file.size(), error);
 }
 
 QByteArray Pictures::encodeJpeg(const QImage& picture) {
