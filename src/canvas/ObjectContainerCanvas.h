@@ -10,6 +10,7 @@
 
 #include "document/CanvasObject.h"
 #include "document/MapDocument.h"
+#include "document/MapFile.h"
 #include "document/ObjectKinds.h"
 
 class QAction;
@@ -82,6 +83,8 @@ public:
     // copy of them is held). The whole text is checked first: a text that cannot be loaded
     // changes nothing, returns false and says why in error.
     bool AddObjects(QByteArray text, QString* error = nullptr);
+    // Replaces the map by what a map file held, once it was read and checked whole.
+    void loadContent(MapFile::Content&& content);
     void DeselectAll();
     QByteArray getAllCanvasObjects() const;
     void MoveGridHorizontal(qint64 offset);

@@ -30,8 +30,13 @@ public:
     void feed(const char* text, size_t length);
     // Ends the text; false when it was not base64.
     bool finish();
-    // The decoded bytes; the decoder is empty afterwards.
+    // The decoded bytes; the decoder is empty afterwards. Room set aside and not used stays
+    // with them, untouched (a picture's bytes are not copied to shed it).
     QByteArray take();
+    // The bytes decoded so far of the text being decoded; the view lasts until the next feed.
+    QByteArrayView decoded() const { return {mOut.constData(), mUsed}; }
+    // How many texts were started: tells a new text from the one before.
+    int starts() const { return mStarts; }
 
 private:
     void reserve(qsizetype more);
@@ -44,6 +49,7 @@ private:
     int mPads = 0;
     bool mEnded = false;  // the padding closed the text
     bool mBad = false;
+    int mStarts = 0;
 };
 
 // Decodes a whole base64 text, skipping line breaks; false when it is not base64.

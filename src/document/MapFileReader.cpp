@@ -1,4 +1,6 @@
+#include <cstring>
 #include <new>
+#include <optional>
 #include <string>
 
 #include "document/JsonParser.h"
@@ -6,7 +8,10 @@
 #include "document/MapDocument.h"
 #include "document/MapFile.h"
 #include "document/ObjectKinds.h"
+#include "platform/BmpRows.h"
 #include "platform/Pictures.h"
+#include "platform/Progress.h"
+#include "platform/TextFile.h"
 
 namespace MapFile {
 namespace {
@@ -17,19 +22,39 @@ void setError(QString* error, const QString& reason) {
     }
 }
 
-// Feeds a map file's UTF-8 text to the parser in pieces.
+// Feeds a map file's UTF-8 text to the parser in pieces. The background's base64 text is
+// decoded as it streams past, and a BMP of the kind this program writes is decoded from those
+// bytes into the picture row by row as they arrive.
 class Reader {
 public:
-    explicit Reader(qsizetype textSize)
-        : mParser(boost::json::parse_options{}, &mDecoder, textSize / 4 * 3 + 3) {}
+    explicit Reader(qint64 textSize)
+        : mParser(boost::json::parse_options{}, &mDecoder,
+                  static_cast<qsizetype>(textSize / 4 * 3 + 3)) {}
 
+    // False when the text cannot be a map file that opens; then why says so, or is empty when
+    // the text is not JSON.
     bool write(const char* data, size_t size) {
-        boost::json::error_code ec;
-        const size_t used = mParser.write_some(true, data, size, ec);
-        return !ec && used == size;  // less was used: more text follows the JSON value
+        // In slices, so that the rows are decoded while the bytes are still in the cache.
+        constexpr size_t kSlice = 256 * 1024;
+        for (size_t at = 0; at < size; at += kSlice) {
+            const size_t count = std::min(kSlice, size - at);
+            boost::json::error_code ec;
+            const size_t used = mParser.write_some(true, data + at, count, ec);
+            if (ec || used != count) {
+                return false;  // less was used: more text follows the JSON value
+            }
+            if (!readRows()) {
+                return false;
+            }
+        }
+        return true;
     }
 
     bool finish(Content& content, QString* error) {
+        if (!mWhy.isEmpty()) {
+            setError(error, mWhy);
+            return false;
+        }
         boost::json::error_code ec;
         mParser.write_some(false, nullptr, 0, ec);
         if (ec || !mParser.done()) {
@@ -52,16 +77,50 @@ public:
             return false;
         }
         content.members.erase(kBackground);
+        if (mRows.state() == BmpRows::Reader::State::Done) {
+            content.background = mRows.take();
+        }
+        mRows = {};  // a picture cut short is decoded the usual way, from its whole bytes
         content.backgroundBytes = mDecoder.take();
         return true;
     }
 
+    // Why the text was refused while it was read (empty: it is not JSON).
+    const QString& why() const { return mWhy; }
+
 private:
+    bool readRows() {
+        if (mDecoder.starts() == 0) {
+            return true;
+        }
+        if (mDecoder.starts() != mRowsOf) {
+            mRows = {};  // a later "background" member: the last one counts
+            mRowsOf = mDecoder.starts();
+        }
+        const QByteArrayView bytes = mDecoder.decoded();
+        switch (mRows.feed(bytes.data(), bytes.size())) {
+            case BmpRows::Reader::State::Refused:
+                mWhy = QString::fromLatin1(kBadPicture) + u' ' + mRows.why();
+                return false;
+            case BmpRows::Reader::State::NoMemory:
+                mWhy = QString::fromLatin1(kNoMemory);
+                return false;
+            default:
+                return true;
+        }
+    }
+
     Base64Lines::Decoder mDecoder;
     JsonParsing::Parser mParser;
+    BmpRows::Reader mRows;
+    int mRowsOf = 0;
+    QString mWhy;
 };
 
 bool decodePicture(Content& content, QString* error) {
+    if (!content.background.isNull()) {
+        return true;  // decoded while it was read
+    }
     QString why;
     content.background = Pictures::decode(content.backgroundBytes, &why);
     if (content.background.isNull()) {
@@ -87,20 +146,63 @@ bool guarded(QString* error, Read read) {
     }
     return false;
 }
+
+// The text's first bytes: a byte order mark is skipped.
+qsizetype markLength(const char* data, qint64 size) {
+    return size >= 3 && std::memcmp(data, "\xEF\xBB\xBF", 3) == 0 ? 3 : 0;
+}
 }  // namespace
 
 bool read(QByteArray utf8, Content& content, QString* error) {
     return guarded(error, [&] {
-        const qsizetype bom = utf8.startsWith("\xEF\xBB\xBF") ? 3 : 0;
+        const qsizetype bom = markLength(utf8.constData(), utf8.size());
         Reader reader(utf8.size());
         const bool written =
             reader.write(utf8.constData() + bom, static_cast<size_t>(utf8.size() - bom));
         utf8 = QByteArray();  // parsed: the text is no longer needed
         if (!written) {
-            setError(error, QString::fromLatin1(kNotJson));
+            setError(error, reader.why().isEmpty() ? QString::fromLatin1(kNotJson) : reader.why());
             return false;
         }
         return reader.finish(content, error) && decodePicture(content, error);
+    });
+}
+
+bool readFile(const QString& path, Content& content, QString* error, Progress* progress) {
+    return guarded(error, [&] {
+        std::optional<Reader> reader;
+        bool refused = false;
+        bool cancelled = false;
+        const auto take = [&](const char* data, qint64 size, qint64 done, qint64 total) {
+            if (!reader) {
+                reader.emplace(total);
+                const qsizetype bom = markLength(data, size);
+                data += bom;
+                size -= bom;
+            }
+            if (!reader->write(data, static_cast<size_t>(size))) {
+                refused = true;
+                return false;
+            }
+            if (!Progress::tell(progress, done, total)) {
+                cancelled = true;
+                return false;
+            }
+            return true;
+        };
+        if (!TextFile::readPieces(path, take, error)) {
+            if (cancelled) {
+                setError(error, QString::fromLatin1(kCancelled));
+            } else if (refused) {
+                setError(error,
+                         reader->why().isEmpty() ? QString::fromLatin1(kNotJson) : reader->why());
+            }
+            return false;
+        }
+        if (!reader) {
+            reader.emplace(0);  // an empty file
+        }
+        return reader->finish(content, error) && decodePicture(content, error);
     });
 }
 

@@ -17,8 +17,9 @@ int clampSide(qint64 side) {
 
 // The first bytes of a picture file, enough for every check made before decoding.
 constexpr qint64 kHeadBytes = 10;
+}  // namespace
 
-bool refuseIfTooLarge(qint64 width, qint64 height, QString* error) {
+bool Pictures::refuseIfTooLarge(qint64 width, qint64 height, QString* error) {
     if (width <= Pictures::kMaxBackgroundSide && height <= Pictures::kMaxBackgroundSide) {
         return false;
     }
@@ -32,6 +33,7 @@ bool refuseIfTooLarge(qint64 width, qint64 height, QString* error) {
     return true;
 }
 
+namespace {
 // A GIF's logical screen, which is the size of the picture that decoding it gives, from its
 // header: bytes 6 to 9 hold the width and height, little-endian. An invalid size when the
 // bytes are not a GIF header.
@@ -50,12 +52,13 @@ QImage readFrom(QImageReader& reader, const QByteArray& head, QString* error) {
     // The size that the reader gives for a GIF is that of its first frame, yet decoding
     // gives a picture of the whole logical screen, which can be far larger.
     const QSize screen = gifScreenSize(head);
-    if (screen.isValid() && refuseIfTooLarge(screen.width(), screen.height(), error)) {
+    if (screen.isValid() && Pictures::refuseIfTooLarge(screen.width(), screen.height(), error)) {
         return {};
     }
     // A BMP stored top down has a negative height, which the reader reports as it is.
     const QSize size = reader.size();
-    if (refuseIfTooLarge(std::abs(qint64{size.width()}), std::abs(qint64{size.height()}), error)) {
+    if (Pictures::refuseIfTooLarge(std::abs(qint64{size.width()}), std::abs(qint64{size.height()}),
+                                   error)) {
         return {};
     }
     QImage image = reader.read();
@@ -66,7 +69,7 @@ QImage readFrom(QImageReader& reader, const QByteArray& head, QString* error) {
         return {};
     }
     // Any other format whose header does not tell the decoded size.
-    if (refuseIfTooLarge(image.width(), image.height(), error)) {
+    if (Pictures::refuseIfTooLarge(image.width(), image.height(), error)) {
         return {};
     }
     return image;
