@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <array>
 #include <cstring>
 #include <new>
 #include <optional>
@@ -34,20 +36,36 @@ public:
     // False when the text cannot be a map file that opens; then why says so, or is empty when
     // the text is not JSON.
     bool write(const char* data, size_t size) {
-        // In slices, so that the rows are decoded while the bytes are still in the cache.
-        constexpr size_t kSlice = 256 * 1024;
-        for (size_t at = 0; at < size; at += kSlice) {
-            const size_t count = std::min(kSlice, size - at);
+        const char* const end = data + size;
+        while (data < end) {
+            // Inside the background's text, base64 characters and the escaped line breaks go
+            // straight to the decoder: they are valid JSON string characters that the parser
+            // would only pass on. Anything else goes through the parser, which takes up the
+            // string where this left off.
+            if (mParser.handler().inBackground() && mPlainTail) {
+                data = decodeBase64(data, end);
+                if (data == end) {
+                    break;
+                }
+            }
+            // In slices, so that the rows are decoded while the bytes are still in the cache.
+            constexpr size_t kSlice = 256 * 1024;
+            const size_t count = std::min(kSlice, static_cast<size_t>(end - data));
             boost::json::error_code ec;
-            const size_t used = mParser.write_some(true, data + at, count, ec);
+            const size_t used = mParser.write_some(true, data, count, ec);
             if (ec || used != count) {
                 return false;  // less was used: more text follows the JSON value
             }
+            // The parser holds no part of an escape sequence or of a UTF-8 character when the
+            // slice ends in plain characters.
+            mPlainTail = std::all_of(data + count - std::min<size_t>(count, 6), data + count,
+                                     [](char c) { return c != '\\' && (c & 0x80) == 0; });
+            data += count;
             if (!readRows()) {
                 return false;
             }
         }
-        return true;
+        return readRows();
     }
 
     bool finish(Content& content, QString* error) {
@@ -89,6 +107,36 @@ public:
     const QString& why() const { return mWhy; }
 
 private:
+    // Decodes base64 characters and \\r, \\n escapes; returns where the first other character
+    // (or an escape that the piece cuts off) starts.
+    const char* decodeBase64(const char* p, const char* end) {
+        while (p < end) {
+            const char* run = p;
+            while (p < end && kBase64[static_cast<unsigned char>(*p)]) {
+                ++p;
+            }
+            if (p > run) {
+                mDecoder.feed(run, static_cast<size_t>(p - run));
+            }
+            if (end - p >= 2 && p[0] == '\\' && (p[1] == 'r' || p[1] == 'n')) {
+                p += 2;
+                continue;
+            }
+            break;
+        }
+        mPlainTail = false;
+        return p;
+    }
+
+    static constexpr std::array<bool, 256> kBase64 = [] {
+        std::array<bool, 256> table{};
+        for (const char c : std::string_view(
+                 "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/=")) {
+            table[static_cast<unsigned char>(c)] = true;
+        }
+        return table;
+    }();
+
     bool readRows() {
         if (mDecoder.starts() == 0) {
             return true;
@@ -114,6 +162,7 @@ private:
     JsonParsing::Parser mParser;
     BmpRows::Reader mRows;
     int mRowsOf = 0;
+    bool mPlainTail = false;
     QString mWhy;
 };
 

@@ -8,9 +8,17 @@
 
 namespace LargeMemory {
 
+namespace {
+// MV_HUGE_PAGES=0 leaves the pages small, to measure what the advice brings.
+bool wanted() {
+    static const bool on = qEnvironmentVariable("MV_HUGE_PAGES") != QLatin1String("0");
+    return on;
+}
+}  // namespace
+
 void adviseHuge(void* data, std::size_t size) {
 #if defined(__linux__) && defined(MADV_HUGEPAGE)
-    if (!data || size < kHugeFrom) {
+    if (!data || size < kHugeFrom || !wanted()) {
         return;
     }
     constexpr std::uintptr_t kHuge = std::uintptr_t{2} << 20;

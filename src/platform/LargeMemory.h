@@ -12,7 +12,8 @@ namespace LargeMemory {
 inline constexpr std::size_t kHugeFrom = std::size_t{4} << 20;
 
 // Asks for huge pages for the whole 2 MiB pages inside the range; call before first writing
-// it. Does nothing for small ranges or where the platform has no such request.
+// it. Does nothing for small ranges, where the platform has no such request, or when the
+// environment variable MV_HUGE_PAGES is 0 (for measuring what the advice brings).
 void adviseHuge(void* data, std::size_t size);
 
 // A new picture whose pixels are not yet written (nor counted against memory), huge pages
