@@ -1,11 +1,15 @@
 #pragma once
 // What the map file and export benchmarks share: the site maps they run on and the memory
 // figures they report.
+#include <benchmark/benchmark.h>
+
 #include <QImage>
 #include <QPainter>
 #include <QString>
 #include <fstream>
 #include <functional>
+#include <map>
+#include <memory>
 #include <random>
 #include <string>
 
@@ -86,6 +90,30 @@ inline double peakAdded(const std::function<void()>& operation) {
     const qint64 before = statusKiB("VmRSS");
     operation();
     return static_cast<double>(statusKiB("VmHWM") - before) * 1024.0;
+}
+
+// The scene of a benchmark's arguments (width, height), made once and kept.
+template <class Scene>
+Scene& of(const benchmark::State& state) {
+    static std::map<int, std::unique_ptr<Scene>> scenes;
+    const int width = static_cast<int>(state.range(0));
+    auto& scene = scenes[width];
+    if (!scene) {
+        scene = std::make_unique<Scene>(width, static_cast<int>(state.range(1)));
+    }
+    return *scene;
+}
+
+// Reports the peak: in MiB, and over the raw picture's size.
+inline void reportPeak(benchmark::State& state, double peak, qint64 rawSize) {
+    state.counters["peak_added_MiB"] = peak / (1024.0 * 1024.0);
+    state.counters["peak_per_raw"] = peak / static_cast<double>(rawSize);
+}
+
+// Both sites, timed in wall time.
+inline void sizes(benchmark::internal::Benchmark* b) {
+    b->Args({4000, 3000})->Args({8000, 6000});
+    b->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 }
 
 }  // namespace BenchScene

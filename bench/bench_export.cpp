@@ -22,8 +22,6 @@
 #include <QApplication>
 #include <QFile>
 #include <QTemporaryDir>
-#include <map>
-#include <memory>
 
 #include "BenchScene.h"
 #include "document/Globals.h"
@@ -50,18 +48,11 @@ struct Scene {
 };
 
 Scene& scene(const benchmark::State& state) {
-    static std::map<int, std::unique_ptr<Scene>> scenes;
-    const int width = static_cast<int>(state.range(0));
-    auto& s = scenes[width];
-    if (!s) {
-        s = std::make_unique<Scene>(width, static_cast<int>(state.range(1)));
-    }
-    return *s;
+    return BenchScene::of<Scene>(state);
 }
 
 void report(benchmark::State& state, const Scene& s, double peak) {
-    state.counters["peak_added_MiB"] = peak / (1024.0 * 1024.0);
-    state.counters["peak_per_raw"] = peak / static_cast<double>(s.rawSize);
+    BenchScene::reportPeak(state, peak, s.rawSize);
 }
 
 QByteArray fileBytes(const QString& path) {
@@ -150,15 +141,11 @@ void BM_ExportWhole(benchmark::State& state) {
     }
 }
 
-void sizes(benchmark::internal::Benchmark* b) {
-    b->Args({4000, 3000})->Args({8000, 6000});
-    b->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
-}
 }  // namespace
 
-BENCHMARK(BM_ExportFloor)->Apply(sizes);
-BENCHMARK(BM_Export)->Apply(sizes);
-BENCHMARK(BM_ExportWhole)->Apply(sizes);
+BENCHMARK(BM_ExportFloor)->Apply(BenchScene::sizes);
+BENCHMARK(BM_Export)->Apply(BenchScene::sizes);
+BENCHMARK(BM_ExportWhole)->Apply(BenchScene::sizes);
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");

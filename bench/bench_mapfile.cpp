@@ -26,8 +26,6 @@
 #include <QApplication>
 #include <QFile>
 #include <QTemporaryDir>
-#include <map>
-#include <memory>
 
 #include "BenchScene.h"
 #include "canvas/ObjectContainerCanvas.h"
@@ -72,19 +70,12 @@ struct Scene {
 };
 
 Scene& scene(const benchmark::State& state) {
-    static std::map<int, std::unique_ptr<Scene>> scenes;
-    const int width = static_cast<int>(state.range(0));
-    auto& s = scenes[width];
-    if (!s) {
-        s = std::make_unique<Scene>(width, static_cast<int>(state.range(1)));
-    }
-    return *s;
+    return BenchScene::of<Scene>(state);
 }
 
 void report(benchmark::State& state, const Scene& s, double peak) {
-    state.counters["peak_added_MiB"] = peak / (1024.0 * 1024.0);
+    BenchScene::reportPeak(state, peak, s.rawSize);
     state.counters["peak_per_bmp"] = peak / static_cast<double>(s.bmpSize);
-    state.counters["peak_per_raw"] = peak / static_cast<double>(s.rawSize);
 }
 
 // ---- Save ----
@@ -102,17 +93,10 @@ void saveFloor(const Scene& s, const QByteArray& path) {
     BmpRows::Writer bmp(s.map.background());
     const qsizetype lines = MapFileWriter::kPieceBytes / Base64Lines::kLineChars;
     QByteArray bytes(lines * Base64Lines::kLineBytes, Qt::Uninitialized);
-    QByteArray out(Base64Lines::encodedSize(bytes.size(), 4) + 4, Qt::Uninitialized);
-    for (bool first = true;; first = false) {
-        const qsizetype count = bmp.read(bytes.data(), bytes.size());
-        if (count == 0) {
-            break;
-        }
-        char* end = out.data();
-        if (!first) {
-            end = std::copy(kEscapedBreak.begin(), kEscapedBreak.end(), end);
-        }
-        end = Base64Lines::encode(QByteArrayView(bytes.constData(), count), end, kEscapedBreak);
+    Base64Lines::PieceEncoder base64(kEscapedBreak);
+    QByteArray out(base64.room(bytes.size()), Qt::Uninitialized);
+    while (const qsizetype count = bmp.read(bytes.data(), bytes.size())) {
+        const char* end = base64.encode(QByteArrayView(bytes.constData(), count), out.data());
         put(out.constData(), end - out.constData());
     }
     put(s.tail.constData(), s.tail.size());
@@ -301,19 +285,14 @@ void BM_OpenWhole(benchmark::State& state) {
     }
 }
 
-void sizes(benchmark::internal::Benchmark* b) {
-    b->Args({4000, 3000})->Args({8000, 6000});
-    b->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
-}
-
 }  // namespace
 
-BENCHMARK(BM_SaveFloor)->Apply(sizes);
-BENCHMARK(BM_Save)->Apply(sizes);
-BENCHMARK(BM_SaveWhole)->Apply(sizes);
-BENCHMARK(BM_OpenFloor)->Apply(sizes);
-BENCHMARK(BM_Open)->Apply(sizes);
-BENCHMARK(BM_OpenWhole)->Apply(sizes);
+BENCHMARK(BM_SaveFloor)->Apply(BenchScene::sizes);
+BENCHMARK(BM_Save)->Apply(BenchScene::sizes);
+BENCHMARK(BM_SaveWhole)->Apply(BenchScene::sizes);
+BENCHMARK(BM_OpenFloor)->Apply(BenchScene::sizes);
+BENCHMARK(BM_Open)->Apply(BenchScene::sizes);
+BENCHMARK(BM_OpenWhole)->Apply(BenchScene::sizes);
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");

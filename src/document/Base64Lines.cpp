@@ -93,6 +93,17 @@ QByteArray encode(QByteArrayView bytes) {
     return text;
 }
 
+char* PieceEncoder::encode(QByteArrayView bytes, char* out) {
+    if (bytes.isEmpty()) {
+        return out;
+    }
+    if (!mFirst) {
+        out = std::copy(mBreak.begin(), mBreak.end(), out);
+    }
+    mFirst = false;
+    return Base64Lines::encode(bytes, out, mBreak);
+}
+
 void Decoder::start(qsizetype sizeHint) {
     mUsed = 0;
     mAcc = 0;

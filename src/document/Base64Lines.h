@@ -21,6 +21,24 @@ char* encode(QByteArrayView bytes, char* out, std::string_view lineBreak);
 // The same as a new byte array, with CR LF between lines.
 QByteArray encode(QByteArrayView bytes);
 
+// Encodes bytes that arrive in pieces into one text of base64 lines: every piece but the last
+// must hold whole lines (a multiple of kLineBytes).
+class PieceEncoder {
+public:
+    explicit PieceEncoder(std::string_view lineBreak) : mBreak(lineBreak) {}
+    // Room that encode() needs for a piece of that many bytes.
+    qsizetype room(qsizetype byteCount) const {
+        return encodedSize(byteCount, static_cast<qsizetype>(mBreak.size())) +
+               static_cast<qsizetype>(mBreak.size());
+    }
+    // Writes the piece's lines, after a line break when lines came before; returns the end.
+    char* encode(QByteArrayView bytes, char* out);
+
+private:
+    std::string_view mBreak;
+    bool mFirst = true;
+};
+
 // Decodes base64 text that arrives in pieces, skipping CR and LF, into a growing buffer.
 // Padding may be left out; anything after the padding, or any other character, is an error.
 class Decoder {

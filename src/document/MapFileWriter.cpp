@@ -134,25 +134,16 @@ bool MapFileWriter::write(const MapDocument& map, const QString& path, QString* 
     // Whole lines of BMP bytes at a time, so that each piece ends at a line's end.
     const qsizetype lines = std::max<qsizetype>(1, pieceBytes / Base64Lines::kLineChars);
     QByteArray bytes(lines * Base64Lines::kLineBytes, Qt::Uninitialized);
-    QByteArray out(Base64Lines::encodedSize(bytes.size(), kEscapedBreak.size()) +
-                       static_cast<qsizetype>(kEscapedBreak.size()),
-                   Qt::Uninitialized);
+    Base64Lines::PieceEncoder base64(kEscapedBreak);
+    QByteArray out(base64.room(bytes.size()), Qt::Uninitialized);
 
     TextFile::SafeWrite file(path);
     if (!file.open(error) || !file.write(head.data(), head.size(), error)) {
         return false;
     }
     qint64 done = head.size();
-    for (bool first = true;; first = false) {
-        const qsizetype count = bmp.read(bytes.data(), bytes.size());
-        if (count == 0) {
-            break;
-        }
-        char* end = out.data();
-        if (!first) {
-            end = std::copy(kEscapedBreak.begin(), kEscapedBreak.end(), end);
-        }
-        end = Base64Lines::encode(QByteArrayView(bytes.constData(), count), end, kEscapedBreak);
+    while (const qsizetype count = bmp.read(bytes.data(), bytes.size())) {
+        const char* end = base64.encode(QByteArrayView(bytes.constData(), count), out.data());
         if (!file.write(out.constData(), end - out.constData(), error)) {
             return false;
         }

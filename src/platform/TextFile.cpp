@@ -87,14 +87,24 @@ bool TextFile::isNotOrdinaryFile(const QString& path, QString* error) {
     return true;
 }
 
-bool TextFile::readBytes(const QString& path, QByteArray& bytes, QString* error, qint64 maxBytes) {
+namespace {
+// Opens an ordinary file for reading; false, saying why, for anything else.
+bool openOrdinaryFile(QFile& file, QString* error) {
     // Checked before opening: opening a pipe for reading waits until someone writes to it.
-    if (isNotOrdinaryFile(path, error)) {
+    if (TextFile::isNotOrdinaryFile(file.fileName(), error)) {
         return false;
     }
-    QFile file(path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
         setError(error, file.errorString());
+        return false;
+    }
+    return true;
+}
+}  // namespace
+
+bool TextFile::readBytes(const QString& path, QByteArray& bytes, QString* error, qint64 maxBytes) {
+    QFile file(path);
+    if (!openOrdinaryFile(file, error)) {
         return false;
     }
     try {
@@ -121,12 +131,8 @@ bool TextFile::readUtf8(const QString& path, QString& text, QString* error, qint
 
 bool TextFile::readPieces(const QString& path, const PieceTaker& take, QString* error,
                           qint64 maxBytes, qint64 pieceBytes) {
-    if (isNotOrdinaryFile(path, error)) {
-        return false;
-    }
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
-        setError(error, file.errorString());
+    if (!openOrdinaryFile(file, error)) {
         return false;
     }
     const qint64 size = file.size();
