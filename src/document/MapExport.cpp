@@ -84,10 +84,15 @@ public:
                 }
                 MapRenderer::drawObject(painter, *object, object->rotation, style);
             }
+            // The title, on the bands it reaches (a line height and more either side of its
+            // baseline).
             painter.setFont(mTitleFont);
-            painter.setPen(QPen(QColor::fromRgb(kTextColour)));
-            painter.drawText(
-                QPointF(kTitleX, static_cast<double>(mHeight) - kTitleBaselineFromBottom), mTitle);
+            const double baseline = static_cast<double>(mHeight) - kTitleBaselineFromBottom;
+            const double titleReach = 2.0 * QFontMetricsF(painter.font()).height() + 4.0;
+            if (baseline - titleReach < bandBottom && baseline + titleReach > bandTop) {
+                painter.setPen(QPen(QColor::fromRgb(kTextColour)));
+                painter.drawText(QPointF(kTitleX, baseline), mTitle);
+            }
         }
         rows.setDotsPerMeterX(fileDotsPerMeterX);
         rows.setDotsPerMeterY(fileDotsPerMeterY);
