@@ -85,10 +85,12 @@ private Q_SLOTS:
         QTest::addColumn<qint64>("other");   // the other stored size
         QTest::addColumn<bool>("applied");
         for (const QString name : {"Grid", "Object Size", "Rotate", "Caption"}) {
-            const auto row = [&name](const char* what) { return qPrintable(name + ", " + what); };
-            QTest::newRow(row("100")) << name << qint64(100) << qint64(230) << false;
-            QTest::newRow(row("101")) << name << qint64(101) << qint64(230) << true;
-            QTest::newRow(row("far too large")) << name << qint64(500) << qint64(500) << true;
+            // The row's name lives to the end of the statement that names the row.
+            const auto row = [&name](const char* what) { return (name + ", " + what).toUtf8(); };
+            QTest::newRow(row("100").constData()) << name << qint64(100) << qint64(230) << false;
+            QTest::newRow(row("101").constData()) << name << qint64(101) << qint64(230) << true;
+            QTest::newRow(row("far too large").constData())
+                << name << qint64(500) << qint64(500) << true;
         }
     }
     void storedBoundsComeBackAndClosingStoresThem() {
