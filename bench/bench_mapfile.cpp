@@ -10,7 +10,8 @@
 // Open       = MapFile::readFile + ObjectContainerCanvas::loadContent, as File > Open does it.
 // Open floor = reading the file a MiB at a time, decoding the background's base64 lines into
 //              the kept bytes and the BMP rows into the picture as they arrive: the same
-//              backgroundBytes and picture, without the JSON parse and the 1000 objects.
+//              backgroundBytes and picture, without the JSON parse and the 1000 objects. Like
+//              Open, it holds the result of the run before until the new one is whole.
 // *Whole     = what Save and Open did before they streamed: the whole BMP, the whole document
 //              text, the whole file's bytes.
 //
@@ -235,9 +236,13 @@ void BM_OpenFloor(benchmark::State& state) {
             return;
         }
     }
+    // As File > Open keeps the map it replaces until the new one was read whole, the floor
+    // keeps what it read last until the next read is done.
+    Opened kept;
     for (auto _ : state) {
-        const Opened opened = openFloor(s);
+        Opened opened = openFloor(s);
         benchmark::DoNotOptimize(opened.picture.constBits());
+        kept = std::move(opened);
     }
 }
 
