@@ -1,156 +1,158 @@
-// The JPEG export of a 4000 x 3000 map with 500 objects of all seven kinds, turned at random,
-// a fifth of them captioned: drawing the export picture and encoding it as JPEG. The floor is
-// copying the background and encoding that copy; the other runs split the export into its
-// parts.
+// The JPEG export of a large site (4000 x 3000 and 8000 x 6000, 1000 objects of all seven
+// kinds turned at random, every fifth captioned, some partly or wholly off the site), against
+// its floor: the least work that gives the same file.
+//
+// Export       = MapExport::writeJpeg, as File > Export to JPG does it once the file is chosen:
+//                each band of rows is the background's rows with the objects, captions and
+//                title drawn over them, handed to libjpeg-turbo at Qt's default settings and
+//                written through a temporary file that is synced and renamed.
+// Export floor = encoding the export's very pixels (drawn once, before timing) in bands of
+//                the same height with the same encoder and settings, written with plain
+//                write() calls and one fsync: the same bytes, without drawing anything.
+// ExportWhole  = what the export did before: MapExport::render (a copy of the whole
+//                background, drawn over) and Pictures::saveJpeg (QImageWriter into memory,
+//                then the safe write).
+//
+// Each reports peak_added_MiB (the rise of the peak resident memory over one run) and
+// peak_per_raw (that over the raw picture's size, 4 bytes a pixel).
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <QApplication>
-#include <QPainter>
-#include <memory>
-#include <random>
+#include <QFile>
+#include <QTemporaryDir>
 
-#include "canvas/ObjectContainerCanvas.h"
+#include "BenchScene.h"
 #include "document/Globals.h"
 #include "document/MapExport.h"
-#include "document/ObjectKinds.h"
 #include "palettes/WindowState.h"
+#include "platform/JpegBands.h"
 #include "platform/Pictures.h"
+#include "platform/TextFile.h"
 
 namespace {
-// The export of what a canvas shows, its text measured at the canvas's resolution, as
-// File > Export to JPG makes it.
-QImage exportOf(const ObjectContainerCanvas& canvas, const QString& title) {
-    return MapExport::render(canvas.document(), title, canvas.logicalDpiX(), canvas.logicalDpiY());
-}
-
-constexpr int kWidth = 4000;
-constexpr int kHeight = 3000;
-constexpr int kObjects = 500;
-const QString kTitle = QStringLiteral("Marvane Map Tool v 1.1.0");
-
-// A site picture: patches of colour with fine grain, so the encoder has photo-like work.
-QImage makeBackground() {
-    QImage background(kWidth, kHeight, QImage::Format_RGB32);
-    background.fill(QColor(96, 112, 88));
-    {
-        QPainter painter(&background);
-        painter.setPen(Qt::NoPen);
-        std::mt19937 random(7);
-        std::uniform_int_distribution<int> x(0, kWidth - 100), y(0, kHeight - 100), shade(60, 200);
-        for (int i = 0; i < 400; ++i) {
-            painter.setBrush(QColor(shade(random), shade(random), shade(random)));
-            painter.drawRect(x(random), y(random), 100, 60);
-        }
-    }
-    std::minstd_rand grain(11);
-    for (int y = 0; y < kHeight; ++y) {
-        auto* line = reinterpret_cast<QRgb*>(background.scanLine(y));
-        for (int x = 0; x < kWidth; ++x) {
-            const int d = static_cast<int>(grain() % 17) - 8;
-            const QRgb p = line[x];
-            line[x] = qRgb(std::clamp(qRed(p) + d, 0, 255), std::clamp(qGreen(p) + d, 0, 255),
-                           std::clamp(qBlue(p) + d, 0, 255));
-        }
-    }
-    return background;
-}
+constexpr int kDpi = 96;
 
 struct Scene {
-    ObjectContainerCanvas canvas;
-    ObjectContainerCanvas empty;  // the same background without objects
+    QTemporaryDir dir;
+    MapDocument map;
+    QImage exported;  // the export's pixels, for the floor
+    qint64 rawSize = 0;
 
-    Scene() {
-        canvas.Event_Open();
-        canvas.setBackdrop(makeBackground());
-        std::mt19937 random(20240613);
-        std::uniform_int_distribution<int> left(-20, kWidth - 20), top(-20, kHeight - 20);
-        std::uniform_int_distribution<int> tenths(0, 63);  // the Rotate palette's 0 .. 6.3
-        const auto kinds = ObjectKinds::all();
-        for (int i = 0; i < kObjects; ++i) {
-            const ObjectKind& kind = kinds[static_cast<size_t>(i) % kinds.size()];
-            const QString caption = i % 5 == 0 ? QStringLiteral("Gate %1").arg(i) : QString();
-            canvas.AddObject(kind.picture(), caption, QLatin1String(kind.name));
-            const CanvasObjectRef& object = canvas.mCanvasObjects.back();
-            object->Left = left(random);
-            object->Top = top(random);
-            object->rotation = tenths(random) / 10.0;
-        }
-        canvas.DeselectAll();
-        empty.setBackdrop(canvas.backdrop());
+    Scene(int width, int height) {
+        BenchScene::fill(map, width, height);
+        exported = MapExport::render(map, MapExport::title(), kDpi, kDpi);
+        rawSize = map.background().sizeInBytes();
     }
 };
 
-std::unique_ptr<Scene> gScene;
+Scene& scene(const benchmark::State& state) {
+    return BenchScene::of<Scene>(state);
+}
 
-// The floor: a copy of the background encoded as JPEG.
+void report(benchmark::State& state, const Scene& s, double peak) {
+    BenchScene::reportPeak(state, peak, s.rawSize);
+}
+
+QByteArray fileBytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A file written with plain write() calls, synced when closed.
+class PlainFile : public QIODevice {
+public:
+    explicit PlainFile(const QString& path)
+        : mFd(::open(path.toLocal8Bit().constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644)) {
+        QIODevice::open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+    }
+    ~PlainFile() override {
+        ::fsync(mFd);
+        ::close(mFd);
+    }
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char* data, qint64 size) override {
+        return ::write(mFd, data, static_cast<size_t>(size));
+    }
+
+private:
+    int mFd;
+};
+
+void exportFloor(const Scene& s, const QString& path) {
+    PlainFile file(path);
+    JpegBands jpeg(file, s.exported.size(), s.exported.copy(0, 0, 1, 1));
+    jpeg.start();
+    const int height = s.exported.height();
+    for (int top = 0; top < height; top += MapExport::kBandRows) {
+        const int rows = std::min(MapExport::kBandRows, height - top);
+        const QImage band(s.exported.constScanLine(top), s.exported.width(), rows,
+                          s.exported.bytesPerLine(), s.exported.format());
+        jpeg.write(band);
+    }
+    jpeg.finish();
+}
+
 void BM_ExportFloor(benchmark::State& state) {
-    const QImage& background = gScene->canvas.backdrop();
+    Scene& s = scene(state);
+    const QString path = s.dir.filePath("floor.jpg");
+    report(state, s, BenchScene::peakAdded([&] { exportFloor(s, path); }));
+    // The floor's file is the export's, byte for byte.
+    const QString exported = s.dir.filePath("check.jpg");
+    MapExport::writeJpeg(s.map, MapExport::title(), kDpi, kDpi, exported);
+    if (fileBytes(path) != fileBytes(exported)) {
+        state.SkipWithError("the floor wrote other bytes");
+        return;
+    }
     for (auto _ : state) {
-        const QImage copy = background.copy();
-        const QByteArray jpeg = Pictures::encodeJpeg(copy);
-        benchmark::DoNotOptimize(jpeg.constData());
+        exportFloor(s, path);
     }
 }
-BENCHMARK(BM_ExportFloor)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
-// The export: the export picture drawn and encoded as JPEG.
 void BM_Export(benchmark::State& state) {
+    Scene& s = scene(state);
+    const QString path = s.dir.filePath("export.jpg");
+    const auto run = [&] {
+        if (!MapExport::writeJpeg(s.map, MapExport::title(), kDpi, kDpi, path)) {
+            std::abort();
+        }
+    };
+    report(state, s, BenchScene::peakAdded(run));
     for (auto _ : state) {
-        const QImage exported = exportOf(gScene->canvas, kTitle);
-        const QByteArray jpeg = Pictures::encodeJpeg(exported);
-        benchmark::DoNotOptimize(jpeg.constData());
+        run();
     }
 }
-BENCHMARK(BM_Export)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
-// Split: drawing the export picture alone.
-void BM_SplitRender(benchmark::State& state) {
+void BM_ExportWhole(benchmark::State& state) {
+    Scene& s = scene(state);
+    const QString path = s.dir.filePath("whole.jpg");
+    const auto run = [&] {
+        const QImage picture = MapExport::render(s.map, MapExport::title(), kDpi, kDpi);
+        if (!Pictures::saveJpeg(picture, path)) {
+            std::abort();
+        }
+    };
+    report(state, s, BenchScene::peakAdded(run));
     for (auto _ : state) {
-        const QImage exported = exportOf(gScene->canvas, kTitle);
-        benchmark::DoNotOptimize(exported.constBits());
+        run();
     }
 }
-BENCHMARK(BM_SplitRender)->Unit(benchmark::kMillisecond);
 
-// Split: drawing the export picture of the same background without objects (the copy and
-// the title), so that the difference to BM_SplitRender is the objects and their captions.
-void BM_SplitRenderEmptyMap(benchmark::State& state) {
-    for (auto _ : state) {
-        const QImage exported = exportOf(gScene->empty, kTitle);
-        benchmark::DoNotOptimize(exported.constBits());
-    }
-}
-BENCHMARK(BM_SplitRenderEmptyMap)->Unit(benchmark::kMillisecond);
-
-// Split: copying the background alone.
-void BM_SplitCopy(benchmark::State& state) {
-    const QImage& background = gScene->canvas.backdrop();
-    for (auto _ : state) {
-        const QImage copy = background.copy();
-        benchmark::DoNotOptimize(copy.constBits());
-    }
-}
-BENCHMARK(BM_SplitCopy)->Unit(benchmark::kMillisecond);
-
-// Split: encoding the background as JPEG alone.
-void BM_SplitEncode(benchmark::State& state) {
-    const QImage& background = gScene->canvas.backdrop();
-    for (auto _ : state) {
-        const QByteArray jpeg = Pictures::encodeJpeg(background);
-        benchmark::DoNotOptimize(jpeg.constData());
-    }
-}
-BENCHMARK(BM_SplitEncode)->Unit(benchmark::kMillisecond);
 }  // namespace
+
+BENCHMARK(BM_ExportFloor)->Apply(BenchScene::sizes);
+BENCHMARK(BM_Export)->Apply(BenchScene::sizes);
+BENCHMARK(BM_ExportWhole)->Apply(BenchScene::sizes);
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     Globals::resetToStart();
-    gScene = std::make_unique<Scene>();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    gScene.reset();
     return 0;
 }

@@ -1,183 +1,268 @@
-// Saving and opening a large map file (a 4000 x 3000 background with 500 objects), each
-// against its floor: the least work any map file of that picture needs.
+// Saving and opening the map file of a large site (4000 x 3000 and 8000 x 6000, 1000 objects),
+// each against its floor: the least work that gives the same result.
 //
-// Save  = MapFileWriter::write (document text + safe write through a temporary file).
-// Save floor = QImage BMP encoding + QByteArray::toBase64 of those bytes + writing that many
-//              bytes to a file with QFile.
-// Open  = TextFile::readBytes + ObjectContainerCanvas::AddObjects, as File > Open does it.
-// Open floor = reading the map file's bytes + QByteArray::fromBase64 of the background's MIME
-//              lines + BMP decoding.
+// Save       = MapFileWriter::write, as File > Save does it: the picture's rows become BMP
+//              bytes, base64 lines and the JSON string a piece at a time, written through a
+//              temporary file that is synced and renamed over the map file.
+// Save floor = the same bytes made the same streaming way (BMP rows, base64 lines, the text
+//              around them written once) with plain write() calls to the file and one fsync:
+//              no temporary file, no rename, no progress.
+// Open       = MapFile::readFile + ObjectContainerCanvas::loadContent, as File > Open does it.
+// Open floor = reading the file a MiB at a time, decoding the background's base64 lines into
+//              the kept bytes and the BMP rows into the picture as they arrive: the same
+//              backgroundBytes and picture, without the JSON parse and the 1000 objects. Like
+//              Open, it holds the result of the run before until the new one is whole.
+// *Whole     = what Save and Open did before they streamed: the whole BMP, the whole document
+//              text, the whole file's bytes.
 //
-// Each benchmark also reports peak_added_MiB: how much the process's peak resident memory
-// (VmHWM) rose above its resident memory (VmRSS) just before one run of the operation, and
-// peak_per_bmp, that figure divided by the BMP file's size. The peak is reset before the run
-// by writing "5" to /proc/self/clear_refs.
+// Each reports peak_added_MiB: how much the process's peak resident memory (VmHWM) rose above
+// its resident memory (VmRSS) just before one run, and that figure per BMP size
+// (peak_per_bmp) and per raw picture (peak_per_raw, 4 bytes a pixel).
+//
+// `bench_mapfile --make-scene PATH WIDTH HEIGHT` writes the map file of a scene and ends.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <QApplication>
-#include <QBuffer>
-#include <QDir>
 #include <QFile>
-#include <QImageWriter>
 #include <QTemporaryDir>
-#include <fstream>
-#include <functional>
-#include <string>
 
+#include "BenchScene.h"
 #include "canvas/ObjectContainerCanvas.h"
 #include "document/Base64Lines.h"
 #include "document/Globals.h"
 #include "document/MapFile.h"
 #include "document/MapFileWriter.h"
-#include "document/ObjectKinds.h"
 #include "palettes/WindowState.h"
+#include "platform/BmpRows.h"
 #include "platform/Pictures.h"
 #include "platform/TextFile.h"
 
 namespace {
 
-constexpr int kWidth = 4000;
-constexpr int kHeight = 3000;
-constexpr int kObjects = 500;
-
-qint64 statusKiB(const char* field) {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    const std::string prefix = std::string(field) + ":";
-    while (std::getline(status, line)) {
-        if (line.rfind(prefix, 0) == 0) {
-            return std::stoll(line.substr(prefix.size()));
-        }
-    }
-    return -1;
-}
-
-// Runs the operation once and returns how many bytes the peak resident memory rose above the
-// resident memory before it.
-double peakAdded(const std::function<void()>& operation) {
-    std::ofstream("/proc/self/clear_refs") << "5";
-    const qint64 before = statusKiB("VmRSS");
-    operation();
-    return static_cast<double>(statusKiB("VmHWM") - before) * 1024.0;
-}
-
 struct Scene {
     QTemporaryDir dir;
-    std::unique_ptr<ObjectContainerCanvas> canvas;
-    QImage picture;
-    qsizetype bmpSize = 0;
-    QByteArray base64Lines;  // the background's MIME lines, for the open floor
+    MapDocument map;
     QString mapPath;
+    qint64 bmpSize = 0;
+    qint64 rawSize = 0;
+    QByteArray head;  // the file's text before the background's base64
+    QByteArray tail;  // and after it
 
-    Scene() {
-        Globals::resetToStart();
-        canvas = std::make_unique<ObjectContainerCanvas>();
-        canvas->Event_Open();
-        // A picture whose bytes do not repeat, as a photograph's do not.
-        picture = QImage(kWidth, kHeight, QImage::Format_RGB32);
-        quint32 seed = 12345;
-        for (int y = 0; y < kHeight; ++y) {
-            auto* line = reinterpret_cast<quint32*>(picture.scanLine(y));
-            for (int x = 0; x < kWidth; ++x) {
-                seed = seed * 1664525u + 1013904223u;
-                line[x] = 0xFF000000u | (seed >> 8);
-            }
+    Scene(int width, int height) {
+        BenchScene::fill(map, width, height);
+        mapPath = dir.filePath("site.mv_map");
+        if (!MapFileWriter::write(map, mapPath)) {
+            std::abort();
         }
-        canvas->setBackdrop(picture);
-        const auto kinds = ObjectKinds::all();
-        for (int i = 0; i < kObjects; ++i) {
-            const ObjectKind& kind = kinds[static_cast<size_t>(i) % kinds.size()];
-            canvas->AddObject(kind.picture(), QStringLiteral("Gate %1").arg(i), kind.name);
-            CanvasObject& object = *canvas->mCanvasObjects.back();
-            object.Left = (i * 97) % kWidth;
-            object.Top = (i * 61) % kHeight;
-            object.rotation = i * 0.1;
-        }
-        canvas->DeselectAll();
-        const QByteArray bmp = Pictures::encodeBmp(picture);
-        bmpSize = bmp.size();
-        base64Lines = Base64Lines::encode(bmp);
-        mapPath = dir.filePath("large.mv_map");
-        MapFileWriter::write(canvas->document(), mapPath);
+        bmpSize = BmpRows::Writer(map.background()).size();
+        rawSize = map.background().sizeInBytes();
+        // The text around the base64, from the written file.
+        QFile file(mapPath);
+        file.open(QIODevice::ReadOnly);
+        const QByteArray start = file.read(4 << 20);
+        const qsizetype at = start.indexOf("\"background\":\"") + 14;
+        head = start.left(at);
+        file.seek(file.size() - 4096);
+        const QByteArray end = file.readAll();
+        tail = end.mid(end.lastIndexOf("\",\"slGridSize\""));
     }
 };
 
-Scene& scene() {
-    static Scene s;
-    return s;
+Scene& scene(const benchmark::State& state) {
+    return BenchScene::of<Scene>(state);
 }
 
-void report(benchmark::State& state, double peak) {
-    state.counters["peak_added_MiB"] = peak / (1024.0 * 1024.0);
-    state.counters["peak_per_bmp"] = peak / static_cast<double>(scene().bmpSize);
+void report(benchmark::State& state, const Scene& s, double peak) {
+    BenchScene::reportPeak(state, peak, s.rawSize);
+    state.counters["peak_per_bmp"] = peak / static_cast<double>(s.bmpSize);
 }
 
-void saveFloor(const QImage& picture, const QString& path) {
-    QByteArray bmp;
-    QBuffer buffer(&bmp);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter(&buffer, "BMP").write(picture);
-    buffer.close();
-    const QByteArray base64 = bmp.toBase64();
-    QFile file(path);
-    file.open(QIODevice::WriteOnly | QIODevice::Truncate);
-    file.write(base64);
+// ---- Save ----
+
+constexpr std::string_view kEscapedBreak = "\\r\\n";
+
+void saveFloor(const Scene& s, const QByteArray& path) {
+    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const auto put = [fd](const char* data, qint64 size) {
+        if (::write(fd, data, static_cast<size_t>(size)) != size) {
+            std::abort();
+        }
+    };
+    put(s.head.constData(), s.head.size());
+    BmpRows::Writer bmp(s.map.background());
+    const qsizetype lines = MapFileWriter::kPieceBytes / Base64Lines::kLineChars;
+    QByteArray bytes(lines * Base64Lines::kLineBytes, Qt::Uninitialized);
+    Base64Lines::PieceEncoder base64(kEscapedBreak);
+    QByteArray out(base64.room(bytes.size()), Qt::Uninitialized);
+    while (const qsizetype count = bmp.read(bytes.data(), bytes.size())) {
+        const char* end = base64.encode(QByteArrayView(bytes.constData(), count), out.data());
+        put(out.constData(), end - out.constData());
+    }
+    put(s.tail.constData(), s.tail.size());
+    ::fsync(fd);
+    ::close(fd);
 }
 
 void BM_SaveFloor(benchmark::State& state) {
-    Scene& s = scene();
-    const QString path = s.dir.filePath("floor.b64");
-    report(state, peakAdded([&] { saveFloor(s.canvas->backdrop(), path); }));
+    Scene& s = scene(state);
+    const QByteArray path = s.dir.filePath("floor.mv_map").toLocal8Bit();
+    report(state, s, BenchScene::peakAdded([&] { saveFloor(s, path); }));
+    // The floor gives the very bytes that Save writes.
+    QByteArray floor;
+    QByteArray saved;
+    TextFile::readBytes(QString::fromLocal8Bit(path), floor);
+    TextFile::readBytes(s.mapPath, saved);
+    if (floor != saved) {
+        state.SkipWithError("the floor wrote other bytes");
+        return;
+    }
     for (auto _ : state) {
-        saveFloor(s.canvas->backdrop(), path);
+        saveFloor(s, path);
     }
 }
 
 void BM_Save(benchmark::State& state) {
-    Scene& s = scene();
+    Scene& s = scene(state);
     const QString path = s.dir.filePath("saved.mv_map");
-    report(state, peakAdded([&] { MapFileWriter::write(s.canvas->document(), path); }));
+    report(state, s, BenchScene::peakAdded([&] { MapFileWriter::write(s.map, path); }));
     for (auto _ : state) {
-        if (!MapFileWriter::write(s.canvas->document(), path)) {
+        if (!MapFileWriter::write(s.map, path)) {
             state.SkipWithError("the map was not written");
         }
     }
 }
 
-void openFloor(const Scene& s) {
-    QByteArray bytes;
-    TextFile::readBytes(s.mapPath, bytes);
-    benchmark::DoNotOptimize(bytes.data());
-    const QByteArray bmp = QByteArray::fromBase64(s.base64Lines);
-    const QImage picture = QImage::fromData(bmp, "BMP");
-    benchmark::DoNotOptimize(picture.constBits());
-}
-
-void BM_OpenFloor(benchmark::State& state) {
-    Scene& s = scene();
-    report(state, peakAdded([&] { openFloor(s); }));
-    for (auto _ : state) {
-        openFloor(s);
-    }
-}
-
-// File > Open: the file's bytes read whole, then handed to the canvas, which reads them as
-// UTF-8 without holding a decoded copy.
-void open(ObjectContainerCanvas& canvas, const QString& path) {
-    QByteArray bytes;
-    TextFile::readBytes(path, bytes);
-    if (!canvas.AddObjects(std::move(bytes))) {
+void saveWhole(const Scene& s, const QString& path) {
+    if (!TextFile::writeReplace(path, MapFileWriter::documentText(s.map))) {
         std::abort();
     }
 }
 
+void BM_SaveWhole(benchmark::State& state) {
+    Scene& s = scene(state);
+    const QString path = s.dir.filePath("whole.mv_map");
+    report(state, s, BenchScene::peakAdded([&] { saveWhole(s, path); }));
+    for (auto _ : state) {
+        saveWhole(s, path);
+    }
+}
+
+// ---- Open ----
+
+struct Opened {
+    QByteArray bytes;
+    QImage picture;
+};
+
+// Feeds the base64 characters of the background's text, the escaped line breaks left out.
+class LineFeeder {
+public:
+    explicit LineFeeder(Base64Lines::Decoder& decoder) : mDecoder(decoder) {}
+    // Returns false at the closing quote.
+    bool feed(const char* p, const char* end) {
+        while (p < end) {
+            if (mSkip > 0) {
+                const qsizetype n = std::min<qsizetype>(mSkip, end - p);
+                p += n;
+                mSkip -= n;
+                continue;
+            }
+            const char* stop = p;
+            while (stop < end && *stop != '\\' && *stop != '"') {
+                ++stop;
+            }
+            mDecoder.feed(p, static_cast<size_t>(stop - p));
+            if (stop == end) {
+                return true;
+            }
+            if (*stop == '"') {
+                return false;
+            }
+            p = stop;
+            mSkip = 4;  // \r\n
+        }
+        return true;
+    }
+
+private:
+    Base64Lines::Decoder& mDecoder;
+    qsizetype mSkip = 0;
+};
+
+Opened openFloor(const Scene& s) {
+    const int fd = ::open(s.mapPath.toLocal8Bit().constData(), O_RDONLY);
+    const qint64 size = ::lseek(fd, 0, SEEK_END);
+    ::lseek(fd, 0, SEEK_SET);
+    Base64Lines::Decoder decoder;
+    decoder.start(size / 4 * 3);
+    LineFeeder feeder(decoder);
+    BmpRows::Reader rows;
+    QByteArray piece(1 << 20, Qt::Uninitialized);
+    bool started = false;
+    bool open = true;
+    for (;;) {
+        const ssize_t count = ::read(fd, piece.data(), static_cast<size_t>(piece.size()));
+        if (count <= 0) {
+            break;
+        }
+        const char* p = piece.constData();
+        if (!started) {
+            p += s.head.size();  // the text before the base64
+            started = true;
+        }
+        if (open) {
+            open = feeder.feed(p, piece.constData() + count);
+            const QByteArrayView decoded = decoder.decoded();
+            rows.feed(decoded.data(), decoded.size());
+        }
+    }
+    ::close(fd);
+    decoder.finish();
+    Opened opened;
+    opened.bytes = decoder.take();
+    opened.picture = rows.take();
+    return opened;
+}
+
+void BM_OpenFloor(benchmark::State& state) {
+    Scene& s = scene(state);
+    {
+        Opened kept;
+        report(state, s, BenchScene::peakAdded([&] { kept = openFloor(s); }));
+        if (kept.picture != s.map.background()) {
+            state.SkipWithError("the floor read another picture");
+            return;
+        }
+    }
+    // As File > Open keeps the map it replaces until the new one was read whole, the floor
+    // keeps what it read last until the next read is done.
+    Opened kept;
+    for (auto _ : state) {
+        Opened opened = openFloor(s);
+        benchmark::DoNotOptimize(opened.picture.constBits());
+        kept = std::move(opened);
+    }
+}
+
+void open(ObjectContainerCanvas& canvas, const QString& path) {
+    MapFile::Content content;
+    if (!MapFile::readFile(path, content)) {
+        std::abort();
+    }
+    canvas.loadContent(std::move(content));
+}
+
 void BM_Open(benchmark::State& state) {
-    Scene& s = scene();
+    Scene& s = scene(state);
     {
         ObjectContainerCanvas fresh;
-        report(state, peakAdded([&] { open(fresh, s.mapPath); }));
-        if (fresh.mCanvasObjects.size() != static_cast<size_t>(kObjects)) {
+        report(state, s, BenchScene::peakAdded([&] { open(fresh, s.mapPath); }));
+        if (fresh.mCanvasObjects.size() != static_cast<size_t>(BenchScene::kObjects) ||
+            fresh.backdrop() != s.map.background()) {
             state.SkipWithError("the map did not load whole");
+            return;
         }
     }
     ObjectContainerCanvas canvas;
@@ -186,54 +271,44 @@ void BM_Open(benchmark::State& state) {
     }
 }
 
-// The part of Open that AddObjects adds to the text it is given: the text is read before the
-// memory is measured.
-void BM_AddObjectsOnly(benchmark::State& state) {
-    Scene& s = scene();
-    QByteArray text;
-    TextFile::readBytes(s.mapPath, text);
+void openWhole(ObjectContainerCanvas& canvas, const QString& path) {
+    QByteArray bytes;
+    if (!TextFile::readBytes(path, bytes) || !canvas.AddObjects(std::move(bytes))) {
+        std::abort();
+    }
+}
+
+void BM_OpenWhole(benchmark::State& state) {
+    Scene& s = scene(state);
     {
         ObjectContainerCanvas fresh;
-        report(state, peakAdded([&] { fresh.AddObjects(text); }));
+        report(state, s, BenchScene::peakAdded([&] { openWhole(fresh, s.mapPath); }));
     }
     ObjectContainerCanvas canvas;
     for (auto _ : state) {
-        canvas.AddObjects(text);
-    }
-}
-
-// The reading of the file as bytes, without the round trip through UTF-16 text: what Open
-// would cost if the canvas took the file's bytes (the objects are not made here).
-void readBytes(const QString& path) {
-    QByteArray bytes;
-    TextFile::readBytes(path, bytes);
-    MapFile::Content content;
-    if (!MapFile::read(std::move(bytes), content)) {
-        std::abort();
-    }
-    benchmark::DoNotOptimize(content.background.constBits());
-}
-
-void BM_ReadFromBytes(benchmark::State& state) {
-    Scene& s = scene();
-    report(state, peakAdded([&] { readBytes(s.mapPath); }));
-    for (auto _ : state) {
-        readBytes(s.mapPath);
+        openWhole(canvas, s.mapPath);
     }
 }
 
 }  // namespace
 
-BENCHMARK(BM_SaveFloor)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
-BENCHMARK(BM_Save)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
-BENCHMARK(BM_OpenFloor)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
-BENCHMARK(BM_Open)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
-BENCHMARK(BM_AddObjectsOnly)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
-BENCHMARK(BM_ReadFromBytes)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+BENCHMARK(BM_SaveFloor)->Apply(BenchScene::sizes);
+BENCHMARK(BM_Save)->Apply(BenchScene::sizes);
+BENCHMARK(BM_SaveWhole)->Apply(BenchScene::sizes);
+BENCHMARK(BM_OpenFloor)->Apply(BenchScene::sizes);
+BENCHMARK(BM_Open)->Apply(BenchScene::sizes);
+BENCHMARK(BM_OpenWhole)->Apply(BenchScene::sizes);
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    Globals::resetToStart();
+    Pictures::allowLargePictures();
+    if (argc == 5 && std::string(argv[1]) == "--make-scene") {
+        MapDocument map;
+        BenchScene::fill(map, std::atoi(argv[3]), std::atoi(argv[4]));
+        return MapFileWriter::write(map, QString::fromLocal8Bit(argv[2])) ? 0 : 1;
+    }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -1,8 +1,11 @@
 // Resizing every cone of a map, as the Object Size palette's cone slider does on each step of a
-// drag, against the floor of scaling the cone picture once per cone with QImage::scaled.
+// drag, and the repaint that the step causes, against the floor: the cone picture scaled once
+// with QImage::scaled (every cone shows that one picture) and the repaint of 1000 plain blits
+// of it at the cones' places.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QPainter>
 #include <memory>
 
 #include "canvas/ObjectContainerCanvas.h"
@@ -16,38 +19,49 @@ qint64 sizeAt(qint64 step) {
     return 10 + 10 * (step % 10);
 }
 
+// The canvas's size in the main window.
+QImage screen() {
+    QImage picture(830, 555, QImage::Format_ARGB32_Premultiplied);
+    picture.fill(Qt::white);
+    return picture;
+}
+
 void BM_ResizeAllCones(benchmark::State& state) {
     ObjectContainerCanvas canvas;
     canvas.Event_Open();
     for (int i = 0; i < kCones; ++i) {
         canvas.AddObject(ObjectPictures::Cone_Top(), "", "cone");
+        canvas.MoveObject(qint64(i), (i * 37) % 800, (i * 53) % 520);
     }
+    QImage picture = screen();
     qint64 step = 0;
     for (auto _ : state) {
         canvas.ResizeAllCones(sizeAt(step++));
-        benchmark::DoNotOptimize(canvas.mCanvasObjects.back()->pix->picture().constBits());
+        QPainter painter(&picture);
+        canvas.Event_Paint(painter);
     }
     state.SetItemsProcessed(state.iterations() * kCones);
 }
 BENCHMARK(BM_ResizeAllCones)->Unit(benchmark::kMicrosecond);
 
-// The floor: the cone picture scaled to the step's size once for every cone.
-void BM_ResizeFloorScaleOnly(benchmark::State& state) {
+// The floor: the cone picture scaled to the step's size once, then blitted at every cone's place.
+void BM_ResizeFloor(benchmark::State& state) {
     const QImage& cone = ObjectPictures::Cone_Top();
+    QImage picture = screen();
     qint64 step = 0;
     for (auto _ : state) {
         const double f = static_cast<double>(sizeAt(step++)) / 100.0;
         const int w = static_cast<int>(cone.width() * f);
         const int h = static_cast<int>(cone.height() * f);
+        const QImage scaled = cone.scaled(w, h, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        QPainter painter(&picture);
         for (int i = 0; i < kCones; ++i) {
-            const QImage scaled =
-                cone.scaled(w, h, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-            benchmark::DoNotOptimize(scaled.constBits());
+            painter.drawImage(QPoint((i * 37) % 800, (i * 53) % 520), scaled);
         }
     }
     state.SetItemsProcessed(state.iterations() * kCones);
 }
-BENCHMARK(BM_ResizeFloorScaleOnly)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ResizeFloor)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 int main(int argc, char** argv) {

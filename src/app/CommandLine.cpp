@@ -8,8 +8,6 @@
 #include "document/MapDocument.h"
 #include "document/MapExport.h"
 #include "document/MapFile.h"
-#include "platform/Pictures.h"
-#include "platform/TextFile.h"
 
 namespace {
 void print(std::FILE* stream, const QString& text) {
@@ -99,11 +97,9 @@ int CommandLine::run() const {
             break;
     }
 
-    QByteArray bytes;
     QString error;
     MapFile::Content content;
-    if (!TextFile::readBytes(map, bytes, &error) ||
-        !MapFile::read(std::move(bytes), content, &error)) {
+    if (!MapFile::readFile(map, content, &error)) {
         print(
             stderr,
             QStringLiteral("%1: The map file could not be opened. %2\n").arg(map, oneLine(error)));
@@ -115,13 +111,13 @@ int CommandLine::run() const {
     const QScreen* screen = QGuiApplication::primaryScreen();
     const int dpiX = screen ? qRound(screen->logicalDotsPerInchX()) : MapExport::kDefaultDpi;
     const int dpiY = screen ? qRound(screen->logicalDotsPerInchY()) : MapExport::kDefaultDpi;
-    const QImage picture = MapExport::render(document, MapExport::title(), dpiX, dpiY);
-    if (picture.isNull()) {
+    if (!document.hasBackground()) {
         print(stderr,
               QStringLiteral("%1: There is no background image in this Map File.\n").arg(map));
         return 1;
     }
-    if (!Pictures::saveJpeg(picture, output, &error)) {
+    // Drawn and written a band at a time, as File > Export to JPG does.
+    if (!MapExport::writeJpeg(document, MapExport::title(), dpiX, dpiY, output, &error)) {
         print(stderr, QStringLiteral("%1: Unable to export the map picture. %2\n")
                           .arg(output, oneLine(error)));
         return 1;

@@ -13,6 +13,7 @@
 #include "canvas/ObjectContainerCanvas.h"
 #include "document/FileTypeGroup1.h"
 #include "document/MapExport.h"
+#include "document/MapFile.h"
 #include "document/MapFileWriter.h"
 #include "document/ObjectPictures.h"
 #include "palettes/CaptionEdit.h"
@@ -408,13 +409,22 @@ bool MainWindow::_FileOpen_Action() {
 }
 
 bool MainWindow::openMapFile(const QString& path) {
-    QByteArray text;
+    MapFile::Content content;
     QString error;
-    if (!TextFile::readBytes(path, text, &error) ||
-        !DrawingCanvas->AddObjects(std::move(text), &error)) {
-        Dialogs::get().message(this, QStringLiteral("The map file could not be opened.\n") + error);
+    {
+        LongWork work(this, QStringLiteral("Opening the map file..."));
+        if (!MapFile::readFile(path, content, &error, &work)) {
+            if (work.cancelled()) {
+                return false;  // the map stays as it was
+            }
+            error.prepend(QStringLiteral("The map file could not be opened.\n"));
+        }
+    }
+    if (!error.isEmpty()) {
+        Dialogs::get().message(this, error);
         return false;
     }
+    DrawingCanvas->loadContent(std::move(content));
     MapFile = path;
     DrawingCanvas->showNewSite();
     Palettes::tellDocumentOpen();
@@ -474,7 +484,15 @@ bool MainWindow::SaveMapFile() {
         }
     }
     QString error;
-    if (!MapFileWriter::write(map(), path, &error)) {
+    bool written = false;
+    {
+        LongWork work(this, QStringLiteral("Saving the map file..."));
+        written = MapFileWriter::write(map(), path, &error, &work);
+        if (work.cancelled()) {
+            return false;  // the earlier file and the map stay as they were
+        }
+    }
+    if (!written) {
         Dialogs::get().message(this, QStringLiteral("Unable to save the Map File. Data is corrupt, "
                                                     "or you're trying to save a locked map file."));
         return false;
@@ -492,14 +510,22 @@ void MainWindow::SaveAsPNG() {
         Dialogs::get().message(this, kNoBackground);
         return;
     }
-    const QImage picture = MapExport::render(
-        map(), MapExport::title(), DrawingCanvas->logicalDpiX(), DrawingCanvas->logicalDpiY());
     const QString path = Dialogs::get().saveFile(this, FileTypeGroup1::jpegExportFilter(),
                                                  QStringLiteral("Untitled.jpg"));
     if (path.isEmpty()) {
         return;
     }
-    if (!Pictures::saveJpeg(picture, path)) {
+    // The export is drawn and written a band at a time once the file is chosen.
+    bool written = false;
+    {
+        LongWork work(this, QStringLiteral("Exporting the map picture..."));
+        written = MapExport::writeJpeg(map(), MapExport::title(), DrawingCanvas->logicalDpiX(),
+                                       DrawingCanvas->logicalDpiY(), path, nullptr, &work);
+        if (work.cancelled()) {
+            return;  // an earlier file of that name stays as it was
+        }
+    }
+    if (!written) {
         Dialogs::get().message(this, QStringLiteral("Unable to export the map picture. The file "
                                                     "may be locked or the disk full."));
     }

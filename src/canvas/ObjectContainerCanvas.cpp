@@ -265,11 +265,15 @@ bool ObjectContainerCanvas::AddObjects(QByteArray text, QString* error) {
     if (!MapFile::read(std::move(text), content, error)) {
         return false;
     }
+    loadContent(std::move(content));
+    return true;
+}
+
+void ObjectContainerCanvas::loadContent(MapFile::Content&& content) {
     mDragEdit.reset();
     MapFile::load(*mDocument, std::move(content), window());
     Q_EMIT mapLoaded();
     Redraw();
-    return true;
 }
 
 // ---- Mouse and context menu ----

@@ -17,6 +17,7 @@
 #include "canvas/ObjectIndex.h"
 #include "document/CanvasObject.h"
 #include "document/MapDocument.h"
+#include "document/MapFile.h"
 #include "document/ObjectKinds.h"
 
 class PicturePyramid;
@@ -137,6 +138,8 @@ public:
     // copy of them is held). The whole text is checked first: a text that cannot be loaded
     // changes nothing, returns false and says why in error.
     bool AddObjects(QByteArray text, QString* error = nullptr);
+    // Replaces the map by what a map file held, once it was read and checked whole.
+    void loadContent(MapFile::Content&& content);
     void DeselectAll();
     QByteArray getAllCanvasObjects() const;
     void MoveGridHorizontal(qint64 offset);

@@ -4,6 +4,8 @@
 #include <array>
 #include <cstring>
 
+#include "platform/LargeMemory.h"
+
 namespace Base64Lines {
 namespace {
 
@@ -91,6 +93,17 @@ QByteArray encode(QByteArrayView bytes) {
     return text;
 }
 
+char* PieceEncoder::encode(QByteArrayView bytes, char* out) {
+    if (bytes.isEmpty()) {
+        return out;
+    }
+    if (!mFirst) {
+        out = std::copy(mBreak.begin(), mBreak.end(), out);
+    }
+    mFirst = false;
+    return Base64Lines::encode(bytes, out, mBreak);
+}
+
 void Decoder::start(qsizetype sizeHint) {
     mUsed = 0;
     mAcc = 0;
@@ -98,8 +111,10 @@ void Decoder::start(qsizetype sizeHint) {
     mPads = 0;
     mEnded = false;
     mBad = false;
+    ++mStarts;
     if (mOut.size() < sizeHint) {
         mOut.resize(sizeHint);  // untouched pages cost nothing until they are written
+        LargeMemory::adviseHuge(mOut.data(), static_cast<size_t>(mOut.size()));
     }
 }
 
@@ -171,7 +186,6 @@ bool Decoder::finish() {
 
 QByteArray Decoder::take() {
     mOut.truncate(mUsed);
-    mOut.squeeze();
     mUsed = 0;
     return std::move(mOut);
 }
@@ -179,6 +193,7 @@ QByteArray Decoder::take() {
 void Decoder::reserve(qsizetype more) {
     if (mOut.size() - mUsed < more) {
         mOut.resize(std::max(mOut.size() * 2, mUsed + more));
+        LargeMemory::adviseHuge(mOut.data(), static_cast<size_t>(mOut.size()));
     }
 }
 

@@ -21,6 +21,24 @@ char* encode(QByteArrayView bytes, char* out, std::string_view lineBreak);
 // The same as a new byte array, with CR LF between lines.
 QByteArray encode(QByteArrayView bytes);
 
+// Encodes bytes that arrive in pieces into one text of base64 lines: every piece but the last
+// must hold whole lines (a multiple of kLineBytes).
+class PieceEncoder {
+public:
+    explicit PieceEncoder(std::string_view lineBreak) : mBreak(lineBreak) {}
+    // Room that encode() needs for a piece of that many bytes.
+    qsizetype room(qsizetype byteCount) const {
+        return encodedSize(byteCount, static_cast<qsizetype>(mBreak.size())) +
+               static_cast<qsizetype>(mBreak.size());
+    }
+    // Writes the piece's lines, after a line break when lines came before; returns the end.
+    char* encode(QByteArrayView bytes, char* out);
+
+private:
+    std::string_view mBreak;
+    bool mFirst = true;
+};
+
 // Decodes base64 text that arrives in pieces, skipping CR and LF, into a growing buffer.
 // Padding may be left out; anything after the padding, or any other character, is an error.
 class Decoder {
@@ -30,8 +48,13 @@ public:
     void feed(const char* text, size_t length);
     // Ends the text; false when it was not base64.
     bool finish();
-    // The decoded bytes; the decoder is empty afterwards.
+    // The decoded bytes; the decoder is empty afterwards. Room set aside and not used stays
+    // with them, untouched (a picture's bytes are not copied to shed it).
     QByteArray take();
+    // The bytes decoded so far of the text being decoded; the view lasts until the next feed.
+    QByteArrayView decoded() const { return {mOut.constData(), mUsed}; }
+    // How many texts were started: tells a new text from the one before.
+    int starts() const { return mStarts; }
 
 private:
     void reserve(qsizetype more);
@@ -44,6 +67,7 @@ private:
     int mPads = 0;
     bool mEnded = false;  // the padding closed the text
     bool mBad = false;
+    int mStarts = 0;
 };
 
 // Decodes a whole base64 text, skipping line breaks; false when it is not base64.

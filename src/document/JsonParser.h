@@ -129,6 +129,8 @@ public:
 
     // The last "background" string was base64 text.
     bool backgroundOk() const { return mBackgroundOk; }
+    // The parser is inside the top-level "background" string, whose text goes to the decoder.
+    bool inBackground() const { return mInBackground; }
 
 private:
     bool diverting() const { return mBackground && mDepth == 1 && mKeyIsBackground; }

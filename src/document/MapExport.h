@@ -4,6 +4,7 @@
 #include <QString>
 
 class MapDocument;
+class Progress;
 
 // Draws the map off screen for the JPEG export: the background picture, every object cut off
 // at its own box with its caption under it, and the title line at the bottom left. No grid,
@@ -12,12 +13,29 @@ class MapExport {
 public:
     // The resolution at which the export measures text when no screen tells one.
     static constexpr int kDefaultDpi = 96;
+    // How many rows writeJpeg draws and encodes at a time.
+    static constexpr int kBandRows = 64;
 
     // The export picture, the size of the map's background picture; a null picture when the
     // map has no background. Text is measured at dpiX x dpiY (the canvas's resolution), so
     // captions come out at the size the canvas shows them. The map is not changed.
     static QImage render(const MapDocument& map, const QString& title, int dpiX = kDefaultDpi,
                          int dpiY = kDefaultDpi);
+
+    // Writes the export picture as a JPEG file, the bytes that Pictures::saveJpeg writes of
+    // render()'s picture, without ever holding that picture: it is drawn a band of bandRows
+    // rows at a time, each band handed to the encoder before the next is drawn, and the file
+    // is written as it grows through a temporary file that replaces the earlier file only at
+    // the end. The progress counts rows; when it says stop, the write ends with kCancelled and
+    // the earlier file stays as it was. False, with the reason in error, when nothing was
+    // written.
+    static bool writeJpeg(const MapDocument& map, const QString& title, int dpiX, int dpiY,
+                          const QString& path, QString* error = nullptr,
+                          Progress* progress = nullptr, int bandRows = kBandRows);
+
     // The title line: "Marvane Map Tool v " and the version.
     static QString title();
+
+    static constexpr char kNoBackground[] = "There is no background image in this Map File.";
+    static constexpr char kCancelled[] = "The export was cancelled.";
 };

@@ -13,6 +13,7 @@
 // This header holds what the writer and the reader share: the keys, the reader of a file's
 // bytes and the loading of what it read into a map.
 class MapDocument;
+class Progress;
 class QObject;
 
 namespace MapFile {
@@ -60,6 +61,15 @@ struct Content {
 // it is parsed (move it in).
 bool read(QByteArray utf8, Content& content, QString* error = nullptr);
 
+// Reads a map file as read() reads its text, a piece at a time from the file, so that neither
+// the file's text nor the whole base64 text is ever held: what is kept is the picture and the
+// background's bytes. A BMP background that declares a picture larger than the program opens
+// is refused from its header, before the picture's memory is asked for. The file is refused
+// as TextFile::readBytes refuses it. The progress counts the file's bytes; when it says stop,
+// the read ends with kCancelled.
+bool readFile(const QString& path, Content& content, QString* error = nullptr,
+              Progress* progress = nullptr);
+
 // Replaces the map by what a file held, as File > Open does: the map is emptied, the settings
 // are read in the file's order through their setters (the first one missing or unreadable
 // ends them, and the widths and sizes fall back to the canvas's start values), the background
@@ -79,5 +89,6 @@ inline constexpr char kBadBase64[] =
     "The file's background picture is damaged: it is not base64 text.";
 inline constexpr char kBadPicture[] = "The file's background picture cannot be read.";
 inline constexpr char kNoMemory[] = "There is not enough memory to open the file.";
+inline constexpr char kCancelled[] = "Opening the file was cancelled.";
 
 }  // namespace MapFile

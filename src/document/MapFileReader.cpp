@@ -1,4 +1,8 @@
+#include <algorithm>
+#include <array>
+#include <cstring>
 #include <new>
+#include <optional>
 #include <string>
 
 #include "document/JsonParser.h"
@@ -6,7 +10,10 @@
 #include "document/MapDocument.h"
 #include "document/MapFile.h"
 #include "document/ObjectKinds.h"
+#include "platform/BmpRows.h"
 #include "platform/Pictures.h"
+#include "platform/Progress.h"
+#include "platform/TextFile.h"
 
 namespace MapFile {
 namespace {
@@ -17,19 +24,55 @@ void setError(QString* error, const QString& reason) {
     }
 }
 
-// Feeds a map file's UTF-8 text to the parser in pieces.
+// Feeds a map file's UTF-8 text to the parser in pieces. The background's base64 text is
+// decoded as it streams past, and a BMP of the kind this program writes is decoded from those
+// bytes into the picture row by row as they arrive.
 class Reader {
 public:
-    explicit Reader(qsizetype textSize)
-        : mParser(boost::json::parse_options{}, &mDecoder, textSize / 4 * 3 + 3) {}
+    explicit Reader(qint64 textSize)
+        : mParser(boost::json::parse_options{}, &mDecoder,
+                  static_cast<qsizetype>(textSize / 4 * 3 + 3)) {}
 
+    // False when the text cannot be a map file that opens; then why says so, or is empty when
+    // the text is not JSON.
     bool write(const char* data, size_t size) {
-        boost::json::error_code ec;
-        const size_t used = mParser.write_some(true, data, size, ec);
-        return !ec && used == size;  // less was used: more text follows the JSON value
+        const char* const end = data + size;
+        while (data < end) {
+            // Inside the background's text, base64 characters and the escaped line breaks go
+            // straight to the decoder: they are valid JSON string characters that the parser
+            // would only pass on. Anything else goes through the parser, which takes up the
+            // string where this left off.
+            if (mParser.handler().inBackground() && mPlainTail) {
+                data = decodeBase64(data, end);
+                if (data == end) {
+                    break;
+                }
+            }
+            // In slices, so that the rows are decoded while the bytes are still in the cache.
+            constexpr size_t kSlice = 256 * 1024;
+            const size_t count = std::min(kSlice, static_cast<size_t>(end - data));
+            boost::json::error_code ec;
+            const size_t used = mParser.write_some(true, data, count, ec);
+            if (ec || used != count) {
+                return false;  // less was used: more text follows the JSON value
+            }
+            // The parser holds no part of an escape sequence or of a UTF-8 character when the
+            // slice ends in plain characters.
+            mPlainTail = std::all_of(data + count - std::min<size_t>(count, 6), data + count,
+                                     [](char c) { return c != '\\' && (c & 0x80) == 0; });
+            data += count;
+            if (!readRows()) {
+                return false;
+            }
+        }
+        return readRows();
     }
 
     bool finish(Content& content, QString* error) {
+        if (!mWhy.isEmpty()) {
+            setError(error, mWhy);
+            return false;
+        }
         boost::json::error_code ec;
         mParser.write_some(false, nullptr, 0, ec);
         if (ec || !mParser.done()) {
@@ -52,16 +95,81 @@ public:
             return false;
         }
         content.members.erase(kBackground);
+        if (mRows.state() == BmpRows::Reader::State::Done) {
+            content.background = mRows.take();
+        }
+        mRows = {};  // a picture cut short is decoded the usual way, from its whole bytes
         content.backgroundBytes = mDecoder.take();
         return true;
     }
 
+    // Why the text was refused while it was read (empty: it is not JSON).
+    const QString& why() const { return mWhy; }
+
 private:
+    // Decodes base64 characters and \\r, \\n escapes; returns where the first other character
+    // (or an escape that the piece cuts off) starts.
+    const char* decodeBase64(const char* p, const char* end) {
+        while (p < end) {
+            const char* run = p;
+            while (p < end && kBase64[static_cast<unsigned char>(*p)]) {
+                ++p;
+            }
+            if (p > run) {
+                mDecoder.feed(run, static_cast<size_t>(p - run));
+            }
+            if (end - p >= 2 && p[0] == '\\' && (p[1] == 'r' || p[1] == 'n')) {
+                p += 2;
+                continue;
+            }
+            break;
+        }
+        mPlainTail = false;
+        return p;
+    }
+
+    static constexpr std::array<bool, 256> kBase64 = [] {
+        std::array<bool, 256> table{};
+        for (const char c : std::string_view(
+                 "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/=")) {
+            table[static_cast<unsigned char>(c)] = true;
+        }
+        return table;
+    }();
+
+    bool readRows() {
+        if (mDecoder.starts() == 0) {
+            return true;
+        }
+        if (mDecoder.starts() != mRowsOf) {
+            mRows = {};  // a later "background" member: the last one counts
+            mRowsOf = mDecoder.starts();
+        }
+        const QByteArrayView bytes = mDecoder.decoded();
+        switch (mRows.feed(bytes.data(), bytes.size())) {
+            case BmpRows::Reader::State::Refused:
+                mWhy = QString::fromLatin1(kBadPicture) + u' ' + mRows.why();
+                return false;
+            case BmpRows::Reader::State::NoMemory:
+                mWhy = QString::fromLatin1(kNoMemory);
+                return false;
+            default:
+                return true;
+        }
+    }
+
     Base64Lines::Decoder mDecoder;
     JsonParsing::Parser mParser;
+    BmpRows::Reader mRows;
+    int mRowsOf = 0;
+    bool mPlainTail = false;
+    QString mWhy;
 };
 
 bool decodePicture(Content& content, QString* error) {
+    if (!content.background.isNull()) {
+        return true;  // decoded while it was read
+    }
     QString why;
     content.background = Pictures::decode(content.backgroundBytes, &why);
     if (content.background.isNull()) {
@@ -87,20 +195,63 @@ bool guarded(QString* error, Read read) {
     }
     return false;
 }
+
+// The text's first bytes: a byte order mark is skipped.
+qsizetype markLength(const char* data, qint64 size) {
+    return size >= 3 && std::memcmp(data, "\xEF\xBB\xBF", 3) == 0 ? 3 : 0;
+}
 }  // namespace
 
 bool read(QByteArray utf8, Content& content, QString* error) {
     return guarded(error, [&] {
-        const qsizetype bom = utf8.startsWith("\xEF\xBB\xBF") ? 3 : 0;
+        const qsizetype bom = markLength(utf8.constData(), utf8.size());
         Reader reader(utf8.size());
         const bool written =
             reader.write(utf8.constData() + bom, static_cast<size_t>(utf8.size() - bom));
         utf8 = QByteArray();  // parsed: the text is no longer needed
         if (!written) {
-            setError(error, QString::fromLatin1(kNotJson));
+            setError(error, reader.why().isEmpty() ? QString::fromLatin1(kNotJson) : reader.why());
             return false;
         }
         return reader.finish(content, error) && decodePicture(content, error);
+    });
+}
+
+bool readFile(const QString& path, Content& content, QString* error, Progress* progress) {
+    return guarded(error, [&] {
+        std::optional<Reader> reader;
+        bool refused = false;
+        bool cancelled = false;
+        const auto take = [&](const char* data, qint64 size, qint64 done, qint64 total) {
+            if (!reader) {
+                reader.emplace(total);
+                const qsizetype bom = markLength(data, size);
+                data += bom;
+                size -= bom;
+            }
+            if (!reader->write(data, static_cast<size_t>(size))) {
+                refused = true;
+                return false;
+            }
+            if (!Progress::tell(progress, done, total)) {
+                cancelled = true;
+                return false;
+            }
+            return true;
+        };
+        if (!TextFile::readPieces(path, take, error)) {
+            if (cancelled) {
+                setError(error, QString::fromLatin1(kCancelled));
+            } else if (refused) {
+                setError(error,
+                         reader->why().isEmpty() ? QString::fromLatin1(kNotJson) : reader->why());
+            }
+            return false;
+        }
+        if (!reader) {
+            reader.emplace(0);  // an empty file
+        }
+        return reader->finish(content, error) && decodePicture(content, error);
     });
 }
 

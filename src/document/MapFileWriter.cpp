@@ -1,11 +1,16 @@
 #include "document/MapFileWriter.h"
 
+#include <algorithm>
 #include <string>
+
+#include "document/Base64Lines.h"
 
 #include "document/JsonWriter.h"
 #include "document/MapDocument.h"
 #include "document/MapFile.h"
+#include "platform/BmpRows.h"
 #include "platform/Pictures.h"
+#include "platform/Progress.h"
 #include "platform/TextFile.h"
 
 QByteArray MapFile::objectsText(const MapDocument& map) {
@@ -39,32 +44,22 @@ QByteArray MapFile::objectsText(const MapDocument& map) {
     return text;
 }
 
-QByteArray MapFileWriter::documentText(const MapDocument& map, QString* error) {
-    if (!map.hasBackground()) {
-        if (error) {
-            *error = QString::fromLatin1(kNoBackground);
-        }
-        return {};
-    }
-    const QByteArray bmp = Pictures::encodeBmp(map.background());
-    if (bmp.isEmpty()) {
-        if (error) {
-            *error = QStringLiteral("The background picture could not be encoded as BMP.");
-        }
-        return {};
-    }
+namespace {
+// The document's text, the background's value written as the empty string; returns where
+// that value starts.
+qsizetype writeDocument(const MapDocument& map, QByteArrayView bmp, QByteArray& text) {
     const QByteArray objects = MapFile::objectsText(map);
     const MapSettings& settings = map.settings();
 
     // The base64 text is written straight into the file's bytes, which are sized for it up
     // front; the rest is small (the objects' text at most doubles when escaped).
-    QByteArray text;
     text.reserve(MapFile::JsonWriter::base64LinesSize(bmp.size()) + 2 * objects.size() + 512);
     MapFile::JsonWriter json(text);
     json.beginObject();
     json.key(MapFile::kObjects);
     json.string(QByteArrayView(objects));
     json.key(MapFile::kBackground);
+    const qsizetype background = text.size();
     json.base64Lines(bmp);
     json.key(MapFile::kGridSize);
     json.integer(settings.GridSize);
@@ -88,13 +83,76 @@ QByteArray MapFileWriter::documentText(const MapDocument& map, QString* error) {
     json.integer(settings.SlalomWidth);
     json.endObject();
     text += '\n';
+    return background;
+}
+
+void setError(QString* error, const QString& reason) {
+    if (error) {
+        *error = reason;
+    }
+}
+
+// A line break of base64 text inside a JSON string.
+constexpr std::string_view kEscapedBreak = "\\r\\n";
+}  // namespace
+
+QByteArray MapFileWriter::documentText(const MapDocument& map, QString* error) {
+    if (!map.hasBackground()) {
+        setError(error, QString::fromLatin1(kNoBackground));
+        return {};
+    }
+    const QByteArray bmp = Pictures::encodeBmp(map.background());
+    if (bmp.isEmpty()) {
+        setError(error, QStringLiteral("The background picture could not be encoded as BMP."));
+        return {};
+    }
+    QByteArray text;
+    writeDocument(map, bmp, text);
     return text;
 }
 
-bool MapFileWriter::write(const MapDocument& map, const QString& path, QString* error) {
-    const QByteArray text = documentText(map, error);
-    if (text.isEmpty()) {
+bool MapFileWriter::write(const MapDocument& map, const QString& path, QString* error,
+                          Progress* progress, qsizetype pieceBytes) {
+    if (!map.hasBackground()) {
+        setError(error, QString::fromLatin1(kNoBackground));
         return false;
     }
-    return TextFile::writeReplace(path, text, error);
+    const QImage& picture = map.background();
+    if (!BmpRows::Writer::writes(picture)) {
+        const QByteArray text = documentText(map, error);
+        return !text.isEmpty() && TextFile::writeReplace(path, text, error);
+    }
+
+    // The text around the background's value, which goes between its quotes.
+    QByteArray text;
+    const qsizetype at = writeDocument(map, {}, text) + 1;
+    const QByteArrayView head(text.constData(), at);
+    const QByteArrayView tail(text.constData() + at, text.size() - at);
+
+    BmpRows::Writer bmp(picture);
+    const qint64 total = text.size() + Base64Lines::encodedSize(bmp.size(), kEscapedBreak.size());
+    // Whole lines of BMP bytes at a time, so that each piece ends at a line's end.
+    const qsizetype lines = std::max<qsizetype>(1, pieceBytes / Base64Lines::kLineChars);
+    QByteArray bytes(lines * Base64Lines::kLineBytes, Qt::Uninitialized);
+    Base64Lines::PieceEncoder base64(kEscapedBreak);
+    QByteArray out(base64.room(bytes.size()), Qt::Uninitialized);
+
+    TextFile::SafeWrite file(path);
+    if (!file.open(error) || !file.write(head.data(), head.size(), error)) {
+        return false;
+    }
+    qint64 done = head.size();
+    while (const qsizetype count = bmp.read(bytes.data(), bytes.size())) {
+        const char* end = base64.encode(QByteArrayView(bytes.constData(), count), out.data());
+        if (!file.write(out.constData(), end - out.constData(), error)) {
+            return false;
+        }
+        done += end - out.constData();
+        if (!Progress::tell(progress, done, total)) {
+            file.cancel();
+            setError(error, QString::fromLatin1(kCancelled));
+            return false;
+        }
+    }
+    return file.write(tail.data(), tail.size(), error) && file.commit(error);
 }

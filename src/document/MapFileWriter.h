@@ -4,6 +4,7 @@
 #include <QString>
 
 class MapDocument;
+class Progress;
 
 // Writes a map as a map file: one compact JSON object with the objects, the background
 // picture as base64 BMP in MIME lines and the ten map settings, then "\n".
@@ -13,10 +14,22 @@ public:
     // picture or the picture cannot be encoded.
     static QByteArray documentText(const MapDocument& map, QString* error = nullptr);
     // Writes the file through a temporary file that replaces it only once everything was
-    // written, so a failed save leaves an earlier file as it was. False, with the reason in
-    // error, when nothing was written.
-    static bool write(const MapDocument& map, const QString& path, QString* error = nullptr);
+    // written, so a failed or cancelled save leaves an earlier file as it was. False, with the
+    // reason in error, when nothing was written.
+    //
+    // The bytes are documentText's, made a piece at a time: the picture's rows become BMP
+    // bytes, base64 lines and the escaped JSON string in pieces of about pieceBytes, each
+    // written before the next is made, so the save holds no whole BMP or text. (A picture in
+    // a format that is not written row by row is encoded whole first.) The progress counts the
+    // file's bytes; when it says stop, the write ends with kCancelled.
+    static bool write(const MapDocument& map, const QString& path, QString* error = nullptr,
+                      Progress* progress = nullptr, qsizetype pieceBytes = kPieceBytes);
+
+    // About how many bytes of the file are made and written at a time.
+    static constexpr qsizetype kPieceBytes = 256 * 1024;
 
     // The reason documentText gives when the map has no background picture.
     static constexpr char kNoBackground[] = "There is no background image in this Map File.";
+    // The reason write gives when the progress said stop.
+    static constexpr char kCancelled[] = "Saving the file was cancelled.";
 };

@@ -1,10 +1,16 @@
 #include "platform/Dialogs.h"
 
+#include <algorithm>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEvent>
 #include <QEventLoop>
 #include <QFileDialog>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPointer>
+#include <QProgressDialog>
 #include <QWidget>
 
 namespace {
@@ -82,4 +88,110 @@ void QtDialogs::showModal(QWidget* window) {
 
 QAction* QtDialogs::popup(QMenu* menu, const QPoint& globalPos) {
     return menu->exec(globalPos);
+}
+
+namespace {
+// Qt's progress dialog, its bar in thousandths (a count of bytes can pass an int).
+class QtProgressWindow : public Dialogs::ProgressWindow {
+public:
+    QtProgressWindow(QWidget* parent, const QString& label)
+        : mDialog(label, QStringLiteral("Cancel"), 0, kSteps, parent) {
+        mDialog.setWindowModality(Qt::WindowModal);
+        mDialog.setMinimumDuration(0);
+        mDialog.setAutoClose(false);
+        mDialog.setAutoReset(false);
+        mDialog.show();
+    }
+    void show(qint64 done, qint64 total) override {
+        mDialog.setValue(
+            total > 0 ? static_cast<int>(std::clamp<qint64>(done * kSteps / total, 0, kSteps)) : 0);
+    }
+    bool cancelled() override { return mDialog.wasCanceled(); }
+
+private:
+    static constexpr int kSteps = 1000;
+    QProgressDialog mDialog;
+};
+}  // namespace
+
+std::unique_ptr<Dialogs::ProgressWindow> QtDialogs::progress(QWidget* parent,
+                                                             const QString& label) {
+    return std::make_unique<QtProgressWindow>(parent, label);
+}
+
+qint64 QtDialogs::clockMs() {
+    static QElapsedTimer clock;
+    if (!clock.isValid()) {
+        clock.start();
+    }
+    return clock.elapsed();
+}
+
+LongWork::LongWork(QWidget* window, const QString& label)
+    : mWindow(window), mLabel(label), mStart(Dialogs::get().clockMs()) {
+    qApp->installEventFilter(this);
+}
+
+LongWork::~LongWork() {
+    qApp->removeEventFilter(this);
+    mProgress.reset();
+    if (mBusy) {
+        QApplication::restoreOverrideCursor();
+    }
+}
+
+bool LongWork::step(qint64 done, qint64 total) {
+    const qint64 elapsed = Dialogs::get().clockMs() - mStart;
+    if (!mBusy && elapsed >= kBusyAfterMs) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        mBusy = true;
+    }
+    if (!mProgress && elapsed >= kProgressAfterMs && done < total) {
+        mProgress = Dialogs::get().progress(mWindow, mLabel);
+    }
+    if (mProgress) {
+        mProgress->show(done, total);
+    }
+    QCoreApplication::processEvents();
+    if (mProgress && mProgress->cancelled()) {
+        mCancelled = true;
+    }
+    return !mCancelled;
+}
+
+bool LongWork::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseMove:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::ShortcutOverride:
+        case QEvent::Shortcut:
+        case QEvent::Wheel:
+        case QEvent::ContextMenu:
+        case QEvent::TouchBegin:
+        case QEvent::TouchUpdate:
+        case QEvent::TouchEnd:
+        case QEvent::DragEnter:
+        case QEvent::DragMove:
+        case QEvent::Drop:
+        case QEvent::Close:
+            break;
+        default:
+            return false;
+    }
+    // Every window of the program waits (the palettes change the map too); a modal window
+    // opened meanwhile, such as the progress window, answers.
+    if (watched->isWidgetType()) {
+        const QWidget* top = static_cast<QWidget*>(watched)->window();
+        if (top == QApplication::activeModalWidget()) {
+            return false;
+        }
+    } else if (event->type() != QEvent::Shortcut) {
+        return false;
+    }
+    event->ignore();
+    return true;
 }

@@ -1,7 +1,11 @@
 #pragma once
 
+#include <QObject>
+#include <QPointer>
 #include <QString>
 #include <memory>
+
+#include "platform/Progress.h"
 
 class QAction;
 class QMenu;
@@ -14,6 +18,17 @@ class QWidget;
 class Dialogs {
 public:
     enum class Answer { Yes, No, Cancel };
+
+    // A progress window of long work: a label, a bar and Cancel, modal to its parent while it
+    // lives.
+    class ProgressWindow {
+    public:
+        virtual ~ProgressWindow() = default;
+        // Moves the bar to done of total.
+        virtual void show(qint64 done, qint64 total) = 0;
+        // True once the user chose Cancel.
+        virtual bool cancelled() = 0;
+    };
 
     virtual ~Dialogs() = default;
 
@@ -31,6 +46,10 @@ public:
     virtual void showModal(QWidget* window) = 0;
     // Shows the popup menu at a global position; returns the chosen item or none.
     virtual QAction* popup(QMenu* menu, const QPoint& globalPos) = 0;
+    // Opens a progress window with the label over the parent.
+    virtual std::unique_ptr<ProgressWindow> progress(QWidget* parent, const QString& label) = 0;
+    // Milliseconds on a clock that only goes forward: how long work has taken so far.
+    virtual qint64 clockMs() = 0;
 
     // The implementation in use (Qt's dialogs unless another was installed).
     static Dialogs& get();
@@ -47,4 +66,37 @@ public:
     QString saveFile(QWidget* parent, const QString& filter, const QString& proposedName) override;
     void showModal(QWidget* window) override;
     QAction* popup(QMenu* menu, const QPoint& globalPos) override;
+    std::unique_ptr<ProgressWindow> progress(QWidget* parent, const QString& label) override;
+    qint64 clockMs() override;
+};
+
+// Watches one long file command of a window, as the work tells its steps: past kBusyAfterMs
+// the mouse pointer shows the program busy, past kProgressAfterMs (and while more than a step
+// is left) a progress window with Cancel opens through Dialogs. The work runs on the GUI
+// thread in slices: between steps the windows repaint and the progress window answers, while
+// the mouse, keys and closing of every other window wait until the work is over, so nothing
+// changes the map while it is read or written and the command's effects come in their usual
+// order. Made on the GUI thread, for the duration of the command.
+class LongWork : public QObject, public Progress {
+public:
+    static constexpr qint64 kBusyAfterMs = 100;
+    static constexpr qint64 kProgressAfterMs = 500;
+
+    LongWork(QWidget* window, const QString& label);
+    ~LongWork() override;
+
+    bool step(qint64 done, qint64 total) override;
+    // True once the user cancelled the work.
+    bool cancelled() const { return mCancelled; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QPointer<QWidget> mWindow;
+    QString mLabel;
+    qint64 mStart;
+    bool mBusy = false;
+    bool mCancelled = false;
+    std::unique_ptr<Dialogs::ProgressWindow> mProgress;
 };

@@ -18,8 +18,9 @@ int clampSide(qint64 side) {
 
 // The first bytes of a picture file, enough for every check made before decoding.
 constexpr qint64 kHeadBytes = 34;
+}  // namespace
 
-bool refuseIfTooLarge(qint64 width, qint64 height, QString* error) {
+bool Pictures::refuseIfTooLarge(qint64 width, qint64 height, QString* error) {
     if (width <= Pictures::kMaxBackgroundSide && height <= Pictures::kMaxBackgroundSide) {
         return false;
     }
@@ -33,6 +34,7 @@ bool refuseIfTooLarge(qint64 width, qint64 height, QString* error) {
     return true;
 }
 
+namespace {
 // A GIF's logical screen, which is the size of the picture that decoding it gives, from its
 // header: bytes 6 to 9 hold the width and height, little-endian. An invalid size when the
 // bytes are not a GIF header.
@@ -92,12 +94,12 @@ QImage readFrom(QImageReader& reader, const QByteArray& head, qint64 fileSize, Q
     // The size that the reader gives for a GIF is that of its first frame, yet decoding
     // gives a picture of the whole logical screen, which can be far larger.
     const QSize screen = gifScreenSize(head);
-    if (screen.isValid() && refuseIfTooLarge(screen.width(), screen.height(), error)) {
+    if (screen.isValid() && Pictures::refuseIfTooLarge(screen.width(), screen.height(), error)) {
         return {};
     }
     // The reader gives no size at all for a BMP whose sides multiply to more than it takes.
     const std::optional<BmpHeader> bmp = bmpHeader(head);
-    if (bmp && refuseIfTooLarge(bmp->width, bmp->height, error)) {
+    if (bmp && Pictures::refuseIfTooLarge(bmp->width, bmp->height, error)) {
         return {};
     }
     // The reader leaves the rows that a BMP cut short does not hold as the memory was before.
@@ -109,7 +111,8 @@ QImage readFrom(QImageReader& reader, const QByteArray& head, qint64 fileSize, Q
     }
     // A BMP stored top down has a negative height, which the reader reports as it is.
     const QSize size = reader.size();
-    if (refuseIfTooLarge(std::abs(qint64{size.width()}), std::abs(qint64{size.height()}), error)) {
+    if (Pictures::refuseIfTooLarge(std::abs(qint64{size.width()}), std::abs(qint64{size.height()}),
+                                   error)) {
         return {};
     }
     // Nor does it set the pixels that a run-length BMP skips: it reads into a cleared picture
@@ -129,7 +132,7 @@ QImage readFrom(QImageReader& reader, const QByteArray& head, qint64 fileSize, Q
         return {};
     }
     // Any other format whose header does not tell the decoded size.
-    if (refuseIfTooLarge(image.width(), image.height(), error)) {
+    if (Pictures::refuseIfTooLarge(image.width(), image.height(), error)) {
         return {};
     }
     return image;

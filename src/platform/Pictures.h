@@ -38,6 +38,9 @@ public:
     // Saves the picture as a JPEG file at the encoder's default quality, through a temporary
     // file, so a failed write leaves an earlier file as it was.
     static bool saveJpeg(const QImage& picture, const QString& path, QString* error = nullptr);
+    // True, saying why in error, when a picture of that size is larger than
+    // kMaxBackgroundSide either way.
+    static bool refuseIfTooLarge(qint64 width, qint64 height, QString* error);
     // Raises Qt's image allocation limit so that site pictures of kMaxBackgroundSide each way
     // can be decoded.
     static void allowLargePictures();

@@ -4,8 +4,13 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QSaveFile>
+#include <algorithm>
 #include <array>
 #include <new>
+
+#if defined(__linux__)
+#include <fcntl.h>
+#endif
 
 namespace {
 void setError(QString* error, const QString& text) {
@@ -82,14 +87,24 @@ bool TextFile::isNotOrdinaryFile(const QString& path, QString* error) {
     return true;
 }
 
-bool TextFile::readBytes(const QString& path, QByteArray& bytes, QString* error, qint64 maxBytes) {
+namespace {
+// Opens an ordinary file for reading; false, saying why, for anything else.
+bool openOrdinaryFile(QFile& file, QString* error) {
     // Checked before opening: opening a pipe for reading waits until someone writes to it.
-    if (isNotOrdinaryFile(path, error)) {
+    if (TextFile::isNotOrdinaryFile(file.fileName(), error)) {
         return false;
     }
-    QFile file(path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
         setError(error, file.errorString());
+        return false;
+    }
+    return true;
+}
+}  // namespace
+
+bool TextFile::readBytes(const QString& path, QByteArray& bytes, QString* error, qint64 maxBytes) {
+    QFile file(path);
+    if (!openOrdinaryFile(file, error)) {
         return false;
     }
     try {
@@ -114,37 +129,109 @@ bool TextFile::readUtf8(const QString& path, QString& text, QString* error, qint
     return true;
 }
 
-bool TextFile::writeReplace(const QString& path, const QByteArray& bytes, QString* error) {
+bool TextFile::readPieces(const QString& path, const PieceTaker& take, QString* error,
+                          qint64 maxBytes, qint64 pieceBytes) {
+    QFile file(path);
+    if (!openOrdinaryFile(file, error)) {
+        return false;
+    }
+    const qint64 size = file.size();
+    if (size > maxBytes) {
+        setError(error, tooLargeMessage(size, maxBytes));
+        return false;
+    }
+    try {
+        QByteArray piece(static_cast<qsizetype>(std::min(pieceBytes, std::max<qint64>(size, 4096))),
+                         Qt::Uninitialized);
+        qint64 done = 0;
+        for (;;) {
+            const qint64 count = file.read(piece.data(), piece.size());
+            if (count < 0) {
+                setError(error, file.errorString());
+                return false;
+            }
+            if (count == 0) {
+                return true;
+            }
+            // The file may grow while it is read, or be one of the kernel's files that show a
+            // size of 0.
+            if (done + count > maxBytes) {
+                setError(error, tooLargeMessage(done + count, maxBytes));
+                return false;
+            }
+            done += count;
+            if (!take(piece.constData(), count, done, std::max(size, done))) {
+                return false;
+            }
+        }
+    } catch (const std::bad_alloc&) {
+        setError(error, noMemoryMessage());
+        return false;
+    }
+}
+
+TextFile::SafeWrite::SafeWrite(const QString& path) : mPath(path), mFile(path) {}
+
+// QSaveFile removes its temporary file when it goes without a commit.
+TextFile::SafeWrite::~SafeWrite() = default;
+
+bool TextFile::SafeWrite::open(QString* error) {
     // Replacing a device or a pipe with an ordinary file would break it for every other
     // program; a folder cannot be replaced.
-    if (isNotOrdinaryFile(path, error)) {
+    if (isNotOrdinaryFile(mPath, error)) {
         return false;
     }
     // A file whose every write permission is off was made read-only on purpose. The
     // replace-write would get past that (it renames over the file), and so would root.
-    const QFileInfo target(path);
+    const QFileInfo target(mPath);
     if (target.exists() &&
         !(target.permissions() & (QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther))) {
         setError(error, QStringLiteral("The file is read-only."));
         return false;
     }
-    QSaveFile file(path);
     // Unbuffered, so that a short write (a full disk) shows in the count written; a buffered
     // write can report success for bytes that never reached the file.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-        setError(error, file.errorString());
-        return false;
-    }
-    if (file.write(bytes) != bytes.size()) {
-        setError(error, file.error() != QFileDevice::NoError
-                            ? file.errorString()
-                            : QStringLiteral("The disk may be full."));
-        file.cancelWriting();
-        return false;
-    }
-    if (!file.commit()) {
-        setError(error, file.errorString());
+    if (!mFile.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+        setError(error, mFile.errorString());
         return false;
     }
     return true;
+}
+
+bool TextFile::SafeWrite::write(const char* data, qint64 size, QString* error) {
+    if (mFile.write(data, size) != size) {
+        setError(error, mFile.error() != QFileDevice::NoError
+                            ? mFile.errorString()
+                            : QStringLiteral("The disk may be full."));
+        mFile.cancelWriting();
+        return false;
+    }
+    mWritten += size;
+#if defined(__linux__)
+    // Starts writing what was written so far to disk while the rest is made, so that the
+    // sync at commit has little left to wait for.
+    constexpr qint64 kFlushEvery = qint64{8} << 20;
+    if (mWritten - mFlushedTo >= kFlushEvery) {
+        sync_file_range(mFile.handle(), mFlushedTo, mWritten - mFlushedTo, SYNC_FILE_RANGE_WRITE);
+        mFlushedTo = mWritten;
+    }
+#endif
+    return true;
+}
+
+bool TextFile::SafeWrite::commit(QString* error) {
+    if (!mFile.commit()) {
+        setError(error, mFile.errorString());
+        return false;
+    }
+    return true;
+}
+
+void TextFile::SafeWrite::cancel() {
+    mFile.cancelWriting();
+}
+
+bool TextFile::writeReplace(const QString& path, const QByteArray& bytes, QString* error) {
+    SafeWrite file(path);
+    return file.open(error) && file.write(bytes, error) && file.commit(error);
 }

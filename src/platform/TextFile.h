@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QByteArray>
+#include <QSaveFile>
 #include <QString>
+#include <functional>
 
 #include "platform/Pictures.h"
 
@@ -42,4 +44,43 @@ public:
     // and left alone.
     static bool writeReplace(const QString& path, const QByteArray& bytes,
                              QString* error = nullptr);
+
+    // Reads the file as readBytes does, a piece of at most pieceBytes at a time, handing each
+    // piece to take with the count read so far and the file's size. Stops when take returns
+    // false (the caller then knows why; error is left alone). Only one piece is held at once.
+    static constexpr qint64 kPieceBytes = qint64{1} << 20;
+    using PieceTaker =
+        std::function<bool(const char* data, qint64 size, qint64 done, qint64 total)>;
+    static bool readPieces(const QString& path, const PieceTaker& take, QString* error = nullptr,
+                           qint64 maxBytes = kMaxReadBytes, qint64 pieceBytes = kPieceBytes);
+
+    // A file's new content written a piece at a time, replacing the file only at commit(), so
+    // that a failed or cancelled write leaves the earlier file as it was. The same checks as
+    // writeReplace. Destroying it without commit() leaves everything as it was.
+    class SafeWrite {
+    public:
+        explicit SafeWrite(const QString& path);
+        SafeWrite(const SafeWrite&) = delete;
+        SafeWrite& operator=(const SafeWrite&) = delete;
+        ~SafeWrite();
+
+        bool open(QString* error = nullptr);
+        bool write(const char* data, qint64 size, QString* error = nullptr);
+        bool write(const QByteArray& bytes, QString* error = nullptr) {
+            return write(bytes.constData(), bytes.size(), error);
+        }
+        // Syncs the new content to disk and puts it in the file's place.
+        bool commit(QString* error = nullptr);
+        // Drops what was written.
+        void cancel();
+        // The open file, for a writer that writes to a device (each write is checked by the
+        // writer: the file is unbuffered).
+        QIODevice& device() { return mFile; }
+
+    private:
+        QString mPath;
+        QSaveFile mFile;
+        qint64 mWritten = 0;
+        qint64 mFlushedTo = 0;
+    };
 };

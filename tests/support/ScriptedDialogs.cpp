@@ -22,6 +22,8 @@ const char* kindName(ScriptedDialogs::Kind kind) {
             return "modal window";
         case ScriptedDialogs::Kind::Popup:
             return "popup menu";
+        case ScriptedDialogs::Kind::Progress:
+            return "progress window";
     }
     return "?";
 }
@@ -163,4 +165,51 @@ QAction* ScriptedDialogs::popup(QMenu* menu, const QPoint&) {
     QTest::qFail(qPrintable(QStringLiteral("The menu has no item \"%1\"").arg(step.path)), __FILE__,
                  __LINE__);
     return nullptr;
+}
+
+void ScriptedDialogs::answerProgress(int cancelAfterSteps, std::function<void()> whileShown) {
+    Step step;
+    step.kind = Kind::Progress;
+    step.cancelAfter = cancelAfterSteps;
+    step.whileProgress = std::move(whileShown);
+    mScript.push_back(step);
+}
+
+namespace {
+class ScriptedProgress : public Dialogs::ProgressWindow {
+public:
+    ScriptedProgress(int cancelAfter, std::function<void()> whileShown, std::vector<int>& shown)
+        : mCancelAfter(cancelAfter), mWhileShown(std::move(whileShown)), mShown(shown) {
+        mShown.clear();
+    }
+    void show(qint64 done, qint64 total) override {
+        mShown.push_back(total > 0 ? static_cast<int>(done * 1000 / total) : 0);
+        if (mWhileShown) {
+            mWhileShown();
+        }
+    }
+    bool cancelled() override {
+        return mCancelAfter >= 0 && static_cast<int>(mShown.size()) >= mCancelAfter;
+    }
+
+private:
+    int mCancelAfter;
+    std::function<void()> mWhileShown;
+    std::vector<int>& mShown;
+};
+}  // namespace
+
+std::unique_ptr<Dialogs::ProgressWindow> ScriptedDialogs::progress(QWidget*, const QString& label) {
+    mCalls.push_back({Kind::Progress, label, {}, {}});
+    Step step;
+    if (!take(Kind::Progress, step)) {
+        return std::make_unique<ScriptedProgress>(-1, nullptr, mProgressShown);
+    }
+    return std::make_unique<ScriptedProgress>(step.cancelAfter, std::move(step.whileProgress),
+                                              mProgressShown);
+}
+
+qint64 ScriptedDialogs::clockMs() {
+    mClock += mMsPerReading;
+    return mClock;
 }

@@ -11,7 +11,7 @@
 // or of another kind than the next expected one, fails the running test.
 class ScriptedDialogs : public Dialogs {
 public:
-    enum class Kind { Message, Ask, OpenFile, SaveFile, Modal, Popup };
+    enum class Kind { Message, Ask, OpenFile, SaveFile, Modal, Popup, Progress };
 
     struct Call {
         Kind kind;
@@ -33,6 +33,14 @@ public:
     void answerModal(std::function<void(QWidget*)> whileShown = {});
     // Chooses the popup menu item with this text; empty text dismisses the menu.
     void answerPopup(const QString& itemText, std::function<void(QMenu*)> inspect = {});
+    // A progress window is expected; it answers Cancel once it has shown that many steps
+    // (never when negative). whileShown runs at every step it shows.
+    void answerProgress(int cancelAfterSteps = -1, std::function<void()> whileShown = {});
+    // The clock moves on by this many milliseconds each time it is read (0 at the start: work
+    // seems to take no time at all).
+    void slowClock(qint64 msPerReading) { mMsPerReading = msPerReading; }
+    // The steps the last progress window showed, as done / total in thousandths.
+    const std::vector<int>& progressShown() const { return mProgressShown; }
 
     // Every dialog shown so far, in order.
     const std::vector<Call>& calls() const { return mCalls; }
@@ -45,6 +53,8 @@ public:
     QString saveFile(QWidget* parent, const QString& filter, const QString& proposedName) override;
     void showModal(QWidget* window) override;
     QAction* popup(QMenu* menu, const QPoint& globalPos) override;
+    std::unique_ptr<ProgressWindow> progress(QWidget* parent, const QString& label) override;
+    qint64 clockMs() override;
 
 private:
     struct Step {
@@ -53,9 +63,14 @@ private:
         QString path;
         std::function<void(QWidget*)> whileShown;
         std::function<void(QMenu*)> inspect;
+        int cancelAfter = -1;
+        std::function<void()> whileProgress;
     };
     bool take(Kind kind, Step& step);
 
     std::deque<Step> mScript;
     std::vector<Call> mCalls;
+    qint64 mClock = 0;
+    qint64 mMsPerReading = 0;
+    std::vector<int> mProgressShown;
 };
