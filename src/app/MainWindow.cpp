@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <QLabel>
 #include <QResizeEvent>
+#include <QShortcut>
 #include <QStatusBar>
 #include <QToolButton>
 
@@ -198,6 +199,9 @@ void MainWindow::AddMenuHandlers() {
     handle(Menus->WindowGrid, &MainWindow::_WindowGrid_Action);
     handle(Menus->WindowObjectSize, &MainWindow::_WindowObjectSize_Action);
     handle(Menus->WindowRotate, &MainWindow::_WindowRotate_Action);
+    // Escape ends the canvas's tool in use (measuring, placing, ...).
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(escape, &QShortcut::activated, this, [this] { DrawingCanvas->escape(); });
     // Exit closes the main window the same way its close box does, with the same prompt.
     connect(Menus->FileQuit, &QAction::triggered, this, [this] { close(); });
 }

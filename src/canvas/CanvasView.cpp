@@ -11,6 +11,7 @@
 #include <array>
 #include <cmath>
 
+#include "canvas/CanvasTool.h"
 #include "canvas/ObjectContainerCanvas.h"
 #include "document/MapRenderer.h"
 #include "document/PicturePyramid.h"
@@ -485,6 +486,9 @@ void ObjectContainerCanvas::paintView(QPainter& g, const QRect& exposed) {
     paintBackground(g, area);
     g.setWorldTransform(viewTransform(), true);
     paintContent(g, viewTransform().inverted().mapRect(QRectF(area)), false);
+    if (mTool) {
+        mTool->paint(g, *this);
+    }
     g.restore();
 }
 

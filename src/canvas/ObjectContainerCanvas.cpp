@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "canvas/CanvasTool.h"
 #include "document/MapFile.h"
 #include "document/MapRenderer.h"
 #include "document/PicturePyramid.h"
@@ -71,6 +72,7 @@ ObjectContainerCanvas::ObjectContainerCanvas(QWidget* parent, MapDocument* docum
 }
 
 ObjectContainerCanvas::~ObjectContainerCanvas() {
+    mTool.reset();
     mDragEdit.reset();
     mScaling.waitForFinished();
 }
@@ -389,6 +391,10 @@ void ObjectContainerCanvas::mousePressEvent(QMouseEvent* event) {
         mPanFrom = event->position().toPoint();
         return;
     }
+    if (mTool) {
+        mTool->press(*this, toMap(event->position()), event->button());
+        return;
+    }
     if (event->button() != Qt::LeftButton) {
         return;
     }
@@ -401,6 +407,10 @@ void ObjectContainerCanvas::mouseMoveEvent(QMouseEvent* event) {
         const QPoint now = event->position().toPoint();
         setScroll(scrollPosition() - (now - mPanFrom));
         mPanFrom = now;
+        return;
+    }
+    if (mTool) {
+        mTool->move(*this, toMap(event->position()), event->buttons());
         return;
     }
     if (!mPressTaken || !(event->buttons() & Qt::LeftButton)) {
@@ -416,6 +426,10 @@ void ObjectContainerCanvas::mouseReleaseEvent(QMouseEvent* event) {
         if (event->button() == Qt::MiddleButton || event->button() == Qt::LeftButton) {
             mPanning = false;
         }
+        return;
+    }
+    if (mTool) {
+        mTool->release(*this, toMap(event->position()), event->button());
         return;
     }
     if (!mPressTaken || event->button() != Qt::LeftButton) {
@@ -439,5 +453,38 @@ void ObjectContainerCanvas::contextMenuEvent(QContextMenuEvent* event) {
                 qobject_cast<QAction*>(chosen->property(kMenuBarItem).value<QObject*>())) {
             original->trigger();
         }
+    }
+}
+
+// ---- Tools ----
+
+void ObjectContainerCanvas::setTool(std::unique_ptr<CanvasTool> tool) {
+    if (mTool) {
+        repaintTool();
+        std::unique_ptr<CanvasTool> ending = std::move(mTool);
+        ending->end(*this);
+    }
+    mTool = std::move(tool);
+    // A tool tracks the pointer while no button is held.
+    setMouseTracking(mTool != nullptr);
+    if (mTool) {
+        setCursor(mTool->cursor());
+        repaintTool();
+    } else {
+        unsetCursor();
+    }
+}
+
+bool ObjectContainerCanvas::escape() {
+    if (!mTool) {
+        return false;
+    }
+    setTool(nullptr);
+    return true;
+}
+
+void ObjectContainerCanvas::repaintTool() {
+    if (mTool) {
+        repaintArea(mTool->area(*this));
     }
 }

@@ -20,6 +20,7 @@
 #include "document/MapFile.h"
 #include "document/ObjectKinds.h"
 
+class CanvasTool;
 class PicturePyramid;
 class QAction;
 class QMenu;
@@ -123,6 +124,18 @@ public:
     // background is made in the background; until then it shows at a coarser quality).
     void settleBackground();
 
+    // ---- Tools ----
+    // Hands the mouse to a tool until it ends (the one set before ends first); null ends the
+    // tool in use.
+    void setTool(std::unique_ptr<CanvasTool> tool);
+    CanvasTool* tool() const { return mTool.get(); }
+    // Escape: ends the tool in use; true when there was one.
+    bool escape();
+    // Asks for the tool's drawing to be repainted (call before and after it changes).
+    void repaintTool();
+    // The map position under a canvas point, in map pixels with fractions.
+    QPointF mapPoint(QPointF canvasPoint) const { return toMap(canvasPoint); }
+
     // Platform events.
     void Event_Open();
     void Event_Paint(QPainter& g);
@@ -218,6 +231,7 @@ private:
     void followPointer(QPoint canvasPoint);
     // The move of a drag under way: one undo step from the first move to the release.
     std::optional<MapDocument::Edit> mDragEdit;
+    std::unique_ptr<CanvasTool> mTool;
 
     // The view.
     double mZoom = 1.0;
