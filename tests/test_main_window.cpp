@@ -55,15 +55,19 @@ private Q_SLOTS:
         QCOMPARE(window->centralWidget()->size(), QSize(942, 554));
         QCOMPARE(window->menuBar(), static_cast<QMenuBar*>(window->Menus));
         QCOMPARE(window->DrawingCanvas->geometry(), QRect(113, 0, 830, 555));
-        const QList<std::pair<QToolButton*, QPoint>> buttons = {
-            {window->toolOrangeCone, {7, 7}},     {window->toolGreenCone, {55, 7}},
-            {window->toolOrangePointer, {7, 38}}, {window->toolGreenPointer, {55, 38}},
-            {window->toolArrowRight, {7, 69}},    {window->toolArrowLeft, {55, 69}},
-            {window->toolArrow, {7, 100}}};
-        for (const auto& [button, at] : buttons) {
+        const QList<std::tuple<QToolButton*, QPoint, QString>> buttons = {
+            {window->toolOrangeCone, {7, 7}, "Orange cone"},
+            {window->toolGreenCone, {55, 7}, "Green cone"},
+            {window->toolOrangePointer, {7, 38}, "Orange pointer"},
+            {window->toolGreenPointer, {55, 38}, "Green pointer"},
+            {window->toolArrowRight, {7, 69}, "Right arrow"},
+            {window->toolArrowLeft, {55, 69}, "Left arrow"},
+            {window->toolArrow, {7, 100}, "Straight arrow"}};
+        for (const auto& [button, at, tip] : buttons) {
             QCOMPARE(button->geometry(), QRect(at, QSize(49, 32)));
             QVERIFY(!button->icon().isNull());
-            QVERIFY(button->text().isEmpty() && button->toolTip().isEmpty());
+            QVERIFY(button->text().isEmpty());
+            QCOMPARE(button->toolTip(), tip);
         }
         QVERIFY(!window->dirty());
         QVERIFY(window->MapFile.isEmpty());
@@ -128,17 +132,18 @@ private Q_SLOTS:
             }
             seen << menu->text() + ": " + items.join(", ");
         }
-        QCOMPARE(seen, QStringList({
-                           "&File: &New Map...|Ctrl+N, &Open...|Ctrl+O, &Save...|Ctrl+S, "
-                           "Background &Image...|, Export to &JPG...|Ctrl+E, E&xit|",
-                           "&Edit: &Undo|Ctrl+Z, &Redo|Ctrl+Shift+Z, -|, &Delete|Del, -|, "
-                           "Cu&t|Ctrl+X, &Copy|Ctrl+C, &Paste|Ctrl+V",
-                           "&View: Zoom &In|Ctrl++, Zoom &Out|Ctrl+-, &Actual Size|Ctrl+0, "
-                           "&Fit Site in Window|Ctrl+9",
-                           "&Window: &Grid|Ctrl+Shift+G, &Caption|Ctrl+Shift+C, "
-                           "&Rotate|Ctrl+Shift+R, &Object Size|Ctrl+Shift+O",
-                           "&Help: Help &Topics...|F1, &About MV-Map Tool...|",
-                       }));
+        QCOMPARE(seen,
+                 QStringList({
+                     "&File: &New Map...|Ctrl+N, &Open...|Ctrl+O, Open &Recent|, &Save...|Ctrl+S, "
+                     "Background &Image...|, Export to &JPG...|Ctrl+E, E&xit|",
+                     "&Edit: &Undo|Ctrl+Z, &Redo|Ctrl+Shift+Z, -|, &Delete|Del, -|, "
+                     "Cu&t|Ctrl+X, &Copy|Ctrl+C, &Paste|Ctrl+V",
+                     "&View: Zoom &In|Ctrl++, Zoom &Out|Ctrl+-, &Actual Size|Ctrl+0, "
+                     "&Fit Site in Window|Ctrl+9",
+                     "&Window: &Grid|Ctrl+Shift+G, &Caption|Ctrl+Shift+C, "
+                     "&Rotate|Ctrl+Shift+R, &Object Size|Ctrl+Shift+O",
+                     "&Help: Help &Topics...|F1, &About MV-Map Tool...|",
+                 }));
         QCOMPARE(window->Menus->EditRedo->shortcuts(),
                  QList<QKeySequence>({QKeySequence("Ctrl+Shift+Z"), QKeySequence("Ctrl+Y")}));
         QCOMPARE(App::EditCopy(), window->Menus->EditCopy);

@@ -651,13 +651,14 @@ private Q_SLOTS:
         QCOMPARE(FileTypeGroup1::Png().conformsTo, QString("public.image, public.data"));
         QVERIFY(FileTypeGroup1::Jpeg().imported && FileTypeGroup1::Png().imported);
 
-        QCOMPARE(FileTypeGroup1::mapOpenFilter(), QString("*.mv_map"));
-        QCOMPARE(FileTypeGroup1::mapSaveFilter(), QString("*.mv_map"));
+        // The dialogs name the files as people call them.
+        QCOMPARE(FileTypeGroup1::mapOpenFilter(), QString("Marvane maps (*.mv_map)"));
+        QCOMPARE(FileTypeGroup1::mapSaveFilter(), QString("Marvane maps (*.mv_map)"));
         QCOMPARE(FileTypeGroup1::jpegExportFilter(),
-                 QString("image/jpeg (*.jfif *.jpe *.jpeg *.jpg)"));
+                 QString("JPEG pictures (*.jpg *.jpeg *.jpe *.jfif)"));
         QCOMPARE(FileTypeGroup1::backgroundImageFilter(),
-                 QString("image/jpeg;image/png (*.jfif *.jpe *.jpeg *.jpg *.png);;"
-                         "image/jpeg (*.jfif *.jpe *.jpeg *.jpg);;image/png (*.png)"));
+                 QString("Pictures (*.jpg *.jpeg *.jpe *.jfif *.png);;"
+                         "JPEG pictures (*.jpg *.jpeg *.jpe *.jfif);;PNG pictures (*.png)"));
 
         FileTypeGroup1::registerAll();
         FileTypeGroup1::registerAll();

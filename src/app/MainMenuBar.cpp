@@ -24,6 +24,8 @@ MainMenuBar::MainMenuBar(QWidget* parent) : QMenuBar(parent) {
     FileMenu = addNamedMenu(this, "FileMenu", tr("&File"));
     FileNewMap = addItem(FileMenu, "FileNewMap", tr("&New Map..."), QKeySequence(tr("Ctrl+N")));
     FileOpen = addItem(FileMenu, "FileOpen", tr("&Open..."), QKeySequence(tr("Ctrl+O")));
+    FileOpenRecent = FileMenu->addMenu(tr("Open &Recent"));
+    FileOpenRecent->setObjectName(QStringLiteral("FileOpenRecent"));
     FileSave = addItem(FileMenu, "FileSave", tr("&Save..."), QKeySequence(tr("Ctrl+S")));
     FileLoadImage = addItem(FileMenu, "FileLoadImage", tr("Background &Image..."), {});
     FileExporttoPNG =

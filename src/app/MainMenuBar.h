@@ -15,6 +15,7 @@ public:
     QMenu* FileMenu;
     QAction* FileNewMap;
     QAction* FileOpen;
+    QMenu* FileOpenRecent;
     QAction* FileSave;
     QAction* FileLoadImage;
     QAction* FileExporttoPNG;

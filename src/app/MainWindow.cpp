@@ -1,7 +1,10 @@
 #include "app/MainWindow.h"
 
 #include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
 #include <QLabel>
+#include <QMenu>
 #include <QResizeEvent>
 #include <QShortcut>
 #include <QStatusBar>
@@ -16,6 +19,7 @@
 #include "document/MapExport.h"
 #include "document/MapFile.h"
 #include "document/MapFileWriter.h"
+#include "document/ObjectKinds.h"
 #include "document/ObjectPictures.h"
 #include "palettes/CaptionEdit.h"
 #include "palettes/PaletteHost.h"
@@ -77,6 +81,15 @@ MainWindow::MainWindow() : QMainWindow(nullptr) {
     toolArrowRight = makeToolButton("toolArrowRight", 7, 69, direction_right_icon());
     toolArrowLeft = makeToolButton("toolArrowLeft", 55, 69, direction_left_icon());
     toolArrow = makeToolButton("toolArrow", 7, 100, direction_icon());
+    // Each tool button names the kind it adds.
+    for (const auto& [button, kind] :
+         {std::pair{toolOrangeCone, "cone"}, std::pair{toolGreenCone, "marker"},
+          std::pair{toolOrangePointer, "pointer"}, std::pair{toolGreenPointer, "marker_pointer"},
+          std::pair{toolArrowRight, "directional_right"},
+          std::pair{toolArrowLeft, "directional_left"}, std::pair{toolArrow, "directional"}}) {
+        button->setToolTip(
+            QString::fromLatin1(ObjectKinds::find(QLatin1String(kind))->displayName));
+    }
     connect(toolOrangeCone, &QToolButton::clicked, this, [this] { toolOrangeCone_Action(); });
     connect(toolGreenCone, &QToolButton::clicked, this, [this] { toolGreenCone_Action(); });
     connect(toolOrangePointer, &QToolButton::clicked, this, [this] { toolOrangePointer_Action(); });
@@ -106,7 +119,11 @@ MainWindow::MainWindow() : QMainWindow(nullptr) {
     // The canvas opens with its controls, before the window's own open step.
     DrawingCanvas->Event_Open();
 
-    // The zoom shows in the status bar below the content.
+    // The status bar below the content shows the map's file, marked when the map changed
+    // since it was opened or saved, and the zoom.
+    mFileLabel = new QLabel(this);
+    mFileLabel->setObjectName(QStringLiteral("fileLabel"));
+    statusBar()->addWidget(mFileLabel, 1);
     mZoomLabel = new QLabel(this);
     mZoomLabel->setObjectName(QStringLiteral("zoomLabel"));
     statusBar()->addPermanentWidget(mZoomLabel);
@@ -202,6 +219,7 @@ void MainWindow::AddMenuHandlers() {
     // Escape ends the canvas's tool in use (measuring, placing, ...).
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     connect(escape, &QShortcut::activated, this, [this] { DrawingCanvas->escape(); });
+    showRecentMaps();
     // Exit closes the main window the same way its close box does, with the same prompt.
     connect(Menus->FileQuit, &QAction::triggered, this, [this] { close(); });
 }
@@ -338,6 +356,65 @@ bool MainWindow::_EditRedo_Action() {
     return true;
 }
 
+void MainWindow::setDirty(bool value) {
+    mDirty = value;
+    if (mFileLabel) {
+        const QString name = MapFile.isEmpty() ? tr("Untitled") : QFileInfo(MapFile).fileName();
+        mFileLabel->setText(mDirty ? name + QStringLiteral(" *") : name);
+        mFileLabel->setToolTip(mDirty ? tr("%1 has changes that are not saved").arg(name)
+                                      : QDir::toNativeSeparators(MapFile));
+    }
+}
+
+// ---- Recent maps ----
+
+void MainWindow::showRecentMaps() {
+    QMenu* menu = Menus->FileOpenRecent;
+    menu->clear();
+    int number = 0;
+    for (const QString& path : Globals::RecentMaps) {
+        ++number;
+        QAction* item =
+            menu->addAction(QStringLiteral("&%1 %2").arg(number).arg(QFileInfo(path).fileName()));
+        item->setToolTip(QDir::toNativeSeparators(path));
+        item->setStatusTip(QDir::toNativeSeparators(path));
+        connect(item, &QAction::triggered, this, [this, path] { openRecentMap(path); });
+    }
+    menu->addSeparator();
+    QAction* clear = menu->addAction(tr("Clear Menu"));
+    clear->setObjectName(QStringLiteral("FileClearRecent"));
+    clear->setEnabled(!Globals::RecentMaps.isEmpty());
+    connect(clear, &QAction::triggered, this, [this] {
+        Globals::RecentMaps.clear();
+        showRecentMaps();
+    });
+}
+
+void MainWindow::rememberMap(const QString& path) {
+    const QString full = QFileInfo(path).absoluteFilePath();
+    Globals::RecentMaps.removeAll(full);
+    Globals::RecentMaps.prepend(full);
+    while (Globals::RecentMaps.size() > Globals::kRecentMapsKept) {
+        Globals::RecentMaps.removeLast();
+    }
+    showRecentMaps();
+}
+
+void MainWindow::openRecentMap(const QString& path) {
+    if (!QFileInfo(path).isFile()) {
+        // Moved or deleted since: it leaves the list.
+        Dialogs::get().message(
+            this, tr("The map file %1 is no longer there.").arg(QDir::toNativeSeparators(path)));
+        Globals::RecentMaps.removeAll(path);
+        showRecentMaps();
+        return;
+    }
+    if (!promptToSave(QStringLiteral("Do you want to save this map before opening another one?"))) {
+        return;
+    }
+    openMapFile(path);
+}
+
 MapDocument& MainWindow::map() const {
     return DrawingCanvas->document();
 }
@@ -395,8 +472,8 @@ bool MainWindow::_FileNewMap_Action() {
     Palettes::tellNewDocument();
     // A new map starts a fresh history.
     map().clearHistory();
-    setDirty(false);
     MapFile.clear();
+    setDirty(false);
     return true;
 }
 
@@ -430,6 +507,7 @@ bool MainWindow::openMapFile(const QString& path) {
     }
     DrawingCanvas->loadContent(std::move(content));
     MapFile = path;
+    rememberMap(path);
     DrawingCanvas->showNewSite();
     Palettes::tellDocumentOpen();
     // What the palettes' controls did as they followed the opened map is no step to undo.
@@ -506,6 +584,7 @@ bool MainWindow::SaveMapFile() {
     MapFile = path;
     map().markSaved();
     setDirty(false);
+    rememberMap(path);
     return true;
 }
 

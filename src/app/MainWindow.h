@@ -42,7 +42,8 @@ public:
     CanvasObjectRef copySelection;
     QString MapFile;  // empty: no map file yet
     bool dirty() const { return mDirty; }
-    void setDirty(bool value) { mDirty = value; }
+    // Sets the flag, and shows the map's file and whether it changed in the status bar.
+    void setDirty(bool value);
 
     // Tool buttons.
     void toolOrangeCone_Action();
@@ -96,6 +97,13 @@ private:
     // The save prompt of New and Open: true when the command may go on.
     bool promptToSave(const QString& question);
 
+    // The File > Open Recent menu, made anew from the list of recent maps.
+    void showRecentMaps();
+    // A map was opened or saved under this name: it heads the recent maps.
+    void rememberMap(const QString& path);
+    void openRecentMap(const QString& path);
+
     bool mDirty = false;
     QLabel* mZoomLabel = nullptr;
+    QLabel* mFileLabel = nullptr;
 };

@@ -136,6 +136,20 @@ void Globals::ReadPrefs() {
     takeBoolean(object, "showGridOnOpen", showGridOnOpen);
     takeBoolean(object, "showRotateOnOpen", showRotateOnOpen);
     takeBoolean(object, "showSizeOnOpen", showSizeOnOpen);
+
+    // Members added later than the first 24 are read when they are there.
+    if (const boost::json::value* recent = object.if_contains("RecentMaps")) {
+        if (const boost::json::array* paths = recent->if_array()) {
+            RecentMaps.clear();
+            for (const boost::json::value& path : *paths) {
+                const std::optional<QString> text = JsonValues::text(&path);
+                if (text && !text->isEmpty() && !RecentMaps.contains(*text) &&
+                    RecentMaps.size() < kRecentMapsKept) {
+                    RecentMaps << *text;
+                }
+            }
+        }
+    }
 }
 
 void Globals::SavePrefs() {
@@ -166,6 +180,14 @@ void Globals::SavePrefs() {
     object["showGridOnOpen"] = showGridOnOpen;
     object["showRotateOnOpen"] = showRotateOnOpen;
     object["showSizeOnOpen"] = showSizeOnOpen;
+    // Later members follow the first 24, each only when it holds something.
+    if (!RecentMaps.isEmpty()) {
+        boost::json::array recent;
+        for (const QString& path : RecentMaps) {
+            recent.emplace_back(path.toStdString());
+        }
+        object["RecentMaps"] = std::move(recent);
+    }
 
     const std::string text = boost::json::serialize(object);
     // A preferences file that cannot be written is not worth a message at the end of a run;

@@ -490,6 +490,9 @@ void ObjectContainerCanvas::paintView(QPainter& g, const QRect& exposed) {
         mTool->paint(g, *this);
     }
     g.restore();
+    if (!mDocument->hasBackground()) {
+        paintHint(g, area);
+    }
 }
 
 void ObjectContainerCanvas::paintRegion(QPainter& g, const QRegion& region) {
@@ -498,6 +501,22 @@ void ObjectContainerCanvas::paintRegion(QPainter& g, const QRegion& region) {
     }
     mPending = QRegion();
     mPendingWhole = false;
+}
+
+void ObjectContainerCanvas::paintHint(QPainter& g, const QRect& area) {
+    // Until there is a site picture, a line in the middle of the canvas says where to begin.
+    const QString hint = tr("Load a picture of the site with File > Background Image... to begin.");
+    const QRect shown = viewport();
+    const QRect line(shown.left(), shown.center().y() - fontMetrics().height(), shown.width(),
+                     2 * fontMetrics().height());
+    if (!line.intersects(area)) {
+        return;
+    }
+    g.save();
+    g.setClipRect(area);
+    g.setPen(palette().color(QPalette::PlaceholderText));
+    g.drawText(line, Qt::AlignCenter, hint);
+    g.restore();
 }
 
 void ObjectContainerCanvas::paintEvent(QPaintEvent* event) {

@@ -219,6 +219,7 @@ private:
     std::vector<const CanvasObject*> objectsMeeting(const QRectF& mapArea);
     void paintContent(QPainter& g, const QRectF& mapArea, bool everyObject);
     void paintBackground(QPainter& g, const QRect& exposed);
+    void paintHint(QPainter& g, const QRect& area);
     void backgroundChanged();
     void makeScaledBackground();
     void takeScaledBackground();

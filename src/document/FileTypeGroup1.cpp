@@ -1,5 +1,7 @@
 #include "document/FileTypeGroup1.h"
 
+#include <algorithm>
+
 namespace {
 std::vector<const FileType*>& registry() {
     static std::vector<const FileType*> types;
@@ -60,23 +62,40 @@ const FileType& FileTypeGroup1::Png() {
     return type;
 }
 
+namespace {
+// A filter entry as people read it: a plain name and the patterns, commonest first.
+QString entry(const QString& name, const QStringList& patterns) {
+    return name + QStringLiteral(" (") + patterns.join(u' ') + u')';
+}
+
+QStringList jpegPatterns() {
+    // The type lists its extensions alphabetically; people look for .jpg first.
+    QStringList patterns = FileTypeGroup1::Jpeg().patterns();
+    std::sort(patterns.begin(), patterns.end(), [](const QString& a, const QString& b) {
+        static const QStringList order = {"*.jpg", "*.jpeg", "*.jpe", "*.jfif"};
+        return order.indexOf(a) < order.indexOf(b);
+    });
+    return patterns;
+}
+}  // namespace
+
 QString FileTypeGroup1::mapOpenFilter() {
-    return MapFileFormat().filter();
+    return entry(QStringLiteral("Marvane maps"), MapFileFormat().patterns());
 }
 
 QString FileTypeGroup1::mapSaveFilter() {
-    return MapFileFormat().name;
+    return mapOpenFilter();
 }
 
 QString FileTypeGroup1::backgroundImageFilter() {
-    // Qt separates filter entries with ";;"; a single ";" inside an entry's name is just text.
-    const QString both = Jpeg().name + u';' + Png().name + QStringLiteral(" (") +
-                         (Jpeg().patterns() + Png().patterns()).join(u' ') + u')';
-    return both + QStringLiteral(";;") + Jpeg().filter() + QStringLiteral(";;") + Png().filter();
+    // Qt separates filter entries with ";;".
+    return entry(QStringLiteral("Pictures"), jpegPatterns() + Png().patterns()) +
+           QStringLiteral(";;") + jpegExportFilter() + QStringLiteral(";;") +
+           entry(QStringLiteral("PNG pictures"), Png().patterns());
 }
 
 QString FileTypeGroup1::jpegExportFilter() {
-    return Jpeg().filter();
+    return entry(QStringLiteral("JPEG pictures"), jpegPatterns());
 }
 
 void FileTypeGroup1::registerAll() {

@@ -29,15 +29,15 @@ public:
     static const FileType& Jpeg();
     static const FileType& Png();
 
-    // Qt name filters for the dialogs (entries are separated by ";;").
-    // Opening a map: the map file type.
+    // Qt name filters for the dialogs (entries are separated by ";;"), named as people call
+    // the files.
+    // Opening and saving a map: "Marvane maps (*.mv_map)".
     static QString mapOpenFilter();
-    // Saving a map: the map type's extension pattern, which is its name.
     static QString mapSaveFilter();
-    // Choosing a background picture: JPEG and PNG files listed together first, then each
-    // type on its own.
+    // Choosing a background picture: JPEG and PNG files listed together first ("Pictures"),
+    // then each type on its own.
     static QString backgroundImageFilter();
-    // Exporting a JPEG.
+    // Exporting a JPEG: "JPEG pictures (*.jpg *.jpeg *.jpe *.jfif)".
     static QString jpegExportFilter();
 
     // Called once at start. On Linux the desktop learns the map type from the program's

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QStringList>
 #include <QtGlobal>
 
 // The windows' part of the program-wide module Globals: the palettes' open flags, and the
@@ -24,6 +25,10 @@ inline qint64 wCaptionLeft = 0, wCaptionTop = 0, wCaptionWidth = 0, wCaptionHeig
 inline qint64 wGridLeft = 0, wGridTop = 0, wGridWidth = 0, wGridHeight = 0;
 inline qint64 wRotateLeft = 0, wRotateTop = 0, wRotateWidth = 0, wRotateHeight = 0;
 inline qint64 wSizeLeft = 0, wSizeTop = 0, wSizeWidth = 0, wSizeHeight = 0;
+
+// Preferences: the maps opened or saved last, newest first (full paths).
+inline constexpr int kRecentMapsKept = 8;
+inline QStringList RecentMaps;
 
 // Every value back to its process-start value (0 and false): these, and the active map's
 // settings, with an empty active map.

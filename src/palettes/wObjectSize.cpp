@@ -64,6 +64,20 @@ wObjectSize::wObjectSize()
         makeLabel(this, "Label3", QStringLiteral("Directional Arrows"), QRect(20, 124, 100, 20));
     slDirectionalSize = makeSizeSlider(this, "slDirectionalSize", QRect(20, 149, kSliderWidth, 24));
 
+    // Each slider's percentage, on the right of its label.
+    for (auto [slider, top] : {std::pair{slConeSize, 10}, std::pair{slPointerSize, 67},
+                               std::pair{slDirectionalSize, 124}}) {
+        auto* value = new QLabel(this);
+        value->setObjectName(slider->objectName() + QStringLiteral("Value"));
+        value->setGeometry(170, top, 84, 20);
+        value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        const auto show = [value, slider] {
+            value->setText(QStringLiteral("%1 %").arg(slider->value()));
+        };
+        connect(slider, &QSlider::valueChanged, value, show);
+        show();
+    }
+
     setTabOrder(slConeSize, slPointerSize);
     setTabOrder(slPointerSize, slDirectionalSize);
 

@@ -39,6 +39,18 @@ wRotateTool::wRotateTool()
     Slider1->setSingleStep(1);
     Slider1->setPageStep(1);
     Slider1->setTracking(true);
+    // The angle as people read it, in degrees, beside the label; the slider works in tenths of
+    // a radian as always.
+    lbDegrees = new QLabel(this);
+    lbDegrees->setObjectName(QStringLiteral("lbDegrees"));
+    lbDegrees->setGeometry(130, 6, 124, 24);
+    lbDegrees->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    const auto showDegrees = [this] {
+        lbDegrees->setText(
+            QStringLiteral("%1\u00B0").arg(qRound(Slider1->value() / 10.0 * 180.0 / M_PI)));
+    };
+    connect(Slider1, &QSlider::valueChanged, this, showDegrees);
+    showDegrees();
     connect(Slider1, &QSlider::valueChanged, this, [this] { Slider1_ValueChanged(); });
     // One drag of the slider is one undo step.
     connect(Slider1, &QSlider::sliderPressed, this,

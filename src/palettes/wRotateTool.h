@@ -17,6 +17,8 @@ public:
 
     QLabel* Label1 = nullptr;
     QSlider* Slider1 = nullptr;
+    // The slider's angle in degrees.
+    QLabel* lbDegrees = nullptr;
 
     // False only while the palette moves its own slider for a rotation write.
     bool isReady = true;

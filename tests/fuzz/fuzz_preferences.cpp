@@ -24,6 +24,8 @@ public:
     QString saveFile(QWidget*, const QString&, const QString&) override { return {}; }
     void showModal(QWidget*) override {}
     QAction* popup(QMenu*, const QPoint&) override { return nullptr; }
+    std::unique_ptr<ProgressWindow> progress(QWidget*, const QString&) override { return {}; }
+    qint64 clockMs() override { return 0; }
 
     static inline int messages = 0;
 };
