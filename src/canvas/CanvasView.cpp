@@ -489,6 +489,15 @@ void ObjectContainerCanvas::paintView(QPainter& g, const QRect& exposed) {
     if (mTool) {
         mTool->paint(g, *this);
     }
+    if (mBanding) {
+        QPen band(palette().color(QPalette::Highlight), 0.0, Qt::DashLine);
+        band.setCosmetic(true);
+        g.setPen(band);
+        QColor fill = palette().color(QPalette::Highlight);
+        fill.setAlpha(40);
+        g.setBrush(fill);
+        g.drawRect(rubberBand());
+    }
     g.restore();
 }
 
