@@ -2,7 +2,7 @@
 
 #include <QMenuBar>
 
-// The program's menu bar: File, Edit, View, Window and Help.
+// The program's menu bar: File, Edit, Arrange, View, Window and Help.
 class MainMenuBar : public QMenuBar {
     Q_OBJECT
 public:
@@ -16,6 +16,7 @@ public:
     QAction* FileNewMap;
     QAction* FileOpen;
     QAction* FileSave;
+    QAction* FileSaveAs;
     QAction* FileLoadImage;
     QAction* FileExporttoPNG;
     QAction* FileQuit;
@@ -28,11 +29,27 @@ public:
     QAction* EditCut;
     QAction* EditCopy;
     QAction* EditPaste;
+    QAction* EditSeparator2;
+    QAction* EditDuplicate;
+    QAction* EditSelectAll;
+    // Arrange: lining up and spreading the selection, and laying a slalom.
+    QMenu* ArrangeMenu;
+    QAction* ArrangeAlignLeft;
+    QAction* ArrangeAlignCentre;
+    QAction* ArrangeAlignRight;
+    QAction* ArrangeAlignTop;
+    QAction* ArrangeAlignMiddle;
+    QAction* ArrangeAlignBottom;
+    QAction* ArrangeSpreadHorizontally;
+    QAction* ArrangeSpreadVertically;
+    QAction* ArrangeSpreadAlongLine;
+    QAction* ArrangeSlalom;
     QMenu* ViewMenu;
     QAction* ViewZoomIn;
     QAction* ViewZoomOut;
     QAction* ViewActualSize;
     QAction* ViewFitSite;
+    QAction* ViewSnapToGrid;  // checkable
     QMenu* WindowMenu;
     QAction* WindowGrid;
     QAction* WindowCaption;

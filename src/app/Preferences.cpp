@@ -136,6 +136,7 @@ void Globals::ReadPrefs() {
     takeBoolean(object, "showGridOnOpen", showGridOnOpen);
     takeBoolean(object, "showRotateOnOpen", showRotateOnOpen);
     takeBoolean(object, "showSizeOnOpen", showSizeOnOpen);
+    takeBoolean(object, "snapToGrid", snapToGrid);
 }
 
 void Globals::SavePrefs() {
@@ -166,6 +167,8 @@ void Globals::SavePrefs() {
     object["showGridOnOpen"] = showGridOnOpen;
     object["showRotateOnOpen"] = showRotateOnOpen;
     object["showSizeOnOpen"] = showSizeOnOpen;
+    // Added since: after the first 24, which keep their places.
+    object["snapToGrid"] = snapToGrid;
 
     const std::string text = boost::json::serialize(object);
     // A preferences file that cannot be written is not worth a message at the end of a run;
