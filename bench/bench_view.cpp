@@ -21,85 +21,11 @@
 #include <memory>
 #include <random>
 
-#include "canvas/ObjectContainerCanvas.h"
-#include "document/ObjectKinds.h"
+#include "ViewScene.h"
 #include "document/PicturePyramid.h"
 
 namespace {
-constexpr int kCanvasWidth = 1920;
-constexpr int kCanvasHeight = 1080;
-constexpr int kSiteWidth = 8000;
-constexpr int kSiteHeight = 6000;
-
-QImage makeSite() {
-    QImage site(kSiteWidth, kSiteHeight, QImage::Format_RGB32);
-    site.fill(QColor(96, 112, 88));
-    QPainter painter(&site);
-    painter.setPen(Qt::NoPen);
-    std::mt19937 random(7);
-    std::uniform_int_distribution<int> x(0, kSiteWidth - 100), y(0, kSiteHeight - 60),
-        shade(60, 200);
-    for (int i = 0; i < 3000; ++i) {
-        painter.setBrush(QColor(shade(random), shade(random), shade(random)));
-        painter.drawRect(x(random), y(random), 100, 60);
-    }
-    return site;
-}
-
-// A picture of its own for each object: a disc of a colour no other object has.
-QImage ownPicture(int i) {
-    QImage picture(40, 40, QImage::Format_ARGB32_Premultiplied);
-    picture.fill(Qt::transparent);
-    QPainter painter(&picture);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor((i * 37) % 256, (i * 11) % 256, (i / 256) % 256));
-    painter.drawEllipse(2, 2, 36, 36);
-    return picture;
-}
-
-struct Scene {
-    ObjectContainerCanvas canvas;
-    QImage target{kCanvasWidth, kCanvasHeight, QImage::Format_ARGB32_Premultiplied};
-
-    Scene(int objects, bool ownPictures) {
-        canvas.resize(kCanvasWidth, kCanvasHeight);
-        canvas.Event_Open();
-        canvas.setBackdrop(makeSite());
-        std::mt19937 random(20240613);
-        // Some objects lie off the site, around it.
-        std::uniform_int_distribution<int> left(-400, kSiteWidth + 400);
-        std::uniform_int_distribution<int> top(-300, kSiteHeight + 300);
-        std::uniform_int_distribution<int> tenths(0, 63);
-        const auto kinds = ObjectKinds::all();
-        MapDocument& map = canvas.document();
-        std::vector<CanvasObjectRef> made;
-        made.reserve(static_cast<size_t>(objects));
-        for (int i = 0; i < objects; ++i) {
-            const ObjectKind& kind = kinds[static_cast<size_t>(i) % kinds.size()];
-            const QString caption = i % 5 == 0 ? QStringLiteral("G%1").arg(i) : QString();
-            CanvasObjectRef object =
-                ownPictures ? map.makeObject(ownPicture(i), caption, QStringLiteral("flag"))
-                            : map.makeObject(kind.picture(), caption, QLatin1String(kind.name));
-            object->Left = left(random);
-            object->Top = top(random);
-            object->rotation = tenths(random) / 10.0;
-            made.push_back(std::move(object));
-        }
-        map.insertObjects(0, made);
-        map.clearHistory();
-    }
-
-    void paint(const QRect& part) {
-        QPainter painter(&target);
-        canvas.paintView(painter, part);
-    }
-    // What the canvas widget paints for the parts it asked to be repainted.
-    void paintPending() {
-        QPainter painter(&target);
-        canvas.paintRegion(painter, canvas.pendingRepaint());
-    }
-};
+using namespace ViewScene;
 
 // The scenes are made once per program run.
 Scene& ownPictures() {
@@ -111,33 +37,8 @@ Scene& sharedPictures() {
     return scene;
 }
 
-void middleOfTheSite(Scene& s) {
-    s.canvas.actualSize();
-    s.canvas.scrollTo(
-        QPoint(kSiteWidth / 2 - kCanvasWidth / 2, kSiteHeight / 2 - kCanvasHeight / 2));
-}
-
 void BM_DragStep20k(benchmark::State& state) {
-    Scene& s = ownPictures();
-    middleOfTheSite(s);
-    // An object in the middle of the view.
-    const QPointF middle = s.canvas.toMap(QPointF(kCanvasWidth / 2.0, kCanvasHeight / 2.0));
-    const CanvasObjectRef dragged = s.canvas.mCanvasObjects[100];
-    s.canvas.MoveObject(dragged, qint64(middle.x()), qint64(middle.y()));
-    s.canvas.DeselectAll();
-    s.paint(s.canvas.rect());
-    const QPoint grab = s.canvas.toCanvas(QPointF(dragged->Left + 5, dragged->Top + 5)).toPoint();
-    const QPointF at = s.canvas.toMap(grab);
-    s.canvas.Event_MouseDown(qint64(at.x()), qint64(at.y()));
-    s.canvas.Event_MouseDrag(qint64(at.x()), qint64(at.y()));
-    s.paintPending();
-    qint64 step = 0;
-    for (auto _ : state) {
-        ++step;
-        s.canvas.Event_MouseDrag(qint64(at.x()) + (step % 40) * 3, qint64(at.y()) + step % 40);
-        s.paintPending();
-    }
-    s.canvas.Event_MouseUp(0, 0);
+    dragSteps(state, ownPictures(), false);
 }
 BENCHMARK(BM_DragStep20k)->Unit(benchmark::kMillisecond);
 

@@ -18,7 +18,8 @@
 
 namespace {
 
-// The 24 preference values in the file's order, the show values as 0 or 1.
+// The preference values in the file's order, the true-or-false values as 0 or 1: the first 24,
+// then those added since.
 QList<qint64> prefValues() {
     namespace G = Globals;
     return {G::MainWidth,         G::MainHeight,     G::MainTop,          G::MainLeft,
@@ -26,10 +27,11 @@ QList<qint64> prefValues() {
             G::wGridWidth,        G::wGridHeight,    G::wGridTop,         G::wGridLeft,
             G::wRotateWidth,      G::wRotateHeight,  G::wRotateTop,       G::wRotateLeft,
             G::wSizeWidth,        G::wSizeHeight,    G::wSizeTop,         G::wSizeLeft,
-            G::showCaptionOnOpen, G::showGridOnOpen, G::showRotateOnOpen, G::showSizeOnOpen};
+            G::showCaptionOnOpen, G::showGridOnOpen, G::showRotateOnOpen, G::showSizeOnOpen,
+            G::snapToGrid};
 }
 
-// Every geometry value set to value, every show value to show.
+// Every geometry value set to value, every true-or-false value to show.
 void setAllValues(qint64 value, bool show) {
     namespace G = Globals;
     for (qint64* v : {&G::MainWidth,     &G::MainHeight,     &G::MainTop,     &G::MainLeft,
@@ -40,6 +42,7 @@ void setAllValues(qint64 value, bool show) {
         *v = value;
     }
     G::showCaptionOnOpen = G::showGridOnOpen = G::showRotateOnOpen = G::showSizeOnOpen = show;
+    G::snapToGrid = show;
 }
 
 // Distinct values for every member: negative positions, palette widths above 50.
@@ -52,6 +55,7 @@ void setKnownValues() {
     G::wSizeWidth = 260, G::wSizeHeight = 180, G::wSizeTop = 3000000000, G::wSizeLeft = 0;
     G::showCaptionOnOpen = true, G::showGridOnOpen = false;
     G::showRotateOnOpen = true, G::showSizeOnOpen = false;
+    G::snapToGrid = true;
 }
 
 const QByteArray kKnownFile =
@@ -62,6 +66,8 @@ const QByteArray kKnownFile =
     R"("SizeWidth":260,"SizeHeight":180,"SizeTop":3000000000,"SizeLeft":0,)"
     R"("showCaptionOnOpen":true,"showGridOnOpen":false,"showRotateOnOpen":true,)"
     R"("showSizeOnOpen":false})";
+// What SavePrefs writes for those values: the 24 first, then the members added since.
+const QByteArray kKnownWritten = kKnownFile.chopped(1) + R"(,"snapToGrid":true})";
 
 // A palette group's four values (width, height, top, left) by its key prefix.
 QList<qint64> groupValues(const QString& group) {
@@ -117,7 +123,7 @@ private Q_SLOTS:
         Globals::ReadPrefs();
         QVERIFY(QFileInfo(folder).isDir());
         QVERIFY(!QFileInfo::exists(Globals::prefFilePath()));
-        QCOMPARE(prefValues(), QList<qint64>(24, 0));
+        QCOMPARE(prefValues(), QList<qint64>(25, 0));
         QVERIFY(mDialogs->calls().empty());
     }
 
@@ -134,13 +140,13 @@ private Q_SLOTS:
         // Every end of a run rewrites the file in full, also when nothing changed.
         QVERIFY(QFile::remove(Globals::prefFilePath()));
         Globals::SavePrefs();
-        QCOMPARE(prefFileBytes(), kKnownFile);
+        QCOMPARE(prefFileBytes(), kKnownWritten);
     }
 
     void writtenFileIsCompactJsonInFixedOrder() {
         setKnownValues();
         Globals::SavePrefs();
-        QCOMPARE(prefFileBytes(), kKnownFile);
+        QCOMPARE(prefFileBytes(), kKnownWritten);
 
         // Over an earlier file, at start values.
         Globals::resetToStart();
@@ -152,7 +158,8 @@ private Q_SLOTS:
                             R"("RotateWidth":0,"RotateHeight":0,"RotateTop":0,"RotateLeft":0,)"
                             R"("SizeWidth":0,"SizeHeight":0,"SizeTop":0,"SizeLeft":0,)"
                             R"("showCaptionOnOpen":false,"showGridOnOpen":false,)"
-                            R"("showRotateOnOpen":false,"showSizeOnOpen":false})"));
+                            R"("showRotateOnOpen":false,"showSizeOnOpen":false,)"
+                            R"("snapToGrid":false})"));
     }
 
     void paletteGroupReadOnlyAboveFifty_data() {
@@ -296,7 +303,7 @@ private Q_SLOTS:
         QCOMPARE(mDialogs->calls()[0].text, QString("Error accessing preference file."));
         QCOMPARE(mDialogs->pending(), 0);
         QList<qint64> kept(20, 7);
-        kept << 1 << 1 << 1 << 1;
+        kept << 1 << 1 << 1 << 1 << 1;
         QCOMPARE(prefValues(), kept);
 
         // Nor can it be written over: silently, with the values left as they are.
@@ -313,7 +320,7 @@ private Q_SLOTS:
     void failedWriteKeepsTheEarlierFile() {
         setKnownValues();
         Globals::SavePrefs();
-        QCOMPARE(prefFileBytes(), kKnownFile);
+        QCOMPARE(prefFileBytes(), kKnownWritten);
 
         // A write that fails part-way (the file size limit stands for a full disk).
         setAllValues(99, false);
@@ -327,7 +334,7 @@ private Q_SLOTS:
         setrlimit(RLIMIT_FSIZE, &before);
 
         QVERIFY(mDialogs->calls().empty());
-        QCOMPARE(prefFileBytes(), kKnownFile);
+        QCOMPARE(prefFileBytes(), kKnownWritten);
         QCOMPARE(QDir(Globals::prefFolder()).entryList(QDir::Files | QDir::Hidden),
                  QStringList{"MV-Map.json"});
         QCOMPARE(Globals::MainWidth, 99);

@@ -27,6 +27,8 @@ MainMenuBar::MainMenuBar(QWidget* parent) : QMenuBar(parent) {
     FileOpenRecent = FileMenu->addMenu(tr("Open &Recent"));
     FileOpenRecent->setObjectName(QStringLiteral("FileOpenRecent"));
     FileSave = addItem(FileMenu, "FileSave", tr("&Save..."), QKeySequence(tr("Ctrl+S")));
+    FileSaveAs =
+        addItem(FileMenu, "FileSaveAs", tr("Save &As..."), QKeySequence(tr("Ctrl+Shift+S")));
     FileLoadImage = addItem(FileMenu, "FileLoadImage", tr("Background &Image..."), {});
     FileExporttoPNG =
         addItem(FileMenu, "FileExporttoPNG", tr("Export to &JPG..."), QKeySequence(tr("Ctrl+E")));
@@ -45,6 +47,29 @@ MainMenuBar::MainMenuBar(QWidget* parent) : QMenuBar(parent) {
     EditCut = addItem(EditMenu, "EditCut", tr("Cu&t"), QKeySequence(tr("Ctrl+X")));
     EditCopy = addItem(EditMenu, "EditCopy", tr("&Copy"), QKeySequence(tr("Ctrl+C")));
     EditPaste = addItem(EditMenu, "EditPaste", tr("&Paste"), QKeySequence(tr("Ctrl+V")));
+    EditSeparator2 = EditMenu->addSeparator();
+    EditSeparator2->setObjectName(QStringLiteral("EditSeparator2"));
+    EditDuplicate =
+        addItem(EditMenu, "EditDuplicate", tr("Duplicat&e"), QKeySequence(tr("Ctrl+D")));
+    EditSelectAll =
+        addItem(EditMenu, "EditSelectAll", tr("Select &All"), QKeySequence(tr("Ctrl+A")));
+
+    ArrangeMenu = addNamedMenu(this, "ArrangeMenu", tr("&Arrange"));
+    ArrangeAlignLeft = addItem(ArrangeMenu, "ArrangeAlignLeft", tr("Align &Left"), {});
+    ArrangeAlignCentre = addItem(ArrangeMenu, "ArrangeAlignCentre", tr("Align &Centre"), {});
+    ArrangeAlignRight = addItem(ArrangeMenu, "ArrangeAlignRight", tr("Align &Right"), {});
+    ArrangeAlignTop = addItem(ArrangeMenu, "ArrangeAlignTop", tr("Align &Top"), {});
+    ArrangeAlignMiddle = addItem(ArrangeMenu, "ArrangeAlignMiddle", tr("Align &Middle"), {});
+    ArrangeAlignBottom = addItem(ArrangeMenu, "ArrangeAlignBottom", tr("Align &Bottom"), {});
+    ArrangeMenu->addSeparator();
+    ArrangeSpreadHorizontally =
+        addItem(ArrangeMenu, "ArrangeSpreadHorizontally", tr("Distribute &Horizontally"), {});
+    ArrangeSpreadVertically =
+        addItem(ArrangeMenu, "ArrangeSpreadVertically", tr("Distribute &Vertically"), {});
+    ArrangeSpreadAlongLine =
+        addItem(ArrangeMenu, "ArrangeSpreadAlongLine", tr("Distribute Along Li&ne"), {});
+    ArrangeMenu->addSeparator();
+    ArrangeSlalom = addItem(ArrangeMenu, "ArrangeSlalom", tr("Make &Slalom..."), {});
 
     ViewMenu = addNamedMenu(this, "ViewMenu", tr("&View"));
     ViewZoomIn = addItem(ViewMenu, "ViewZoomIn", tr("Zoom &In"), QKeySequence(tr("Ctrl++")));
@@ -54,6 +79,8 @@ MainMenuBar::MainMenuBar(QWidget* parent) : QMenuBar(parent) {
         addItem(ViewMenu, "ViewActualSize", tr("&Actual Size"), QKeySequence(tr("Ctrl+0")));
     ViewFitSite =
         addItem(ViewMenu, "ViewFitSite", tr("&Fit Site in Window"), QKeySequence(tr("Ctrl+9")));
+    ViewSnapToGrid = addItem(ViewMenu, "ViewSnapToGrid", tr("&Snap to Grid"), {});
+    ViewSnapToGrid->setCheckable(true);
 
     WindowMenu = addNamedMenu(this, "WindowMenu", tr("&Window"));
     WindowGrid = addItem(WindowMenu, "WindowGrid", tr("&Grid"), QKeySequence(tr("Ctrl+Shift+G")));

@@ -2,7 +2,7 @@
 
 #include <QMenuBar>
 
-// The program's menu bar: File, Edit, View, Window and Help.
+// The program's menu bar: File, Edit, Arrange, View, Window and Help.
 class MainMenuBar : public QMenuBar {
     Q_OBJECT
 public:
@@ -17,6 +17,7 @@ public:
     QAction* FileOpen;
     QMenu* FileOpenRecent;
     QAction* FileSave;
+    QAction* FileSaveAs;
     QAction* FileLoadImage;
     QAction* FileExporttoPNG;
     QAction* FileQuit;
@@ -29,11 +30,27 @@ public:
     QAction* EditCut;
     QAction* EditCopy;
     QAction* EditPaste;
+    QAction* EditSeparator2;
+    QAction* EditDuplicate;
+    QAction* EditSelectAll;
+    // Arrange: lining up and spreading the selection, and laying a slalom.
+    QMenu* ArrangeMenu;
+    QAction* ArrangeAlignLeft;
+    QAction* ArrangeAlignCentre;
+    QAction* ArrangeAlignRight;
+    QAction* ArrangeAlignTop;
+    QAction* ArrangeAlignMiddle;
+    QAction* ArrangeAlignBottom;
+    QAction* ArrangeSpreadHorizontally;
+    QAction* ArrangeSpreadVertically;
+    QAction* ArrangeSpreadAlongLine;
+    QAction* ArrangeSlalom;
     QMenu* ViewMenu;
     QAction* ViewZoomIn;
     QAction* ViewZoomOut;
     QAction* ViewActualSize;
     QAction* ViewFitSite;
+    QAction* ViewSnapToGrid;  // checkable
     QMenu* WindowMenu;
     QAction* WindowGrid;
     QAction* WindowCaption;

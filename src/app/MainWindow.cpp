@@ -1,10 +1,14 @@
 #include "app/MainWindow.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
+#include <QDrag>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
+#include <QMimeData>
+#include <QMouseEvent>
 #include <QResizeEvent>
 #include <QShortcut>
 #include <QStatusBar>
@@ -15,6 +19,8 @@
 #include "app/App.h"
 #include "app/MainMenuBar.h"
 #include "canvas/ObjectContainerCanvas.h"
+#include "canvas/PlacingTools.h"
+#include "document/Arrange.h"
 #include "document/FileTypeGroup1.h"
 #include "document/MapExport.h"
 #include "document/MapFile.h"
@@ -39,6 +45,11 @@ namespace {
 MainWindow* gInstance = nullptr;
 
 const QString kNoBackground = QStringLiteral("There is no background image in this Map File.");
+
+// How long a tool button is held down before it arms its kind for placing by clicks.
+constexpr int kHoldToArmMilliseconds = 500;
+// How long the status bar tells how to lay a slalom.
+constexpr int kSlalomHintMilliseconds = 15000;
 
 // The window's content: keeps the canvas anchored to all four edges.
 class Content : public QWidget {
@@ -97,6 +108,22 @@ MainWindow::MainWindow() : QMainWindow(nullptr) {
     connect(toolArrowLeft, &QToolButton::clicked, this, [this] { toolArrowLeft_Action(); });
     connect(toolArrowRight, &QToolButton::clicked, this, [this] { toolArrowRight_Action(); });
     connect(toolArrow, &QToolButton::clicked, this, [this] { toolArrow_Action(); });
+    // A tool button dragged onto the map places its object where it is dropped; held down, or
+    // clicked with Ctrl, it places one at every click on the map until Escape.
+    for (QToolButton* button : {toolOrangeCone, toolGreenCone, toolOrangePointer, toolGreenPointer,
+                                toolArrowRight, toolArrowLeft, toolArrow}) {
+        button->installEventFilter(this);
+    }
+    mHoldTimer.setSingleShot(true);
+    mHoldTimer.setInterval(kHoldToArmMilliseconds);
+    connect(&mHoldTimer, &QTimer::timeout, this, [this] {
+        if (mPressedTool && mPressedTool->isDown()) {
+            // Released now, the button adds nothing: the hold armed it instead.
+            mPressedTool->setDown(false);
+            armTool(kindOf(mPressedTool));
+        }
+        mPressedTool = nullptr;
+    });
 
     DrawingCanvas = new ObjectContainerCanvas(content);
     DrawingCanvas->setObjectName(QStringLiteral("DrawingCanvas"));
@@ -111,6 +138,8 @@ MainWindow::MainWindow() : QMainWindow(nullptr) {
     hooks.editCutItem = [] { return App::EditCut(); };
     hooks.editCopyItem = [] { return App::EditCopy(); };
     hooks.copySelection = [this] { return copySelection; };
+    hooks.copyGroup = [this] { return copyGroup; };
+    DrawingCanvas->setSnapToGrid(Globals::snapToGrid);
 
     PaletteHost::canvas = DrawingCanvas;
     PaletteHost::window = this;
@@ -177,6 +206,31 @@ void MainWindow::AddMenuHandlers() {
     handle(Menus->EditCut, &MainWindow::_EditCut_Action);
     handle(Menus->EditDelete, &MainWindow::_EditDelete_Action);
     handle(Menus->EditPaste, &MainWindow::_EditPaste_Action);
+    handle(Menus->EditDuplicate, &MainWindow::_EditDuplicate_Action);
+    handle(Menus->EditSelectAll, &MainWindow::_EditSelectAll_Action);
+    const auto align = [this](QAction* item, Arrange::Align how) {
+        connect(item, &QAction::triggered, this,
+                [this, how] { DrawingCanvas->alignSelection(how); });
+    };
+    align(Menus->ArrangeAlignLeft, Arrange::Align::Left);
+    align(Menus->ArrangeAlignCentre, Arrange::Align::Centre);
+    align(Menus->ArrangeAlignRight, Arrange::Align::Right);
+    align(Menus->ArrangeAlignTop, Arrange::Align::Top);
+    align(Menus->ArrangeAlignMiddle, Arrange::Align::Middle);
+    align(Menus->ArrangeAlignBottom, Arrange::Align::Bottom);
+    const auto spread = [this](QAction* item, Arrange::Spread how) {
+        connect(item, &QAction::triggered, this,
+                [this, how] { DrawingCanvas->spreadSelection(how); });
+    };
+    spread(Menus->ArrangeSpreadHorizontally, Arrange::Spread::Horizontally);
+    spread(Menus->ArrangeSpreadVertically, Arrange::Spread::Vertically);
+    spread(Menus->ArrangeSpreadAlongLine, Arrange::Spread::AlongLine);
+    handle(Menus->ArrangeSlalom, &MainWindow::_ArrangeSlalom_Action);
+    Menus->ViewSnapToGrid->setChecked(Globals::snapToGrid);
+    connect(Menus->ViewSnapToGrid, &QAction::toggled, this, [this](bool on) {
+        Globals::snapToGrid = on;
+        DrawingCanvas->setSnapToGrid(on);
+    });
     connect(Menus->ViewZoomIn, &QAction::triggered, DrawingCanvas, &ObjectContainerCanvas::zoomIn);
     connect(Menus->ViewZoomOut, &QAction::triggered, DrawingCanvas,
             &ObjectContainerCanvas::zoomOut);
@@ -210,15 +264,23 @@ void MainWindow::AddMenuHandlers() {
     handle(Menus->FileNewMap, &MainWindow::_FileNewMap_Action);
     handle(Menus->FileOpen, &MainWindow::_FileOpen_Action);
     handle(Menus->FileSave, &MainWindow::_FileSave_Action);
+    handle(Menus->FileSaveAs, &MainWindow::_FileSaveAs_Action);
     handle(Menus->HelpAbout, &MainWindow::_HelpAbout_Action);
     handle(Menus->HelpTopics, &MainWindow::_HelpTopics_Action);
     handle(Menus->WindowCaption, &MainWindow::_WindowCaption_Action);
     handle(Menus->WindowGrid, &MainWindow::_WindowGrid_Action);
     handle(Menus->WindowObjectSize, &MainWindow::_WindowObjectSize_Action);
     handle(Menus->WindowRotate, &MainWindow::_WindowRotate_Action);
-    // Escape ends the canvas's tool in use (measuring, placing, ...).
+    // Escape ends the canvas's tool in use (measuring, placing, ...); with none, it clears the
+    // selection.
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    connect(escape, &QShortcut::activated, this, [this] { DrawingCanvas->escape(); });
+    connect(escape, &QShortcut::activated, this, [this] {
+        if (DrawingCanvas->escape()) {
+            statusBar()->clearMessage();
+        } else {
+            DrawingCanvas->DeselectAll();
+        }
+    });
     showRecentMaps();
     // Exit closes the main window the same way its close box does, with the same prompt.
     connect(Menus->FileQuit, &QAction::triggered, this, [this] { close(); });
@@ -319,8 +381,13 @@ void MainWindow::toolArrow_Action() {
 // ---- Edit commands ----
 
 bool MainWindow::_EditCopy_Action() {
-    if (const CanvasObjectRef selected = DrawingCanvas->SelectedObject()) {
+    if (map().groupSelected()) {
+        // A group is kept whole; its selected object stands for it where one object is asked.
+        copyGroup = DrawingCanvas->selection();
+        copySelection = DrawingCanvas->SelectedObject();
+    } else if (const CanvasObjectRef selected = DrawingCanvas->SelectedObject()) {
         copySelection = selected;
+        copyGroup.clear();
     }
     return true;
 }
@@ -328,18 +395,134 @@ bool MainWindow::_EditCopy_Action() {
 bool MainWindow::_EditCut_Action() {
     _EditCopy_Action();
     MapDocument::Edit edit(map(), tr("Cut"));
-    DrawingCanvas->RemoveObject(DrawingCanvas->SelectedObject());
+    _EditDelete_Action();
     return true;
 }
 
 bool MainWindow::_EditDelete_Action() {
-    DrawingCanvas->RemoveObject(DrawingCanvas->SelectedObject());
+    if (map().groupSelected()) {
+        DrawingCanvas->removeSelection();
+    } else {
+        DrawingCanvas->RemoveObject(DrawingCanvas->SelectedObject());
+    }
     return true;
 }
 
 bool MainWindow::_EditPaste_Action() {
-    DrawingCanvas->PasteObject(copySelection, false);
+    if (copyGroup.size() > 1) {
+        DrawingCanvas->PasteObjects(copyGroup, false);
+    } else {
+        DrawingCanvas->PasteObject(copySelection, false);
+    }
     return true;
+}
+
+bool MainWindow::_EditDuplicate_Action() {
+    DrawingCanvas->duplicateSelection();
+    return true;
+}
+
+bool MainWindow::_EditSelectAll_Action() {
+    DrawingCanvas->selectAll();
+    return true;
+}
+
+bool MainWindow::_ArrangeSlalom_Action() {
+    Dialogs::Slalom slalom;
+    slalom.spacing = Arrange::slalomSpacing(map().settings());
+    if (!Dialogs::get().askSlalom(this, slalom)) {
+        return true;
+    }
+    if (slalom.count < 1 || !(slalom.spacing > 0.0)) {
+        Dialogs::get().message(this, QStringLiteral("A slalom needs at least one cone and a "
+                                                    "spacing greater than nothing."));
+        return true;
+    }
+    DrawingCanvas->setTool(std::make_unique<SlalomTool>(
+        slalom.green ? QStringLiteral("marker") : QStringLiteral("cone"), slalom.count,
+        slalom.spacing));
+    statusBar()->showMessage(
+        QStringLiteral("Drag the slalom's line on the map from its first cone; Escape cancels."),
+        kSlalomHintMilliseconds);
+    return true;
+}
+
+// ---- Placing with the tool buttons ----
+
+QString MainWindow::kindOf(const QObject* button) const {
+    const std::pair<const QToolButton*, const char*> kinds[] = {
+        {toolOrangeCone, "cone"},
+        {toolGreenCone, "marker"},
+        {toolOrangePointer, "pointer"},
+        {toolGreenPointer, "marker_pointer"},
+        {toolArrowLeft, "directional_left"},
+        {toolArrowRight, "directional_right"},
+        {toolArrow, "directional"}};
+    for (const auto& [tool, kind] : kinds) {
+        if (tool == button) {
+            return QLatin1String(kind);
+        }
+    }
+    return QString();
+}
+
+void MainWindow::armTool(const QString& kind) {
+    DrawingCanvas->setTool(std::make_unique<PlaceTool>(kind));
+    const ObjectKind* known = ObjectKinds::find(kind);
+    statusBar()->showMessage(QStringLiteral("Click on the map to place: ") +
+                             QLatin1String(known ? known->displayName : "") +
+                             QStringLiteral(". Escape ends."));
+}
+
+void MainWindow::startToolDrag(QToolButton* button) {
+    button->setDown(false);
+    // Qt deletes the drag once it is over.
+    auto* drag = new QDrag(button);
+    drag->setMimeData(ObjectContainerCanvas::kindData(kindOf(button)));
+    drag->setPixmap(button->icon().pixmap(button->iconSize()));
+    drag->exec(Qt::CopyAction);
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    auto* button = qobject_cast<QToolButton*>(watched);
+    if (!button || kindOf(button).isEmpty()) {
+        return QMainWindow::eventFilter(watched, event);
+    }
+    switch (event->type()) {
+        case QEvent::MouseButtonPress: {
+            const auto* mouse = static_cast<QMouseEvent*>(event);
+            if (mouse->button() != Qt::LeftButton) {
+                break;
+            }
+            if (mouse->modifiers() & Qt::ControlModifier) {
+                armTool(kindOf(button));
+                return true;  // taken: the button adds nothing
+            }
+            mPressedTool = button;
+            mToolPressAt = mouse->position().toPoint();
+            mHoldTimer.start();
+            break;
+        }
+        case QEvent::MouseMove: {
+            const auto* mouse = static_cast<QMouseEvent*>(event);
+            if (mPressedTool == button && (mouse->buttons() & Qt::LeftButton) &&
+                (mouse->position().toPoint() - mToolPressAt).manhattanLength() >=
+                    QApplication::startDragDistance()) {
+                mHoldTimer.stop();
+                mPressedTool = nullptr;
+                startToolDrag(button);
+                return true;
+            }
+            break;
+        }
+        case QEvent::MouseButtonRelease:
+            mHoldTimer.stop();
+            mPressedTool = nullptr;
+            break;
+        default:
+            break;
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 bool MainWindow::_EditUndo_Action() {
@@ -481,10 +664,12 @@ bool MainWindow::_FileOpen_Action() {
     if (!promptToSave(QStringLiteral("Do you want to save this map before opening another one?"))) {
         return true;
     }
-    const QString path = Dialogs::get().openFile(this, FileTypeGroup1::mapOpenFilter());
+    const QString path =
+        Dialogs::get().openFile(this, FileTypeGroup1::mapOpenFilter(), mapFolder());
     if (path.isEmpty()) {
         return true;  // a cancelled dialog changes nothing
     }
+    remember(path);
     openMapFile(path);
     return true;
 }
@@ -521,11 +706,32 @@ bool MainWindow::_FileSave_Action() {
     return true;
 }
 
+bool MainWindow::_FileSaveAs_Action() {
+    saveMapFileAs();
+    return true;
+}
+
+void MainWindow::remember(const QString& path) {
+    mLastFolder = QFileInfo(path).absolutePath();
+}
+
+QString MainWindow::mapFolder() const {
+    if (!MapFile.isEmpty()) {
+        return QFileInfo(MapFile).absolutePath();
+    }
+    if (mLastFolder.isEmpty() && !Globals::RecentMaps.isEmpty()) {
+        return QFileInfo(Globals::RecentMaps.first()).absolutePath();
+    }
+    return mLastFolder;
+}
+
 bool MainWindow::_FileLoadImage_Action() {
-    const QString path = Dialogs::get().openFile(this, FileTypeGroup1::backgroundImageFilter());
+    const QString path =
+        Dialogs::get().openFile(this, FileTypeGroup1::backgroundImageFilter(), mLastFolder);
     if (path.isEmpty()) {
         return true;
     }
+    remember(path);
     QImage picture = Pictures::load(path);
     if (picture.isNull()) {
         Dialogs::get().message(this, QStringLiteral("The picture could not be opened."));
@@ -553,17 +759,29 @@ bool MainWindow::_HelpAbout_Action() {
 }
 
 bool MainWindow::SaveMapFile() {
+    return saveMap(false);
+}
+
+bool MainWindow::saveMapFileAs() {
+    return saveMap(true);
+}
+
+bool MainWindow::saveMap(bool asNew) {
     if (!DrawingCanvas->hasBackdrop()) {
         Dialogs::get().message(this, kNoBackground);
         return false;
     }
-    QString path = MapFile;
+    QString path = asNew ? QString() : MapFile;
     if (path.isEmpty()) {
-        path = Dialogs::get().saveFile(this, FileTypeGroup1::mapSaveFilter(),
-                                       QStringLiteral("Untitled.mv_map"));
+        // Save As proposes the map's own name, to be changed into the new one.
+        const QString proposed =
+            MapFile.isEmpty() ? QStringLiteral("Untitled.mv_map") : QFileInfo(MapFile).fileName();
+        path =
+            Dialogs::get().saveFile(this, FileTypeGroup1::mapSaveFilter(), proposed, mapFolder());
         if (path.isEmpty()) {
             return false;
         }
+        remember(path);
     }
     QString error;
     bool written = false;
@@ -594,10 +812,11 @@ void MainWindow::SaveAsPNG() {
         return;
     }
     const QString path = Dialogs::get().saveFile(this, FileTypeGroup1::jpegExportFilter(),
-                                                 QStringLiteral("Untitled.jpg"));
+                                                 QStringLiteral("Untitled.jpg"), mapFolder());
     if (path.isEmpty()) {
         return;
     }
+    remember(path);
     // The export is drawn and written a band at a time once the file is chosen.
     bool written = false;
     {

@@ -2,6 +2,8 @@
 
 #include <QMainWindow>
 #include <QString>
+#include <QTimer>
+#include <vector>
 
 #include "document/CanvasObject.h"
 
@@ -10,6 +12,7 @@ class MapDocument;
 class ObjectContainerCanvas;
 class QLabel;
 class QToolButton;
+class QMouseEvent;
 
 // The one document window: seven tool buttons on the left and the map canvas filling the
 // rest, the map's dirty flag, its map file and the object kept by Cut and Copy.
@@ -40,6 +43,8 @@ public:
 
     // Document state.
     CanvasObjectRef copySelection;
+    // The group kept by Cut and Copy of more than one object (empty: copySelection is kept).
+    std::vector<CanvasObjectRef> copyGroup;
     QString MapFile;  // empty: no map file yet
     bool dirty() const { return mDirty; }
     // Sets the flag, and shows the map's file and whether it changed in the status bar.
@@ -70,6 +75,10 @@ public:
     bool _FileNewMap_Action();
     bool _FileOpen_Action();
     bool _FileSave_Action();
+    bool _FileSaveAs_Action();
+    bool _EditDuplicate_Action();
+    bool _EditSelectAll_Action();
+    bool _ArrangeSlalom_Action();
     bool _HelpAbout_Action();
     bool _HelpTopics_Action();
     bool _WindowCaption_Action();
@@ -84,18 +93,34 @@ public:
     void SaveAsPNG();
     // Saves the map, asking for a file when there is none yet. True when the map was written.
     bool SaveMapFile();
+    // Saves the map under a file chosen anew, which becomes the map's file once written.
+    bool saveMapFileAs();
+    // The folder the Open and Background dialogs start in: the one a file was last chosen in.
+    const QString& lastFolder() const { return mLastFolder; }
+    // The folder the save dialogs start in: the map file's, or else the last one used.
+    QString mapFolder() const;
+    // The kind of object a tool button adds (empty for any other widget).
+    QString kindOf(const QObject* button) const;
     // Replaces the map by the map in the file, as File > Open does once a file is chosen; a
     // file that cannot be read is told in a message and changes nothing. True when read.
     bool openMapFile(const QString& path);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // The tool buttons: dragged onto the map, held down, or clicked with Ctrl.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QToolButton* makeToolButton(const char* name, int left, int top, const QImage& picture);
     void AddMenuHandlers();
     // The save prompt of New and Open: true when the command may go on.
     bool promptToSave(const QString& question);
+    bool saveMap(bool asNew);
+    // A file was chosen in a file dialog: its folder is the one to start in next time.
+    void remember(const QString& path);
+    // Places objects of the kind at every click on the map until Escape.
+    void armTool(const QString& kind);
+    void startToolDrag(QToolButton* button);
 
     // The File > Open Recent menu, made anew from the list of recent maps.
     void showRecentMaps();
@@ -106,4 +131,9 @@ private:
     bool mDirty = false;
     QLabel* mZoomLabel = nullptr;
     QLabel* mFileLabel = nullptr;
+    QString mLastFolder;
+    // A tool button pressed: where, and the timer that arms it when held.
+    QToolButton* mPressedTool = nullptr;
+    QPoint mToolPressAt;
+    QTimer mHoldTimer;
 };

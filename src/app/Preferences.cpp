@@ -138,6 +138,7 @@ void Globals::ReadPrefs() {
     takeBoolean(object, "showSizeOnOpen", showSizeOnOpen);
 
     // Members added later than the first 24 are read when they are there.
+    takeBoolean(object, "snapToGrid", snapToGrid);
     if (const boost::json::value* recent = object.if_contains("RecentMaps")) {
         if (const boost::json::array* paths = recent->if_array()) {
             RecentMaps.clear();
@@ -180,6 +181,8 @@ void Globals::SavePrefs() {
     object["showGridOnOpen"] = showGridOnOpen;
     object["showRotateOnOpen"] = showRotateOnOpen;
     object["showSizeOnOpen"] = showSizeOnOpen;
+    // Added since: after the first 24, which keep their places.
+    object["snapToGrid"] = snapToGrid;
     // Later members follow the first 24, each only when it holds something.
     if (!RecentMaps.isEmpty()) {
         boost::json::array recent;

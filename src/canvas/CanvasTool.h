@@ -24,6 +24,8 @@ public:
     virtual void release(ObjectContainerCanvas& canvas, QPointF map, Qt::MouseButton button) = 0;
     // Escape, or another tool set: the tool is about to go.
     virtual void end(ObjectContainerCanvas&) {}
+    // True once the tool has done its work: the canvas ends it after the release.
+    virtual bool finished() const { return false; }
 
     // Draws what the tool shows over the map; the painter draws in map coordinates.
     virtual void paint(QPainter&, const ObjectContainerCanvas&) const {}

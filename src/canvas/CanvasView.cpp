@@ -26,6 +26,8 @@ constexpr std::array<double, 20> kZooms = {0.05, 0.0625, 0.0833, 0.1,    0.125, 
 constexpr int kScrollStep = 20;
 // How often a drag past the viewport's edge steps on while the pointer stays there.
 constexpr int kFollowMilliseconds = 40;
+// A repaint of more parts than this paints the box around them instead.
+constexpr int kMostParts = 16;
 
 // The threads that shrink backgrounds: apart from Qt's own, which shrinking itself uses.
 QThreadPool& scalingThreads() {
@@ -339,8 +341,10 @@ void ObjectContainerCanvas::selectionShown() {
     for (const CanvasObjectRef& object : mShownSelection) {
         repaintArea(mIndex.area(object.get()));
         const QRectF circles = MapRenderer::circlesArea(*object, style);
-        mShownCircles.insert(object.get(), circles);
-        repaintArea(circles);
+        if (!circles.isNull()) {
+            mShownCircles.insert(object.get(), circles);
+            repaintArea(circles);
+        }
     }
 }
 
@@ -489,6 +493,15 @@ void ObjectContainerCanvas::paintView(QPainter& g, const QRect& exposed) {
     if (mTool) {
         mTool->paint(g, *this);
     }
+    if (mBanding) {
+        QPen band(palette().color(QPalette::Highlight), 0.0, Qt::DashLine);
+        band.setCosmetic(true);
+        g.setPen(band);
+        QColor fill = palette().color(QPalette::Highlight);
+        fill.setAlpha(40);
+        g.setBrush(fill);
+        g.drawRect(rubberBand());
+    }
     g.restore();
     if (!mDocument->hasBackground()) {
         paintHint(g, area);
@@ -496,8 +509,14 @@ void ObjectContainerCanvas::paintView(QPainter& g, const QRect& exposed) {
 }
 
 void ObjectContainerCanvas::paintRegion(QPainter& g, const QRegion& region) {
-    for (const QRect& part : region) {
-        paintView(g, part);
+    if (region.rectCount() > kMostParts) {
+        // Many parts (a group moved): each part would look up and draw its objects again, so
+        // the box around them all is painted once.
+        paintView(g, region.boundingRect());
+    } else {
+        for (const QRect& part : region) {
+            paintView(g, part);
+        }
     }
     mPending = QRegion();
     mPendingWhole = false;

@@ -39,7 +39,10 @@ ObjectContainerCanvas::ObjectContainerCanvas(QWidget* parent, MapDocument* docum
       mp(mDocument->backgroundBytes()),
       mHorizontal(new QScrollBar(Qt::Horizontal, this)),
       mVertical(new QScrollBar(Qt::Vertical, this)) {
-    setFocusPolicy(Qt::NoFocus);
+    // A click gives the canvas the keys (the arrow keys nudge the selection); Tab passes by.
+    setFocusPolicy(Qt::ClickFocus);
+    // Tool buttons are dropped onto the map.
+    setAcceptDrops(true);
     mDocument->makeActive();
     setUpView();
     // Whatever changes the map (an edit, an undo, a palette) shows at the next repaint: only
@@ -281,17 +284,42 @@ void ObjectContainerCanvas::loadContent(MapFile::Content&& content) {
 // ---- Mouse and context menu ----
 
 CanvasObjectRef ObjectContainerCanvas::hitTest(qint64 x, qint64 y) const {
+    const auto under = [x, y](const CanvasObject& object) {
+        return object.Left <= x && x <= object.RIght() && object.Top <= y && y <= object.Bottom();
+    };
+    CanvasObjectRef first;
     for (const CanvasObjectRef& object : mCanvasObjects) {
-        if (object->Left <= x && x <= object->RIght() && object->Top <= y &&
-            y <= object->Bottom()) {
+        if (under(*object)) {
+            first = object;
+            break;
+        }
+    }
+    if (!first || first->Selected || mDocument->flagged().empty()) {
+        return first;
+    }
+    // Objects stacked on one spot (a tool button pressed twice): the selected one, drawn over
+    // the one found first and hiding it (its middle lies inside the selected one's box, not on
+    // its edge), is the one the user sees and means. Where they only overlap, the first wins.
+    const qint64 middleX = Arrange::middleX(*first);
+    const qint64 middleY = Arrange::middleY(*first);
+    const auto covers = [&](const CanvasObjectRef& object) {
+        return object && object->Selected && under(*object) && object->Left < middleX &&
+               middleX < object->RIght() && object->Top < middleY && middleY < object->Bottom();
+    };
+    if (covers(SelectedObject())) {
+        return SelectedObject();
+    }
+    for (const CanvasObjectRef& object : mDocument->flagged()) {
+        if (covers(object)) {
             return object;
         }
     }
-    return nullptr;
+    return first;
 }
 
 bool ObjectContainerCanvas::Event_MouseDown(qint64 x, qint64 y) {
     mSelected = false;
+    mDragGroup.clear();
     setShowGate(Keyboard::shiftDown());
     if (const CanvasObjectRef hit = hitTest(x, y)) {
         if (hooks.setPaletteCaption) {
@@ -302,6 +330,13 @@ bool ObjectContainerCanvas::Event_MouseDown(qint64 x, qint64 y) {
             const double tenths = std::trunc(hit->rotation * 10.0);
             hooks.setPaletteRotation(
                 std::isnan(tenths) ? 0 : static_cast<qint64>(std::clamp(tenths, -9.0e18, 9.0e18)));
+        }
+        if (hit->Selected && mDocument->groupSelected()) {
+            // A press on one of a group keeps the group, to be dragged along.
+            mDragGroup = mDocument->flaggedInOrder();
+            mDocument->setSelection(mDocument->flagged(), hit);
+            Q_EMIT ObjectSelected(hit);
+            return true;
         }
         setSelectedObject(hit);
         return true;
@@ -317,8 +352,25 @@ void ObjectContainerCanvas::Event_MouseDrag(qint64 x, qint64 y) {
         if (!mDragEdit) {
             mDragEdit.emplace(*mDocument, QStringLiteral("Move"));
         }
-        mDocument->setPlace(s, Saturating::subtract(x, mObjectOffsetX),
-                            Saturating::subtract(y, mObjectOffsetY));
+        Arrange::Place to{Saturating::subtract(x, mObjectOffsetX),
+                          Saturating::subtract(y, mObjectOffsetY)};
+        if (mSnap) {
+            to = Arrange::snapped(snapGrid(), *s, to.first, to.second);
+        }
+        if (mDragGroup.size() > 1) {
+            // The group keeps its shape: every object moves as the one under the pointer.
+            const qint64 dx = Saturating::subtract(to.first, s->Left);
+            const qint64 dy = Saturating::subtract(to.second, s->Top);
+            Arrange::Places places;
+            places.reserve(mDragGroup.size());
+            for (const CanvasObjectRef& object : mDragGroup) {
+                places.emplace_back(Saturating::add(object->Left, dx),
+                                    Saturating::add(object->Top, dy));
+            }
+            mDocument->setPlaces(mDragGroup, places);
+        } else {
+            mDocument->setPlace(s, to.first, to.second);
+        }
         // The move itself repaints where the object was and where it is now.
         ++mRepaintRequests;
     } else if (s) {
@@ -339,7 +391,11 @@ void ObjectContainerCanvas::Event_MouseUp(qint64, qint64) {
     if (mMoved) {
         mMoved = false;
         Q_EMIT ObjectMoved(SelectedObject());
+    } else if (mDragGroup.size() > 1 && SelectedObject()) {
+        // A click on one of a group, without a drag, selects that one alone.
+        mDocument->setSelectedObject(SelectedObject());
     }
+    mDragGroup.clear();
     setShowGate(false);
     requestRepaint();
     markChanged();
@@ -350,7 +406,12 @@ bool ObjectContainerCanvas::Event_ConstructContextualMenu(QMenu& base, qint64 x,
     mContextClickX = x;
     mContextClickY = y;
     if (const CanvasObjectRef hit = hitTest(x, y)) {
-        setSelectedObject(hit);
+        if (hit->Selected && mDocument->groupSelected()) {
+            // Cut and Copy of the menu act on the group the object belongs to.
+            mDocument->setSelection(mDocument->flagged(), hit);
+        } else {
+            setSelectedObject(hit);
+        }
         base.addAction(new QAction(tr("Edit Caption"), &base));
         if (QAction* cut = hooks.editCutItem ? hooks.editCutItem() : nullptr) {
             copyOfMenuItem(cut, base);
@@ -377,7 +438,13 @@ bool ObjectContainerCanvas::Event_ContextualMenuAction(QAction* item) {
         return false;
     }
     if (text == QLatin1String("Paste")) {
-        PasteObject(hooks.copySelection ? hooks.copySelection() : nullptr, true);
+        const std::vector<CanvasObjectRef> group =
+            hooks.copyGroup ? hooks.copyGroup() : std::vector<CanvasObjectRef>();
+        if (group.size() > 1) {
+            PasteObjects(group, true);
+        } else {
+            PasteObject(hooks.copySelection ? hooks.copySelection() : nullptr, true);
+        }
         return false;
     }
     return false;
@@ -399,7 +466,25 @@ void ObjectContainerCanvas::mousePressEvent(QMouseEvent* event) {
         return;
     }
     const QPoint at = mapPosition(event->position());
-    mPressTaken = Event_MouseDown(at.x(), at.y());
+    if (event->modifiers() & Qt::ControlModifier) {
+        // Ctrl+click adds an object to the selection or takes it out; on an empty spot the
+        // rubber band adds what it meets.
+        mPressTaken = false;
+        if (const CanvasObjectRef hit = hitTest(at.x(), at.y())) {
+            toggleSelected(hit);
+            return;
+        }
+        mBanding = true;
+        mBandAdding = true;
+    } else {
+        mPressTaken = Event_MouseDown(at.x(), at.y());
+        // A press on an empty spot (which cleared the selection) draws a rubber band.
+        mBanding = !mPressTaken;
+        mBandAdding = false;
+    }
+    if (mBanding) {
+        mBandFrom = mBandTo = toMap(event->position());
+    }
 }
 
 void ObjectContainerCanvas::mouseMoveEvent(QMouseEvent* event) {
@@ -411,6 +496,10 @@ void ObjectContainerCanvas::mouseMoveEvent(QMouseEvent* event) {
     }
     if (mTool) {
         mTool->move(*this, toMap(event->position()), event->buttons());
+        return;
+    }
+    if (mBanding && (event->buttons() & Qt::LeftButton)) {
+        setRubberBandEnd(toMap(event->position()));
         return;
     }
     if (!mPressTaken || !(event->buttons() & Qt::LeftButton)) {
@@ -430,6 +519,20 @@ void ObjectContainerCanvas::mouseReleaseEvent(QMouseEvent* event) {
     }
     if (mTool) {
         mTool->release(*this, toMap(event->position()), event->button());
+        if (mTool && mTool->finished()) {
+            setTool(nullptr);
+        }
+        return;
+    }
+    if (mBanding && event->button() == Qt::LeftButton) {
+        // Selecting is no change of the map.
+        setRubberBandEnd(toMap(event->position()));
+        const QRectF band = rubberBand();
+        mBanding = false;
+        repaintArea(band);
+        if (mBandTo != mBandFrom) {
+            selectIn(band, mBandAdding);
+        }
         return;
     }
     if (!mPressTaken || event->button() != Qt::LeftButton) {

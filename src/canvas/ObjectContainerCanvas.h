@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "canvas/ObjectIndex.h"
+#include "document/Arrange.h"
 #include "document/CanvasObject.h"
 #include "document/MapDocument.h"
 #include "document/MapFile.h"
@@ -24,6 +25,7 @@ class CanvasTool;
 class PicturePyramid;
 class QAction;
 class QMenu;
+class QMimeData;
 class QScrollBar;
 
 // What the canvas asks of the windows around it. The main window fills these in; the canvas
@@ -40,6 +42,8 @@ struct CanvasHooks {
     std::function<QAction*()> editCopyItem;
     // The main window's kept object for Paste.
     std::function<CanvasObjectRef()> copySelection;
+    // The main window's kept group for Paste (empty: a single object is kept).
+    std::function<std::vector<CanvasObjectRef>()> copyGroup;
 };
 
 // The map canvas: shows a map (its objects over its background picture, the grid, the
@@ -175,6 +179,54 @@ public:
     CanvasObjectRef SelectedObject() const { return mDocument->selectedObject(); }
     void setSelectedObject(const CanvasObjectRef& object);
 
+    // ---- Selecting many ----
+    // What the group commands act on: the flagged objects in list order, or else the selected
+    // object alone while it is in the map.
+    std::vector<CanvasObjectRef> selection() const;
+    // Flags every object, keeping the selected object (or the last object when there is none).
+    void selectAll();
+    // Ctrl+click: adds the object to the selection as the selected object, or takes it out.
+    void toggleSelected(const CanvasObjectRef& object);
+    // Selects the objects whose box meets the map rectangle, added to the selection or alone.
+    void selectIn(const QRectF& mapArea, bool adding);
+    // The rubber band being drawn (map coordinates), or null.
+    QRectF rubberBand() const {
+        return mBanding ? QRectF(mBandFrom, mBandTo).normalized() : QRectF();
+    }
+
+    // ---- Editing the selection (each one undo step) ----
+    // Moves every selected object by (dx, dy).
+    void moveSelectionBy(qint64 dx, qint64 dy, const QString& text);
+    // An arrow key: one map pixel that way, ten with `large`; with Snap to Grid, to the next
+    // grid line (ten lines with `large`), the selected object's middle going onto it.
+    void nudge(int dx, int dy, bool large);
+    // Removes every selected object.
+    void removeSelection();
+    // Copies of the selection, one grid step (10 pixels without a grid) down and right, selected.
+    void duplicateSelection();
+    // Copies of the objects, keeping their shape: the box around them at the context click, or
+    // each 20 pixels down and right of its source. The copies become the selection.
+    void PasteObjects(const std::vector<CanvasObjectRef>& sources, bool atContextClick);
+    void alignSelection(Arrange::Align how);
+    void spreadSelection(Arrange::Spread how);
+    // Adds an object of the kind with its middle at the map point (on the grid with Snap to
+    // Grid), selected. Null for an unknown kind.
+    CanvasObjectRef placeObject(const QString& kind, QPointF mapPoint);
+    // Adds objects of the kind with their middles at the points, as one step, selected.
+    void placeObjects(const QString& kind, const std::vector<QPointF>& mapPoints,
+                      const QString& text);
+
+    // ---- Snap to Grid ----
+    bool snapToGrid() const { return mSnap; }
+    void setSnapToGrid(bool on) { mSnap = on; }
+    // The grid that drags, nudges and placements snap to (one that snaps nothing while Snap to
+    // Grid is off).
+    Arrange::Grid snapGrid() const;
+
+    // The drag-and-drop data of a tool button: the kind of object it adds.
+    static QMimeData* kindData(const QString& kind);
+    static QString kindOf(const QMimeData* data);
+
     qint64 lastIndex() const { return mDocument->lastIndex(); }
     qint64 contextClickX() const { return mContextClickX; }
     qint64 contextClickY() const { return mContextClickY; }
@@ -200,11 +252,27 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void requestRepaint();
     void markChanged();
+    // The object a press at the map point takes: the first in the list under it, unless a
+    // selected object under it covers that one's middle (hiding it mostly), edges apart.
     CanvasObjectRef hitTest(qint64 x, qint64 y) const;
+    // A copy of the object at a place, not yet in the map.
+    static CanvasObjectRef copyOf(const CanvasObject& source, qint64 left, qint64 top);
+    // Moves objects to places as one edit, marking the map changed.
+    void moveObjects(const std::vector<CanvasObjectRef>& objects, const Arrange::Places& places,
+                     const QString& text);
+    void setRubberBandEnd(QPointF mapPoint);
+    // Adds objects of the kind with their middles at the points (snapped to the grid), as
+    // one edit, selected.
+    void placeOn(const QString& kind, const std::vector<QPointF>& mapPoints, const QString& text,
+                 const Arrange::Grid& grid);
     // The map position (whole pixels) under a canvas point.
     QPoint mapPosition(QPointF canvasPoint) const;
 
@@ -267,6 +335,14 @@ private:
     qint64 mObjectOffsetX = 0;
     qint64 mObjectOffsetY = 0;
     bool mSelected = false;
+    // The group a press on one of its objects took, which the drag moves along.
+    std::vector<CanvasObjectRef> mDragGroup;
+    // The rubber band: from the press on an empty spot to the pointer (map coordinates).
+    bool mBanding = false;
+    bool mBandAdding = false;
+    QPointF mBandFrom;
+    QPointF mBandTo;
+    bool mSnap = false;
     bool mShowGate = false;
     bool mPressTaken = false;
     int mRepaintRequests = 0;

@@ -3,6 +3,7 @@
 #include <QCache>
 #include <QPainter>
 #include <QPointer>
+#include <QSet>
 #include <QUndoStack>
 #include <algorithm>
 #include <atomic>
@@ -95,6 +96,19 @@ public:
         ObjectState after;
     };
     explicit ObjectsChanged(std::vector<Entry> entries) : mEntries(std::move(entries)) {}
+    // Records the changes just made to objects (none: nothing) and tells of them.
+    static void commit(MapDocument& document, std::vector<Entry> entries) {
+        if (entries.empty()) {
+            return;
+        }
+        std::vector<CanvasObjectRef> changed;
+        changed.reserve(entries.size());
+        for (const Entry& e : entries) {
+            changed.push_back(e.object);
+        }
+        document.record(std::make_unique<ObjectsChanged>(std::move(entries)));
+        Q_EMIT document.objectsChanged(changed);
+    }
 
     void undo(MapDocument& document) override { apply(document, false); }
     void redo(MapDocument& document) override { apply(document, true); }
@@ -457,15 +471,7 @@ void MapDocument::setPlaces(const std::vector<CanvasObjectRef>& objects,
             object.Top = places[i].second;
         },
         entries);
-    if (entries.empty()) {
-        return;
-    }
-    std::vector<CanvasObjectRef> changed;
-    for (const auto& e : entries) {
-        changed.push_back(e.object);
-    }
-    record(std::make_unique<ObjectsChanged>(std::move(entries)));
-    Q_EMIT objectsChanged(changed);
+    ObjectsChanged::commit(*this, std::move(entries));
 }
 
 void MapDocument::setPlace(const CanvasObjectRef& object, qint64 left, qint64 top) {
@@ -476,14 +482,25 @@ void MapDocument::setRotation(const CanvasObjectRef& object, double rotation) {
     if (!object) {
         return;
     }
+    setRotations({object}, {rotation});
+}
+
+void MapDocument::setRotations(const std::vector<CanvasObjectRef>& objects,
+                               const std::vector<double>& rotations,
+                               const std::vector<std::pair<qint64, qint64>>& places) {
     Edit edit(*this, QStringLiteral("Turn"));
     std::vector<ObjectsChanged::Entry> entries;
     changeObjects(
-        *this, {object}, [rotation](CanvasObject& o, size_t) { o.rotation = rotation; }, entries);
-    if (!entries.empty()) {
-        record(std::make_unique<ObjectsChanged>(std::move(entries)));
-        Q_EMIT objectsChanged({object});
-    }
+        *this, objects,
+        [&rotations, &places](CanvasObject& o, size_t i) {
+            o.rotation = rotations[i];
+            if (i < places.size()) {
+                o.Left = places[i].first;
+                o.Top = places[i].second;
+            }
+        },
+        entries);
+    ObjectsChanged::commit(*this, std::move(entries));
 }
 
 void MapDocument::setCaption(const CanvasObjectRef& object, const QString& caption) {
@@ -732,6 +749,42 @@ void MapDocument::unflag(const CanvasObjectRef& object) {
         std::erase(mFlagged, object);
         Q_EMIT selectionChanged();
     }
+}
+
+void MapDocument::setSelection(const std::vector<CanvasObjectRef>& chosen,
+                               const CanvasObjectRef& selected) {
+    // The list given may be the flagged list itself.
+    const std::vector<CanvasObjectRef> objects = chosen;
+    for (const CanvasObjectRef& flagged : mFlagged) {
+        flagged->Selected = false;
+    }
+    mFlagged.clear();
+    // Only objects of the map show a selection; each once.
+    QSet<const CanvasObject*> inMap;
+    inMap.reserve(static_cast<qsizetype>(mObjects.size()));
+    for (const CanvasObjectRef& object : mObjects) {
+        inMap.insert(object.get());
+    }
+    mFlagged.reserve(objects.size());
+    for (const CanvasObjectRef& object : objects) {
+        if (object && !object->Selected && inMap.contains(object.get())) {
+            object->Selected = true;
+            mFlagged.push_back(object);
+        }
+    }
+    mSelectedObject = selected;
+    Q_EMIT selectionChanged();
+}
+
+std::vector<CanvasObjectRef> MapDocument::flaggedInOrder() const {
+    std::vector<CanvasObjectRef> inOrder;
+    inOrder.reserve(mFlagged.size());
+    for (const CanvasObjectRef& object : mObjects) {
+        if (object->Selected) {
+            inOrder.push_back(object);
+        }
+    }
+    return inOrder;
 }
 
 void MapDocument::restoreSelection(const Selection& selection) {

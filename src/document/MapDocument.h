@@ -84,6 +84,11 @@ public:
     void setPlaces(const std::vector<CanvasObjectRef>& objects,
                    const std::vector<std::pair<qint64, qint64>>& places);
     void setRotation(const CanvasObjectRef& object, double rotation);
+    // Turns each object to its rotation; with places, each object also goes to its place
+    // (a group turned about a point).
+    void setRotations(const std::vector<CanvasObjectRef>& objects,
+                      const std::vector<double>& rotations,
+                      const std::vector<std::pair<qint64, qint64>>& places = {});
     void setCaption(const CanvasObjectRef& object, const QString& caption);
     // Every object of the group gets its kind's picture drawn at size percent. Changes
     // nothing else (not the group's size setting).
@@ -130,6 +135,13 @@ public:
     void setSelectedObject(const CanvasObjectRef& object);
     // Clears the flag of the object, leaving the selected object as it is.
     void unflag(const CanvasObjectRef& object);
+    // Flags exactly these objects (those in the list, in this order) and makes `selected` the
+    // selected object.
+    void setSelection(const std::vector<CanvasObjectRef>& objects, const CanvasObjectRef& selected);
+    // The flagged objects in list order (the order they are drawn in).
+    std::vector<CanvasObjectRef> flaggedInOrder() const;
+    // True when more than one object is flagged: the commands act on the group.
+    bool groupSelected() const { return mFlagged.size() > 1; }
 
     // ---- History ----
     QUndoStack& history() { return *mHistory; }

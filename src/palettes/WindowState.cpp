@@ -6,6 +6,7 @@ void Globals::resetToStart() {
     MapDocument::active().resetToStart();
     showGridWindow = objectSizeWindow = rotateWindowOpen = wCaptionEditOpen = false;
     showCaptionOnOpen = showGridOnOpen = showRotateOnOpen = showSizeOnOpen = false;
+    snapToGrid = false;
     MainLeft = MainTop = MainWidth = MainHeight = 0;
     wCaptionLeft = wCaptionTop = wCaptionWidth = wCaptionHeight = 0;
     wGridLeft = wGridTop = wGridWidth = wGridHeight = 0;

@@ -19,6 +19,9 @@ inline bool showGridOnOpen = false;
 inline bool showRotateOnOpen = false;
 inline bool showSizeOnOpen = false;
 
+// Preferences: drags, nudges and placements snap to the grid (View > Snap to Grid).
+inline bool snapToGrid = false;
+
 // Preferences: window bounds (left, top, content width and height).
 inline qint64 MainLeft = 0, MainTop = 0, MainWidth = 0, MainHeight = 0;
 inline qint64 wCaptionLeft = 0, wCaptionTop = 0, wCaptionWidth = 0, wCaptionHeight = 0;

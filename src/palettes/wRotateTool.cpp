@@ -6,8 +6,10 @@
 #include <cmath>
 
 #include "canvas/ObjectContainerCanvas.h"
+#include "document/Arrange.h"
 #include "palettes/PaletteHost.h"
 #include "palettes/WindowState.h"
+#include "platform/Keyboard.h"
 
 namespace {
 CanvasObjectRef selectedObject() {
@@ -73,7 +75,10 @@ void wRotateTool::Slider1_ValueChanged() {
         return;
     }
     const double turned = static_cast<double>(Slider1->value()) / 10.0;
-    if (object->rotation != turned) {
+    MapDocument& map = PaletteHost::document();
+    if (object->Selected && map.groupSelected()) {
+        turnGroup(object, turned);
+    } else if (object->rotation != turned) {
         const quint64 gesture = Slider1->isSliderDown() ? mGesture : MapDocument::newGesture();
         MapDocument::Edit edit(PaletteHost::document(), tr("Turn"),
                                {kTurnEdits, object.get(), gesture});
@@ -83,6 +88,32 @@ void wRotateTool::Slider1_ValueChanged() {
         PaletteHost::markMapChanged();
     }
     PaletteHost::canvas->Redraw();
+}
+
+void wRotateTool::turnGroup(const CanvasObjectRef& object, double turned) {
+    MapDocument& map = PaletteHost::document();
+    const std::vector<CanvasObjectRef> group = map.flaggedInOrder();
+    std::vector<double> rotations;
+    Arrange::Places places;
+    if (Keyboard::controlDown()) {
+        // With Ctrl, the group turns as one about the middle of the box around it.
+        Arrange::turnedAbout(group, turned - object->rotation, rotations, places);
+    } else {
+        // Each object turns to the slider's rotation where it stands.
+        rotations.assign(group.size(), turned);
+    }
+    const bool changes =
+        !places.empty()
+            ? turned != object->rotation
+            : std::any_of(group.begin(), group.end(),
+                          [turned](const CanvasObjectRef& o) { return o->rotation != turned; });
+    if (!changes) {
+        return;
+    }
+    const quint64 gesture = Slider1->isSliderDown() ? mGesture : MapDocument::newGesture();
+    MapDocument::Edit edit(map, tr("Turn"), {kTurnEdits, object.get(), gesture});
+    map.setRotations(group, rotations, places);
+    PaletteHost::markMapChanged();
 }
 
 void wRotateTool::Slider1_Open() {

@@ -1,12 +1,14 @@
 #pragma once
 
+#include "document/CanvasObject.h"
 #include "palettes/Palette.h"
 
 class QLabel;
 class QSlider;
 
 // The Rotate palette: one slider for the selected object's rotation in tenths of a radian,
-// 0 .. 63. Moving the slider turns the selected object at once; a press on an object in the
+// 0 .. 63. Moving the slider turns the selected object at once (every object of a selected
+// group; with Ctrl held the group as one about its middle); a press on an object in the
 // canvas moves the slider to that object's rotation without turning it.
 class wRotateTool : public Palette, public PaletteInstance<wRotateTool> {
     Q_OBJECT
@@ -45,5 +47,9 @@ public:
     void ZeroSlider();
 
 private:
+    // Turns the selected group: each object to the slider's rotation, or with Ctrl held the
+    // group as one about its middle, by as much as the selected object turns.
+    void turnGroup(const CanvasObjectRef& object, double turned);
+
     quint64 mGesture = 0;  // the slider drag under way
 };

@@ -3,14 +3,22 @@
 #include <algorithm>
 
 #include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QDoubleSpinBox>
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QEventLoop>
 #include <QFileDialog>
+#include <QFormLayout>
+#include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPointer>
 #include <QProgressDialog>
+#include <QSpinBox>
 #include <QWidget>
 
 namespace {
@@ -57,12 +65,51 @@ Dialogs::Answer QtDialogs::askYesNoCancel(QWidget* parent, const QString& text) 
     }
 }
 
-QString QtDialogs::openFile(QWidget* parent, const QString& filter) {
-    return QFileDialog::getOpenFileName(parent, QString(), QString(), filter);
+QString QtDialogs::openFile(QWidget* parent, const QString& filter, const QString& folder) {
+    return QFileDialog::getOpenFileName(parent, QString(), folder, filter);
 }
 
-QString QtDialogs::saveFile(QWidget* parent, const QString& filter, const QString& proposedName) {
-    return QFileDialog::getSaveFileName(parent, QString(), proposedName, filter);
+QString QtDialogs::saveFile(QWidget* parent, const QString& filter, const QString& proposedName,
+                            const QString& folder) {
+    return QFileDialog::getSaveFileName(
+        parent, QString(), folder.isEmpty() ? proposedName : QDir(folder).filePath(proposedName),
+        filter);
+}
+
+bool QtDialogs::askSlalom(QWidget* parent, Slalom& slalom) {
+    QDialog dialog(parent);
+    dialog.setWindowTitle(QStringLiteral("Make Slalom"));
+    auto* form = new QFormLayout(&dialog);
+    auto* count = new QSpinBox(&dialog);
+    count->setRange(2, 99);
+    count->setValue(slalom.count);
+    auto* kind = new QComboBox(&dialog);
+    kind->addItems({QStringLiteral("Orange cones"), QStringLiteral("Green cones")});
+    kind->setCurrentIndex(slalom.green ? 1 : 0);
+    auto* spacing = new QDoubleSpinBox(&dialog);
+    spacing->setRange(1.0, 100000.0);
+    spacing->setDecimals(1);
+    spacing->setSuffix(QStringLiteral(" px"));
+    spacing->setValue(slalom.spacing > 0.0 ? slalom.spacing : 50.0);
+    form->addRow(QStringLiteral("Cones:"), count);
+    form->addRow(QStringLiteral("Kind:"), kind);
+    form->addRow(QStringLiteral("Spacing:"), spacing);
+    form->addRow(new QLabel(slalom.spacing > 0.0
+                                ? QStringLiteral("The map's slalom width is proposed.")
+                                : QStringLiteral("The grid gives no slalom width: type one."),
+                            &dialog));
+    form->addRow(new QLabel(QStringLiteral("Then drag the slalom's line on the map."), &dialog));
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    form->addRow(buttons);
+    if (dialog.exec() != QDialog::Accepted) {
+        return false;
+    }
+    slalom.count = count->value();
+    slalom.green = kind->currentIndex() == 1;
+    slalom.spacing = spacing->value();
+    return true;
 }
 
 void QtDialogs::showModal(QWidget* window) {

@@ -36,12 +36,23 @@ public:
     virtual void message(QWidget* parent, const QString& text) = 0;
     // A question with Yes, No and Cancel, the warning icon and Yes as the default button.
     virtual Answer askYesNoCancel(QWidget* parent, const QString& text) = 0;
-    // An open-file dialog with a Qt name filter; returns the chosen path or an empty string.
-    virtual QString openFile(QWidget* parent, const QString& filter) = 0;
-    // A save-file dialog with a Qt name filter and a proposed file name; returns the chosen
-    // path or an empty string.
-    virtual QString saveFile(QWidget* parent, const QString& filter,
-                             const QString& proposedName) = 0;
+    // An open-file dialog with a Qt name filter, showing the folder first (empty: the
+    // dialog's own choice); returns the chosen path or an empty string.
+    virtual QString openFile(QWidget* parent, const QString& filter,
+                             const QString& folder = QString()) = 0;
+    // A save-file dialog with a Qt name filter and a proposed file name in the folder (empty:
+    // the dialog's own choice); returns the chosen path or an empty string.
+    virtual QString saveFile(QWidget* parent, const QString& filter, const QString& proposedName,
+                             const QString& folder = QString()) = 0;
+    // What a slalom is made of: how many cones, which kind, how far apart (map pixels).
+    struct Slalom {
+        int count = 5;
+        bool green = false;
+        double spacing = 0.0;
+    };
+    // Asks for a slalom, proposing what `slalom` holds (its spacing is the map's; 0: the map
+    // gives none) and filling in the answer. False when cancelled.
+    virtual bool askSlalom(QWidget* parent, Slalom& slalom) = 0;
     // Shows the window modally; returns when it has closed.
     virtual void showModal(QWidget* window) = 0;
     // Shows the popup menu at a global position; returns the chosen item or none.
@@ -62,8 +73,10 @@ class QtDialogs : public Dialogs {
 public:
     void message(QWidget* parent, const QString& text) override;
     Answer askYesNoCancel(QWidget* parent, const QString& text) override;
-    QString openFile(QWidget* parent, const QString& filter) override;
-    QString saveFile(QWidget* parent, const QString& filter, const QString& proposedName) override;
+    QString openFile(QWidget* parent, const QString& filter, const QString& folder) override;
+    QString saveFile(QWidget* parent, const QString& filter, const QString& proposedName,
+                     const QString& folder) override;
+    bool askSlalom(QWidget* parent, Slalom& slalom) override;
     void showModal(QWidget* window) override;
     QAction* popup(QMenu* menu, const QPoint& globalPos) override;
     std::unique_ptr<ProgressWindow> progress(QWidget* parent, const QString& label) override;

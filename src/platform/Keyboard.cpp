@@ -9,6 +9,11 @@ std::function<bool()>& shiftSource() {
     return source;
 }
 
+std::function<bool()>& controlSource() {
+    static std::function<bool()> source;
+    return source;
+}
+
 std::function<bool()>& spaceSource() {
     static std::function<bool()> source;
     return source;
@@ -56,6 +61,17 @@ bool Keyboard::shiftDown() {
 
 void Keyboard::overrideShift(std::function<bool()> source) {
     shiftSource() = std::move(source);
+}
+
+bool Keyboard::controlDown() {
+    if (controlSource()) {
+        return controlSource()();
+    }
+    return QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ControlModifier);
+}
+
+void Keyboard::overrideControl(std::function<bool()> source) {
+    controlSource() = std::move(source);
 }
 
 bool Keyboard::spaceDown() {

@@ -9,6 +9,9 @@ public:
     static bool shiftDown();
     // Tests hold Shift through this; an empty function goes back to the real keyboard.
     static void overrideShift(std::function<bool()> source);
+    // The physical state of the Control key (Command on a Mac), overridable the same way.
+    static bool controlDown();
+    static void overrideControl(std::function<bool()> source);
 
     // Whether the Space bar is held (seen by the application while it has the keyboard, from
     // the first call of watchSpace() on).

@@ -20,8 +20,11 @@ class SilentDialogs : public Dialogs {
 public:
     void message(QWidget*, const QString&) override { ++messages; }
     Answer askYesNoCancel(QWidget*, const QString&) override { return Answer::Cancel; }
-    QString openFile(QWidget*, const QString&) override { return {}; }
-    QString saveFile(QWidget*, const QString&, const QString&) override { return {}; }
+    QString openFile(QWidget*, const QString&, const QString&) override { return {}; }
+    QString saveFile(QWidget*, const QString&, const QString&, const QString&) override {
+        return {};
+    }
+    bool askSlalom(QWidget*, Slalom&) override { return false; }
     void showModal(QWidget*) override {}
     QAction* popup(QMenu*, const QPoint&) override { return nullptr; }
     std::unique_ptr<ProgressWindow> progress(QWidget*, const QString&) override { return {}; }

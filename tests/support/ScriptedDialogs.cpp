@@ -24,6 +24,8 @@ const char* kindName(ScriptedDialogs::Kind kind) {
             return "popup menu";
         case ScriptedDialogs::Kind::Progress:
             return "progress window";
+        case ScriptedDialogs::Kind::Slalom:
+            return "slalom question";
     }
     return "?";
 }
@@ -105,31 +107,50 @@ bool ScriptedDialogs::take(Kind kind, Step& step) {
 }
 
 void ScriptedDialogs::message(QWidget*, const QString& text) {
-    mCalls.push_back({Kind::Message, text, {}, {}});
+    mCalls.push_back({Kind::Message, text, {}, {}, {}});
     Step step;
     take(Kind::Message, step);
 }
 
 Dialogs::Answer ScriptedDialogs::askYesNoCancel(QWidget*, const QString& text) {
-    mCalls.push_back({Kind::Ask, text, {}, {}});
+    mCalls.push_back({Kind::Ask, text, {}, {}, {}});
     Step step;
     return take(Kind::Ask, step) ? step.answer : Answer::Cancel;
 }
 
-QString ScriptedDialogs::openFile(QWidget*, const QString& filter) {
-    mCalls.push_back({Kind::OpenFile, {}, filter, {}});
+QString ScriptedDialogs::openFile(QWidget*, const QString& filter, const QString& folder) {
+    mCalls.push_back({Kind::OpenFile, {}, filter, {}, folder});
     Step step;
     return take(Kind::OpenFile, step) ? step.path : QString();
 }
 
-QString ScriptedDialogs::saveFile(QWidget*, const QString& filter, const QString& proposedName) {
-    mCalls.push_back({Kind::SaveFile, {}, filter, proposedName});
+QString ScriptedDialogs::saveFile(QWidget*, const QString& filter, const QString& proposedName,
+                                  const QString& folder) {
+    mCalls.push_back({Kind::SaveFile, {}, filter, proposedName, folder});
     Step step;
     return take(Kind::SaveFile, step) ? step.path : QString();
 }
 
+void ScriptedDialogs::answerSlalom(std::optional<Slalom> slalom) {
+    Step step;
+    step.kind = Kind::Slalom;
+    step.slalom = slalom;
+    mScript.push_back(step);
+}
+
+bool ScriptedDialogs::askSlalom(QWidget*, Slalom& slalom) {
+    mCalls.push_back({Kind::Slalom, {}, {}, {}, {}});
+    mSlalomProposed = slalom;
+    Step step;
+    if (!take(Kind::Slalom, step) || !step.slalom) {
+        return false;
+    }
+    slalom = *step.slalom;
+    return true;
+}
+
 void ScriptedDialogs::showModal(QWidget* window) {
-    mCalls.push_back({Kind::Modal, window ? window->windowTitle() : QString(), {}, {}});
+    mCalls.push_back({Kind::Modal, window ? window->windowTitle() : QString(), {}, {}, {}});
     Step step;
     if (!take(Kind::Modal, step) || !window) {
         return;
@@ -146,7 +167,7 @@ QAction* ScriptedDialogs::popup(QMenu* menu, const QPoint&) {
     for (QAction* action : menu->actions()) {
         texts << action->text();
     }
-    mCalls.push_back({Kind::Popup, texts.join(QLatin1Char('|')), {}, {}});
+    mCalls.push_back({Kind::Popup, texts.join(QLatin1Char('|')), {}, {}, {}});
     Step step;
     if (!take(Kind::Popup, step)) {
         return nullptr;
@@ -200,7 +221,7 @@ private:
 }  // namespace
 
 std::unique_ptr<Dialogs::ProgressWindow> ScriptedDialogs::progress(QWidget*, const QString& label) {
-    mCalls.push_back({Kind::Progress, label, {}, {}});
+    mCalls.push_back({Kind::Progress, label, {}, {}, {}});
     Step step;
     if (!take(Kind::Progress, step)) {
         return std::make_unique<ScriptedProgress>(-1, nullptr, mProgressShown);

@@ -3,6 +3,7 @@
 #include <QString>
 #include <deque>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "platform/Dialogs.h"
@@ -11,13 +12,14 @@
 // or of another kind than the next expected one, fails the running test.
 class ScriptedDialogs : public Dialogs {
 public:
-    enum class Kind { Message, Ask, OpenFile, SaveFile, Modal, Popup, Progress };
+    enum class Kind { Message, Ask, OpenFile, SaveFile, Modal, Popup, Progress, Slalom };
 
     struct Call {
         Kind kind;
         QString text;      // message or question text
         QString filter;    // file dialog filter
         QString proposed;  // save dialog proposed name
+        QString folder;    // file dialog start folder
     };
 
     // Installs a fresh scripted implementation and returns it (owned by Dialogs).
@@ -29,6 +31,10 @@ public:
     void answerAsk(Answer answer);
     void answerOpen(const QString& path);  // empty: cancelled
     void answerSave(const QString& path);  // empty: cancelled
+    // Answers the slalom question with these choices; none: cancelled.
+    void answerSlalom(std::optional<Slalom> slalom);
+    // What the last slalom question proposed.
+    const Slalom& slalomProposed() const { return mSlalomProposed; }
     // While the window is shown modally, runs the function; then closes the window.
     void answerModal(std::function<void(QWidget*)> whileShown = {});
     // Chooses the popup menu item with this text; empty text dismisses the menu.
@@ -49,8 +55,10 @@ public:
 
     void message(QWidget* parent, const QString& text) override;
     Answer askYesNoCancel(QWidget* parent, const QString& text) override;
-    QString openFile(QWidget* parent, const QString& filter) override;
-    QString saveFile(QWidget* parent, const QString& filter, const QString& proposedName) override;
+    QString openFile(QWidget* parent, const QString& filter, const QString& folder) override;
+    QString saveFile(QWidget* parent, const QString& filter, const QString& proposedName,
+                     const QString& folder) override;
+    bool askSlalom(QWidget* parent, Slalom& slalom) override;
     void showModal(QWidget* window) override;
     QAction* popup(QMenu* menu, const QPoint& globalPos) override;
     std::unique_ptr<ProgressWindow> progress(QWidget* parent, const QString& label) override;
@@ -65,6 +73,7 @@ private:
         std::function<void(QMenu*)> inspect;
         int cancelAfter = -1;
         std::function<void()> whileProgress;
+        std::optional<Slalom> slalom;
     };
     bool take(Kind kind, Step& step);
 
@@ -73,4 +82,5 @@ private:
     qint64 mClock = 0;
     qint64 mMsPerReading = 0;
     std::vector<int> mProgressShown;
+    Slalom mSlalomProposed;
 };

@@ -19,15 +19,15 @@ QList<QWidget*> tabOrder(QWidget* first) {
 
 namespace {
 void sendMouse(QWidget* widget, QEvent::Type type, QPoint at, Qt::MouseButton button,
-               Qt::MouseButtons buttons) {
+               Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
     QMouseEvent event(type, QPointF(at), QPointF(widget->mapToGlobal(at)), button, buttons,
-                      Qt::NoModifier);
+                      modifiers);
     QApplication::sendEvent(widget, &event);
 }
 }  // namespace
 
-void press(QWidget* widget, QPoint at, Qt::MouseButton button) {
-    sendMouse(widget, QEvent::MouseButtonPress, at, button, button);
+void press(QWidget* widget, QPoint at, Qt::MouseButton button, Qt::KeyboardModifiers modifiers) {
+    sendMouse(widget, QEvent::MouseButtonPress, at, button, button, modifiers);
 }
 
 void dragTo(QWidget* widget, QPoint at, Qt::MouseButtons buttons) {

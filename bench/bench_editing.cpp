@@ -1,0 +1,201 @@
+// Editing many objects at once, on the view benchmarks' big site (8000 x 6000 on a 1920 x 1080
+// canvas at 100 %, over the middle of the site) with 5000 objects, each with a picture of its
+// own, turned, a fifth captioned, some off the site.
+//
+// - BM_DragOne5k: a drag step of one object, as BM_DragStep20k of bench_view at this count:
+//   the reference the group drag is held to.
+// - BM_DragAll5k: the same drag step with every object selected (Select All), so that all 5000
+//   move: the hard case, every object on the screen moving and the 96 % off it moved too.
+// - BM_DragAllFloor5k: the least work that gives the same result: 5000 positions moved, and the
+//   canvas painted once whole from the background and each object on the screen blitted from
+//   the picture the view keeps of it.
+// - BM_Align1000 / BM_Spread1000 / BM_SpreadAlongLine1000: Arrange > Align Left (Align Right
+//   in turn, so that each call moves them), Distribute Horizontally and Distribute Along Line
+//   on 1000 selected objects of the 5000, each an edit with its undo step and the repaint it
+//   asks for. Before each call the 1000 are scattered again (not timed).
+// - BM_ArrangeFloor1000: the least work that gives the places: one pass over the 1000 to find
+//   the edge and one to set every Left.
+// - BM_UndoAlign1000: Undo and Redo of one Align of the 1000.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QUndoStack>
+#include <random>
+
+#include "ViewScene.h"
+
+namespace {
+using namespace ViewScene;
+
+Scene& scene() {
+    static Scene made(5000, true);
+    return made;
+}
+
+void BM_DragOne5k(benchmark::State& state) {
+    dragSteps(state, scene(), false);
+}
+BENCHMARK(BM_DragOne5k)->Unit(benchmark::kMillisecond);
+
+void BM_DragAll5k(benchmark::State& state) {
+    dragSteps(state, scene(), true);
+}
+BENCHMARK(BM_DragAll5k)->Unit(benchmark::kMillisecond);
+
+// A function of its own, so that a profiler can count it apart from the set-up.
+[[gnu::noipa]] void floorDragStep(std::vector<std::pair<qint64, qint64>>& places, qint64 dx,
+                                  qint64 dy, QImage& target, const QImage& background,
+                                  QPoint scroll,
+                                  const std::vector<std::pair<QPoint, QImage>>& shown) {
+    for (auto& [left, top] : places) {
+        left += dx;
+        top += dy;
+    }
+    QPainter painter(&target);
+    painter.drawImage(QPoint(0, 0), background, QRect(scroll, target.size()));
+    for (const auto& [at, picture] : shown) {
+        painter.drawImage(at + QPoint(int(dx), int(dy)), picture);
+    }
+}
+
+void BM_DragAllFloor5k(benchmark::State& state) {
+    Scene& s = scene();
+    middleOfTheSite(s);
+    std::vector<std::pair<qint64, qint64>> places;
+    std::vector<std::pair<QPoint, QImage>> shown;
+    const QRectF screen = s.canvas.viewTransform().inverted().mapRect(QRectF(s.canvas.rect()));
+    for (const CanvasObjectRef& object : s.canvas.mCanvasObjects) {
+        places.emplace_back(object->Left, object->Top);
+        if (screen.intersects(
+                QRectF(object->Left, object->Top, object->Width(), object->Height()))) {
+            shown.emplace_back(s.canvas.toCanvas(QPointF(object->Left, object->Top)).toPoint(),
+                               object->pix->picture());
+        }
+    }
+    state.counters["objects_on_screen"] = static_cast<double>(shown.size());
+    qint64 step = 0;
+    for (auto _ : state) {
+        ++step;
+        floorDragStep(places, (step % 2) ? 3 : -3, (step % 2) ? 1 : -1, s.target,
+                      s.canvas.backdrop(), s.canvas.scrollPosition(), shown);
+    }
+}
+BENCHMARK(BM_DragAllFloor5k)->Unit(benchmark::kMillisecond);
+
+// 1000 of the objects, selected, scattered over the middle of the site.
+std::vector<CanvasObjectRef> selectThousand(Scene& s) {
+    middleOfTheSite(s);
+    std::vector<CanvasObjectRef> chosen(s.canvas.mCanvasObjects.begin(),
+                                        s.canvas.mCanvasObjects.begin() + 1000);
+    s.canvas.document().setSelection(chosen, chosen.back());
+    return chosen;
+}
+
+void scatter(Scene& s, const std::vector<CanvasObjectRef>& objects, std::mt19937& random) {
+    std::uniform_int_distribution<int> x(2000, 6000), y(1500, 4500);
+    std::vector<std::pair<qint64, qint64>> places;
+    for (size_t i = 0; i < objects.size(); ++i) {
+        places.emplace_back(x(random), y(random));
+    }
+    s.canvas.document().setPlaces(objects, places);
+    s.paintPending();
+}
+
+template <class Command>
+void arrangeSteps(benchmark::State& state, Command arrange) {
+    Scene& s = scene();
+    const std::vector<CanvasObjectRef> chosen = selectThousand(s);
+    std::mt19937 random(5);
+    qint64 step = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        scatter(s, chosen, random);
+        state.ResumeTiming();
+        arrange(s.canvas, step++);
+        s.paintPending();
+    }
+    s.canvas.DeselectAll();
+    s.canvas.document().clearHistory();
+}
+
+void BM_Align1000(benchmark::State& state) {
+    arrangeSteps(state, [](ObjectContainerCanvas& canvas, qint64 step) {
+        canvas.alignSelection(step % 2 ? Arrange::Align::Right : Arrange::Align::Left);
+    });
+}
+BENCHMARK(BM_Align1000)->Unit(benchmark::kMillisecond);
+
+void BM_Spread1000(benchmark::State& state) {
+    arrangeSteps(state, [](ObjectContainerCanvas& canvas, qint64) {
+        canvas.spreadSelection(Arrange::Spread::Horizontally);
+    });
+}
+BENCHMARK(BM_Spread1000)->Unit(benchmark::kMillisecond);
+
+void BM_SpreadAlongLine1000(benchmark::State& state) {
+    arrangeSteps(state, [](ObjectContainerCanvas& canvas, qint64) {
+        canvas.spreadSelection(Arrange::Spread::AlongLine);
+    });
+}
+BENCHMARK(BM_SpreadAlongLine1000)->Unit(benchmark::kMillisecond);
+
+[[gnu::noipa]] void floorAlign(std::vector<std::pair<qint64, qint64>>& places) {
+    qint64 left = places.front().first;
+    for (const auto& place : places) {
+        left = std::min(left, place.first);
+    }
+    for (auto& place : places) {
+        place.first = left;
+    }
+}
+
+void BM_ArrangeFloor1000(benchmark::State& state) {
+    std::mt19937 random(5);
+    std::uniform_int_distribution<int> x(2000, 6000), y(1500, 4500);
+    std::vector<std::pair<qint64, qint64>> places(1000);
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (auto& place : places) {
+            place = {x(random), y(random)};
+        }
+        state.ResumeTiming();
+        floorAlign(places);
+    }
+}
+BENCHMARK(BM_ArrangeFloor1000)->Unit(benchmark::kMicrosecond);
+
+void BM_UndoAlign1000(benchmark::State& state) {
+    Scene& s = scene();
+    const std::vector<CanvasObjectRef> chosen = selectThousand(s);
+    std::mt19937 random(5);
+    scatter(s, chosen, random);
+    s.canvas.document().clearHistory();
+    s.canvas.alignSelection(Arrange::Align::Left);
+    s.paintPending();
+    MapDocument& map = s.canvas.document();
+    state.counters["undo_steps"] = map.history().count();
+    for (auto _ : state) {
+        map.undo();
+        s.paintPending();
+        map.redo();
+        s.paintPending();
+    }
+    s.canvas.DeselectAll();
+    map.clearHistory();
+}
+BENCHMARK(BM_UndoAlign1000)->Unit(benchmark::kMillisecond);
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    QApplication app(argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
