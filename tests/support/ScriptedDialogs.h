@@ -11,7 +11,7 @@
 // or of another kind than the next expected one, fails the running test.
 class ScriptedDialogs : public Dialogs {
 public:
-    enum class Kind { Message, Ask, OpenFile, SaveFile, Modal, Popup, Progress };
+    enum class Kind { Message, Ask, OpenFile, SaveFile, Modal, Popup, Progress, Length, Print };
 
     struct Call {
         Kind kind;
@@ -36,6 +36,11 @@ public:
     // A progress window is expected; it answers Cancel once it has shown that many steps
     // (never when negative). whileShown runs at every step it shows.
     void answerProgress(int cancelAfterSteps = -1, std::function<void()> whileShown = {});
+    // The length dialog answers this length and unit ("m" or "ft"); a length of 0 cancels it.
+    void answerLength(double length, const QString& unit);
+    // The print dialog is accepted with the printer set to write a PDF file at the path; an
+    // empty path cancels it.
+    void answerPrint(const QString& pdfPath);
     // The clock moves on by this many milliseconds each time it is read (0 at the start: work
     // seems to take no time at all).
     void slowClock(qint64 msPerReading) { mMsPerReading = msPerReading; }
@@ -55,6 +60,8 @@ public:
     QAction* popup(QMenu* menu, const QPoint& globalPos) override;
     std::unique_ptr<ProgressWindow> progress(QWidget* parent, const QString& label) override;
     qint64 clockMs() override;
+    bool askLength(QWidget* parent, const QString& text, double& length, QString& unit) override;
+    bool print(QWidget* parent, QPrinter& printer) override;
 
 private:
     struct Step {
@@ -65,6 +72,7 @@ private:
         std::function<void(QMenu*)> inspect;
         int cancelAfter = -1;
         std::function<void()> whileProgress;
+        double length = 0.0;
     };
     bool take(Kind kind, Step& step);
 
