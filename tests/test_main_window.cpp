@@ -130,11 +130,13 @@ private Q_SLOTS:
         }
         QCOMPARE(seen, QStringList({
                            "&File: &New Map...|Ctrl+N, &Open...|Ctrl+O, &Save...|Ctrl+S, "
-                           "Background &Image...|, Export to &JPG...|Ctrl+E, E&xit|",
+                           "Background &Image...|, Export to &JPG...|Ctrl+E, &Print...|Ctrl+P, "
+                           "Export &Sheet...|, E&xit|",
                            "&Edit: &Undo|Ctrl+Z, &Redo|Ctrl+Shift+Z, -|, &Delete|Del, -|, "
-                           "Cu&t|Ctrl+X, &Copy|Ctrl+C, &Paste|Ctrl+V",
+                           "Cu&t|Ctrl+X, &Copy|Ctrl+C, &Paste|Ctrl+V, -|, Copy Cone &Count|",
                            "&View: Zoom &In|Ctrl++, Zoom &Out|Ctrl+-, &Actual Size|Ctrl+0, "
                            "&Fit Site in Window|Ctrl+9",
+                           "&Tools: &Measure|Ctrl+M, Set &Scale...|, Distance &Unit|",
                            "&Window: &Grid|Ctrl+Shift+G, &Caption|Ctrl+Shift+C, "
                            "&Rotate|Ctrl+Shift+R, &Object Size|Ctrl+Shift+O",
                            "&Help: Help &Topics...|F1, &About MV-Map Tool...|",

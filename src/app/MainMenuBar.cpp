@@ -1,5 +1,7 @@
 #include "app/MainMenuBar.h"
 
+#include <QActionGroup>
+
 namespace {
 MainMenuBar* gInstance = nullptr;
 
@@ -28,6 +30,8 @@ MainMenuBar::MainMenuBar(QWidget* parent) : QMenuBar(parent) {
     FileLoadImage = addItem(FileMenu, "FileLoadImage", tr("Background &Image..."), {});
     FileExporttoPNG =
         addItem(FileMenu, "FileExporttoPNG", tr("Export to &JPG..."), QKeySequence(tr("Ctrl+E")));
+    FilePrint = addItem(FileMenu, "FilePrint", tr("&Print..."), QKeySequence(tr("Ctrl+P")));
+    FileExportSheet = addItem(FileMenu, "FileExportSheet", tr("Export &Sheet..."), {});
     FileQuit = addItem(FileMenu, "FileQuit", tr("E&xit"), {});
     FileQuit->setMenuRole(QAction::QuitRole);
 
@@ -43,6 +47,8 @@ MainMenuBar::MainMenuBar(QWidget* parent) : QMenuBar(parent) {
     EditCut = addItem(EditMenu, "EditCut", tr("Cu&t"), QKeySequence(tr("Ctrl+X")));
     EditCopy = addItem(EditMenu, "EditCopy", tr("&Copy"), QKeySequence(tr("Ctrl+C")));
     EditPaste = addItem(EditMenu, "EditPaste", tr("&Paste"), QKeySequence(tr("Ctrl+V")));
+    EditMenu->addSeparator();
+    EditCopyConeCount = addItem(EditMenu, "EditCopyConeCount", tr("Copy Cone &Count"), {});
 
     ViewMenu = addNamedMenu(this, "ViewMenu", tr("&View"));
     ViewZoomIn = addItem(ViewMenu, "ViewZoomIn", tr("Zoom &In"), QKeySequence(tr("Ctrl++")));
@@ -52,6 +58,21 @@ MainMenuBar::MainMenuBar(QWidget* parent) : QMenuBar(parent) {
         addItem(ViewMenu, "ViewActualSize", tr("&Actual Size"), QKeySequence(tr("Ctrl+0")));
     ViewFitSite =
         addItem(ViewMenu, "ViewFitSite", tr("&Fit Site in Window"), QKeySequence(tr("Ctrl+9")));
+
+    ToolsMenu = addNamedMenu(this, "ToolsMenu", tr("&Tools"));
+    ToolsMeasure = addItem(ToolsMenu, "ToolsMeasure", tr("&Measure"), QKeySequence(tr("Ctrl+M")));
+    ToolsSetScale = addItem(ToolsMenu, "ToolsSetScale", tr("Set &Scale..."), {});
+    ToolsUnitMenu = ToolsMenu->addMenu(tr("Distance &Unit"));
+    ToolsUnitMenu->setObjectName(QStringLiteral("ToolsUnitMenu"));
+    ToolsUnitAsScale = addItem(ToolsUnitMenu, "ToolsUnitAsScale", tr("As Set with the &Scale"), {});
+    ToolsUnitMetres = addItem(ToolsUnitMenu, "ToolsUnitMetres", tr("&Metres"), {});
+    ToolsUnitFeet = addItem(ToolsUnitMenu, "ToolsUnitFeet", tr("&Feet"), {});
+    auto* units = new QActionGroup(this);
+    for (QAction* unit : {ToolsUnitAsScale, ToolsUnitMetres, ToolsUnitFeet}) {
+        unit->setCheckable(true);
+        units->addAction(unit);
+    }
+    ToolsUnitAsScale->setChecked(true);
 
     WindowMenu = addNamedMenu(this, "WindowMenu", tr("&Window"));
     WindowGrid = addItem(WindowMenu, "WindowGrid", tr("&Grid"), QKeySequence(tr("Ctrl+Shift+G")));

@@ -2,7 +2,7 @@
 
 #include <QMenuBar>
 
-// The program's menu bar: File, Edit, View, Window and Help.
+// The program's menu bar: File, Edit, View, Tools, Window and Help.
 class MainMenuBar : public QMenuBar {
     Q_OBJECT
 public:
@@ -18,6 +18,8 @@ public:
     QAction* FileSave;
     QAction* FileLoadImage;
     QAction* FileExporttoPNG;
+    QAction* FilePrint;
+    QAction* FileExportSheet;
     QAction* FileQuit;
     QMenu* EditMenu;
     QAction* EditUndo;
@@ -28,11 +30,19 @@ public:
     QAction* EditCut;
     QAction* EditCopy;
     QAction* EditPaste;
+    QAction* EditCopyConeCount;
     QMenu* ViewMenu;
     QAction* ViewZoomIn;
     QAction* ViewZoomOut;
     QAction* ViewActualSize;
     QAction* ViewFitSite;
+    QMenu* ToolsMenu;
+    QAction* ToolsMeasure;
+    QAction* ToolsSetScale;
+    QMenu* ToolsUnitMenu;
+    QAction* ToolsUnitAsScale;
+    QAction* ToolsUnitMetres;
+    QAction* ToolsUnitFeet;
     QMenu* WindowMenu;
     QAction* WindowGrid;
     QAction* WindowCaption;

@@ -10,6 +10,7 @@
 #include <QUndoStack>
 
 #include "app/App.h"
+#include "app/CourseCommands.h"
 #include "app/MainMenuBar.h"
 #include "canvas/ObjectContainerCanvas.h"
 #include "document/FileTypeGroup1.h"
@@ -123,6 +124,7 @@ MainWindow::MainWindow() : QMainWindow(nullptr) {
            kContentHeight + Menus->sizeHint().height() + statusBar()->sizeHint().height());
 
     AddMenuHandlers();
+    Course = new CourseCommands(*this);
     Event_Open();
 }
 
@@ -393,6 +395,7 @@ bool MainWindow::_FileNewMap_Action() {
         map().setSize(group, MapDefaults::kObjectSize);
     }
     Palettes::tellNewDocument();
+    map().setCourse(CourseSettings(), QStringLiteral("New Map"));
     // A new map starts a fresh history.
     map().clearHistory();
     setDirty(false);

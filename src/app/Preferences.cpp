@@ -10,6 +10,7 @@
 #include <string>
 
 #include "app/Preferences.h"
+#include "document/CourseSettings.h"
 #include "document/JsonValues.h"
 #include "palettes/WindowState.h"
 #include "platform/Dialogs.h"
@@ -136,6 +137,11 @@ void Globals::ReadPrefs() {
     takeBoolean(object, "showGridOnOpen", showGridOnOpen);
     takeBoolean(object, "showRotateOnOpen", showRotateOnOpen);
     takeBoolean(object, "showSizeOnOpen", showSizeOnOpen);
+
+    if (const std::optional<QString> unit = JsonValues::text(object.if_contains("DistanceUnit"));
+        unit && SiteScale::knownUnit(*unit)) {
+        DistanceUnit = *unit;
+    }
 }
 
 void Globals::SavePrefs() {
@@ -166,6 +172,10 @@ void Globals::SavePrefs() {
     object["showGridOnOpen"] = showGridOnOpen;
     object["showRotateOnOpen"] = showRotateOnOpen;
     object["showSizeOnOpen"] = showSizeOnOpen;
+    // Written after the others, and only when chosen: the unit distances are shown in.
+    if (SiteScale::knownUnit(DistanceUnit)) {
+        object["DistanceUnit"] = DistanceUnit.toStdString();
+    }
 
     const std::string text = boost::json::serialize(object);
     // A preferences file that cannot be written is not worth a message at the end of a run;

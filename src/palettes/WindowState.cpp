@@ -11,6 +11,7 @@ void Globals::resetToStart() {
     wGridLeft = wGridTop = wGridWidth = wGridHeight = 0;
     wRotateLeft = wRotateTop = wRotateWidth = wRotateHeight = 0;
     wSizeLeft = wSizeTop = wSizeWidth = wSizeHeight = 0;
+    DistanceUnit.clear();
 }
 
 #include "canvas/ObjectContainerCanvas.h"
