@@ -95,6 +95,7 @@ private Q_SLOTS:
         canvas->setZoom(zoom, QPointF(0, 0));
         window->Menus->ToolsSetScale->trigger();
         QVERIFY(dynamic_cast<ScaleTool*>(canvas->tool()));
+        QVERIFY(measured().startsWith("Set Scale: drag along something of known length"));
 
         // 240 canvas pixels across; a press that hardly moves asks nothing.
         click(canvas, QPoint(50, 50));
@@ -105,6 +106,7 @@ private Q_SLOTS:
         dragTo(canvas, QPoint(340, 120));
         release(canvas, QPoint(340, 120));
         QVERIFY(!canvas->tool());
+        QCOMPARE(measured(), QString());
         const double pixels = 240.0 / zoom;
         QVERIFY2(dialogs->calls().back().text.contains(QString::number(pixels, 'f', 1) + " pixels"),
                  qPrintable(dialogs->calls().back().text));

@@ -1,6 +1,5 @@
 #include "app/CourseCommands.h"
 
-#include <QActionGroup>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -9,6 +8,7 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QStatusBar>
+#include <algorithm>
 #include <cmath>
 
 #include "app/MainMenuBar.h"
@@ -208,12 +208,11 @@ void CourseCommands::measure() {
 void CourseCommands::setScale() {
     measureLabel->setText(
         QStringLiteral("Set Scale: drag along something of known length on the site; Esc ends"));
-    mWindow.DrawingCanvas->setTool(
-        std::make_unique<ScaleTool>([this](const QLineF& line) { askScale(line); }));
+    mWindow.DrawingCanvas->setTool(std::make_unique<ScaleTool>(
+        [this](const QLineF& line) { askScale(line); }, [this] { measureLabel->clear(); }));
 }
 
 void CourseCommands::askScale(const QLineF& line) {
-    measureLabel->clear();
     double length = 0.0;
     QString unit = Distances::shownUnit(map().course().scale);
     const QString question =

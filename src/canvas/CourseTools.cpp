@@ -180,7 +180,14 @@ QRectF MeasureTool::area(const ObjectContainerCanvas& canvas) const {
 
 // ---- Setting the scale ----
 
-ScaleTool::ScaleTool(std::function<void(const QLineF&)> done) : mDone(std::move(done)) {}
+ScaleTool::ScaleTool(std::function<void(const QLineF&)> done, std::function<void()> ended)
+    : mDone(std::move(done)), mEnded(std::move(ended)) {}
+
+void ScaleTool::end(ObjectContainerCanvas&) {
+    if (mEnded) {
+        mEnded();
+    }
+}
 
 void ScaleTool::press(ObjectContainerCanvas& canvas, QPointF map, Qt::MouseButton button) {
     if (button != Qt::LeftButton) {

@@ -50,14 +50,16 @@ private:
 
 // Sets the scale: the user drags a line over something of known length on the site picture;
 // when the button is released the tool ends and hands the line (map coordinates) to `done`,
-// which asks for the length. A press that hardly moves is no line.
+// which asks for the length. A press that hardly moves is no line. `ended` is told when the
+// tool goes, with a line or without (Escape).
 class ScaleTool : public CanvasTool {
 public:
-    explicit ScaleTool(std::function<void(const QLineF&)> done);
+    explicit ScaleTool(std::function<void(const QLineF&)> done, std::function<void()> ended = {});
 
     void press(ObjectContainerCanvas& canvas, QPointF map, Qt::MouseButton button) override;
     void move(ObjectContainerCanvas& canvas, QPointF map, Qt::MouseButtons buttons) override;
     void release(ObjectContainerCanvas& canvas, QPointF map, Qt::MouseButton button) override;
+    void end(ObjectContainerCanvas& canvas) override;
     void paint(QPainter& g, const ObjectContainerCanvas& canvas) const override;
     QRectF area(const ObjectContainerCanvas& canvas) const override;
 
@@ -65,6 +67,7 @@ public:
 
 private:
     std::function<void(const QLineF&)> mDone;
+    std::function<void()> mEnded;
     bool mDown = false;
     QLineF mLine;
 };

@@ -5,7 +5,6 @@
 #include <QFontMetricsF>
 #include <QImageWriter>
 #include <QPainter>
-#include <QPainterPath>
 #include <QPdfWriter>
 #include <algorithm>
 #include <cmath>
@@ -152,18 +151,25 @@ std::vector<Caption> drawObjects(QPainter& g, const MapDocument& map, const QTra
     return captions;
 }
 
-// Captions in black with a white halo, so they read on dark asphalt as on grass.
+// Captions in black with a white halo, so they read on dark asphalt as on grass. The halo is
+// the caption in white, drawn a little off its place all round: text, which a PDF holds in a few
+// bytes, where an outline stroked around the letters' shapes would cost many times more.
 void drawCaptions(QPainter& g, const std::vector<Caption>& captions, double dpi) {
     const QFont font = fontOf(kCaptionPt, dpi);
     const QFontMetricsF metrics(font);
-    QPen halo(QColor(255, 255, 255, 235), std::max(1.0, font.pixelSize() * 0.28), Qt::SolidLine,
-              Qt::RoundCap, Qt::RoundJoin);
+    const double r = std::max(1.0, font.pixelSize() * 0.12);
+    const double d = r * std::sqrt(0.5);
+    const QPointF around[] = {{-r, 0}, {r, 0}, {0, -r}, {0, r}, {-d, -d}, {d, -d}, {-d, d}, {d, d}};
+    g.setFont(font);
     for (const Caption& caption : captions) {
-        QPainterPath path;
-        path.addText(caption.at.x() - metrics.horizontalAdvance(caption.text) / 2.0,
-                     caption.at.y() + metrics.ascent(), font, caption.text);
-        g.strokePath(path, halo);
-        g.fillPath(path, kInk);
+        const QPointF at(caption.at.x() - metrics.horizontalAdvance(caption.text) / 2.0,
+                         caption.at.y() + metrics.ascent());
+        g.setPen(QColor(255, 255, 255));
+        for (const QPointF& offset : around) {
+            g.drawText(at + offset, caption.text);
+        }
+        g.setPen(kInk);
+        g.drawText(at, caption.text);
     }
 }
 
