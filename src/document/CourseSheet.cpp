@@ -92,12 +92,14 @@ void drawSite(QPainter& g, const QImage& site, const QTransform& mapToPage, cons
     }
     const QRectF target = mapToPage.mapRect(QRectF(source));
     const double resolution = std::min(1.0, CourseSheet::kPdfDpi / dpi);
-    const QSize needed(std::max(1, static_cast<int>(std::ceil(target.width() * resolution))),
-                       std::max(1, static_cast<int>(std::ceil(target.height() * resolution))));
     QImage part = source == site.rect() ? site : site.copy(source);
-    if (part.width() > needed.width() || part.height() > needed.height()) {
-        part = part.scaled(needed.boundedTo(part.size()), Qt::IgnoreAspectRatio,
-                           Qt::SmoothTransformation);
+    // The pixels the page has room for, never more than the part has.
+    const auto room = [resolution](double side, int pixels) {
+        return static_cast<int>(std::clamp(std::ceil(side * resolution), 1.0, double(pixels)));
+    };
+    const QSize needed(room(target.width(), part.width()), room(target.height(), part.height()));
+    if (needed != part.size()) {
+        part = part.scaled(needed, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     }
     g.drawImage(target, part);
 }
@@ -297,7 +299,10 @@ CourseSheet::Layout CourseSheet::paint(QPainter& g, const MapDocument& map, cons
     double scale =
         std::min(layout.mapArea.width() / site.width(), layout.mapArea.height() / site.height());
     if (siteScale.isSet() && sheet.ratio > 0) {
-        scale = dpi / (0.0254 * siteScale.pixelsPerMetre * static_cast<double>(sheet.ratio));
+        // Held to what a page can show: from the whole site in a speck to a pixel a page wide.
+        scale =
+            std::clamp(dpi / (0.0254 * siteScale.pixelsPerMetre * static_cast<double>(sheet.ratio)),
+                       scale * 1e-3, page.width());
     }
     const QPointF offset = layout.mapArea.center() - site.center() * scale;
     layout.mapToPage = QTransform(scale, 0.0, 0.0, scale, offset.x(), offset.y());
