@@ -48,17 +48,17 @@ inline QImage site(int width, int height) {
     return picture;
 }
 
-// The map: the site and 1000 objects of all seven kinds, turned in tenths of a radian as the
-// Rotate palette sets them, every fifth captioned, some partly or wholly off the site (the
-// hard cases: they are looked at and left out).
-inline void fill(MapDocument& map, int width, int height) {
+// The map: the site and 1000 objects (or as many as asked) of all seven kinds, turned in tenths
+// of a radian as the Rotate palette sets them, every fifth captioned, some partly or wholly off
+// the site (the hard cases: they are looked at and left out).
+inline void fill(MapDocument& map, int width, int height, int count = kObjects) {
     map.setBackground(site(width, height));
     const auto kinds = ObjectKinds::all();
     std::mt19937 random(20240613);
     std::uniform_int_distribution<int> left(-200, width + 100), top(-200, height + 100);
     std::uniform_int_distribution<int> tenths(0, 63);
     std::vector<CanvasObjectRef> objects;
-    for (int i = 0; i < kObjects; ++i) {
+    for (int i = 0; i < count; ++i) {
         const ObjectKind& kind = kinds[static_cast<size_t>(i) % kinds.size()];
         CanvasObjectRef object = map.makeObject(
             kind.picture(), i % 5 == 0 ? QStringLiteral("Gate %1").arg(i) : QString(),

@@ -14,6 +14,7 @@
 #include "document/MapFileWriter.h"
 #include "document/ObjectPictures.h"
 #include "palettes/WindowState.h"
+#include "support/PdfFile.h"
 #include "support/ScriptedDialogs.h"
 
 namespace {
@@ -93,6 +94,30 @@ private Q_SLOTS:
         QCOMPARE(shell, fileBytes(fromWindow));  // the same encoder: the very same bytes
     }
 
+    // The course sheet, with the sheet settings and the scale saved in the map.
+    void sheetExportsWriteTheSheetAsSaved() {
+        SheetSettings sheet;
+        sheet.title = "Club Sprint";
+        window->map().setSheet(sheet);
+        window->map().setScale(SiteScale{2.0, "m"});
+        QVERIFY(MapFileWriter::write(window->map(), mapPath));
+
+        const QString pdf = dir.filePath("sheet.pdf");
+        Run run = runProgram({"--export-pdf", mapPath, pdf});
+        QVERIFY2(run.status == 0, run.err.constData());
+        QVERIFY(run.err.isEmpty());
+        const QString text = PdfFile::text(pdf);
+        for (const char* wanted : {"Club Sprint", "Orange cones: 1", "Left arrows: 1",
+                                   "Green pointers: 1", "Total: 3", "Scale 1:"}) {
+            QVERIFY2(text.contains(wanted), qPrintable(text));
+        }
+
+        const QString png = dir.filePath("sheet.png");
+        run = runProgram({"--export-png", mapPath, png});
+        QVERIFY2(run.status == 0, run.err.constData());
+        QCOMPARE(QImage(png).size(), QSize(2200, 1700));  // Letter, landscape as the site
+    }
+
     void failuresEndWithAReasonAndLeaveNoFile_data() {
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<int>("status");
@@ -113,6 +138,18 @@ private Q_SLOTS:
         QTest::newRow("folder missing")
             << QStringList{"--export-jpeg", "@/course.mv_map", "@/no/such/folder/out.jpg"} << 1
             << "@/no/such/folder/out.jpg: Unable to export the map picture." << QString();
+        QTest::newRow("sheet with one file") << QStringList{"--export-pdf", "a.mv_map"} << 2
+                                             << "marvane-map-tool: --export-pdf takes" << QString();
+        QTest::newRow("sheet of a map that is not one")
+            << QStringList{"--export-pdf", "@/notes.txt", "@/out.pdf"} << 1
+            << "@/notes.txt: The map file could not be opened. The file is not valid JSON."
+            << "@/out.pdf";
+        QTest::newRow("sheet into a missing folder")
+            << QStringList{"--export-png", "@/course.mv_map", "@/no/such/folder/out.png"} << 1
+            << "@/no/such/folder/out.png: Unable to export the course sheet." << QString();
+        QTest::newRow("sheet onto a folder")
+            << QStringList{"--export-pdf", "@/course.mv_map", "@/folder"} << 1
+            << "@/folder: Unable to export the course sheet." << QString();
         QTest::newRow("onto a folder")
             << QStringList{"--export-jpeg", "@/course.mv_map", "@/folder"} << 1
             << "@/folder: Unable to export the map picture." << QString();
@@ -151,7 +188,8 @@ private Q_SLOTS:
         }
         // No half-written picture is left anywhere.
         for (const QString& name : QDir(dir.path()).entryList(QDir::Files)) {
-            QVERIFY2(!name.contains(".jpg.") && !name.startsWith("out.jpg."), qPrintable(name));
+            QVERIFY2(!name.contains(".jpg.") && !name.contains(".pdf.") && !name.contains(".png."),
+                     qPrintable(name));
         }
     }
 
@@ -160,6 +198,8 @@ private Q_SLOTS:
         QCOMPARE(help.status, 0);
         QVERIFY(help.out.startsWith("Usage: marvane-map-tool"));
         QVERIFY(help.out.contains("--export-jpeg"));
+        QVERIFY(help.out.contains("--export-pdf MAP OUT"));
+        QVERIFY(help.out.contains("--export-png MAP OUT"));
         const Run version = runProgram({"--version"});
         QCOMPARE(version.status, 0);
         QCOMPARE(version.out, QByteArray("Marvane Map Tool 1.1.0\n"));

@@ -136,16 +136,18 @@ private Q_SLOTS:
                  QStringList({
                      "&File: &New Map...|Ctrl+N, &Open...|Ctrl+O, Open &Recent|, &Save...|Ctrl+S, "
                      "Save &As...|Ctrl+Shift+S, "
-                     "Background &Image...|, Export to &JPG...|Ctrl+E, E&xit|",
+                     "Background &Image...|, Export to &JPG...|Ctrl+E, &Print...|Ctrl+P, "
+                     "Export &Sheet...|, E&xit|",
                      "&Edit: &Undo|Ctrl+Z, &Redo|Ctrl+Shift+Z, -|, &Delete|Del, -|, "
                      "Cu&t|Ctrl+X, &Copy|Ctrl+C, &Paste|Ctrl+V, "
-                     "-|, Duplicat&e|Ctrl+D, Select &All|Ctrl+A",
+                     "-|, Duplicat&e|Ctrl+D, Select &All|Ctrl+A, -|, Copy Cone &Count|",
                      "&Arrange: Align &Left|, Align &Centre|, Align &Right|, Align &Top|, "
                      "Align &Middle|, Align &Bottom|, -|, Distribute &Horizontally|, "
                      "Distribute &Vertically|, Distribute Along Li&ne|, -|, "
                      "Make &Slalom...|",
                      "&View: Zoom &In|Ctrl++, Zoom &Out|Ctrl+-, &Actual Size|Ctrl+0, "
                      "&Fit Site in Window|Ctrl+9, &Snap to Grid|",
+                     "&Tools: &Measure|Ctrl+M, Set &Scale...|, Distance &Unit|",
                      "&Window: &Grid|Ctrl+Shift+G, &Caption|Ctrl+Shift+C, "
                      "&Rotate|Ctrl+Shift+R, &Object Size|Ctrl+Shift+O",
                      "&Help: Help &Topics...|F1, &About MV-Map Tool...|",

@@ -158,8 +158,7 @@ private Q_SLOTS:
                             R"("RotateWidth":0,"RotateHeight":0,"RotateTop":0,"RotateLeft":0,)"
                             R"("SizeWidth":0,"SizeHeight":0,"SizeTop":0,"SizeLeft":0,)"
                             R"("showCaptionOnOpen":false,"showGridOnOpen":false,)"
-                            R"("showRotateOnOpen":false,"showSizeOnOpen":false,)"
-                            R"("snapToGrid":false})"));
+                            R"("showRotateOnOpen":false,"showSizeOnOpen":false})"));
     }
 
     void paletteGroupReadOnlyAboveFifty_data() {

@@ -5,6 +5,7 @@
 #include <QScreen>
 #include <cstdio>
 
+#include "document/CourseSheet.h"
 #include "document/MapDocument.h"
 #include "document/MapExport.h"
 #include "document/MapFile.h"
@@ -41,11 +42,22 @@ CommandLine CommandLine::parse(const QStringList& arguments) {
         line.action = Action::Version;
         return arguments.size() == 1 ? line : wrong(QStringLiteral("--version takes nothing more"));
     }
-    if (first == QLatin1String("--export-jpeg")) {
-        if (arguments.size() != 3) {
-            return wrong(QStringLiteral("--export-jpeg takes a map file and a JPEG file"));
+    const struct {
+        const char* option;
+        Action action;
+        const char* output;
+    } exports[] = {{"--export-jpeg", Action::ExportJpeg, "a JPEG file"},
+                   {"--export-pdf", Action::ExportPdf, "a PDF file"},
+                   {"--export-png", Action::ExportPng, "a PNG file"}};
+    for (const auto& option : exports) {
+        if (first != QLatin1String(option.option)) {
+            continue;
         }
-        line.action = Action::ExportJpeg;
+        if (arguments.size() != 3) {
+            return wrong(QStringLiteral("%1 takes a map file and %2")
+                             .arg(QLatin1String(option.option), QLatin1String(option.output)));
+        }
+        line.action = option.action;
         line.map = arguments[1];
         line.output = arguments[2];
         return line;
@@ -62,8 +74,8 @@ CommandLine CommandLine::parse(const QStringList& arguments) {
 
 QString CommandLine::usage() {
     return QStringLiteral(
-        "Usage: marvane-map-tool [MAP.mv_map] | --export-jpeg MAP.mv_map OUT.jpg | --help | "
-        "--version\n"
+        "Usage: marvane-map-tool [MAP.mv_map] | --export-jpeg MAP.mv_map OUT.jpg | "
+        "--export-pdf MAP.mv_map OUT.pdf | --export-png MAP.mv_map OUT.png | --help | --version\n"
         "\n"
         "With no options, shows the map editor, with MAP.mv_map open when one is given.\n"
         "\n"
@@ -71,6 +83,10 @@ QString CommandLine::usage() {
         "                         or a display; the exit status is 0 when OUT was written, 1\n"
         "                         when the map could not be read or OUT not written (OUT is\n"
         "                         then left as it was), 2 for wrong arguments.\n"
+        "  --export-pdf MAP OUT   writes the map's course sheet as File > Export Sheet does, as\n"
+        "                         a PDF, with the sheet settings saved in the map; the exit\n"
+        "                         status is that of --export-jpeg.\n"
+        "  --export-png MAP OUT   the same as a PNG picture.\n"
         "  --help                 shows this text.\n"
         "  --version              shows the program's name and version.\n");
 }
@@ -94,6 +110,8 @@ int CommandLine::run() const {
                               .arg(problem, usage().section(u'\n', 0, 0)));
             return 2;
         case Action::ExportJpeg:
+        case Action::ExportPdf:
+        case Action::ExportPng:
             break;
     }
 
@@ -115,6 +133,17 @@ int CommandLine::run() const {
         print(stderr,
               QStringLiteral("%1: There is no background image in this Map File.\n").arg(map));
         return 1;
+    }
+    if (action == Action::ExportPdf || action == Action::ExportPng) {
+        const bool written = action == Action::ExportPdf
+                                 ? CourseSheet::writePdf(document, output, &error)
+                                 : CourseSheet::writePng(document, output, &error);
+        if (!written) {
+            print(stderr, QStringLiteral("%1: Unable to export the course sheet. %2\n")
+                              .arg(output, oneLine(error)));
+            return 1;
+        }
+        return 0;
     }
     // Drawn and written a band at a time, as File > Export to JPG does.
     if (!MapExport::writeJpeg(document, MapExport::title(), dpiX, dpiY, output, &error)) {

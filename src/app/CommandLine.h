@@ -8,6 +8,8 @@ struct CommandLine {
     enum class Action {
         Window,      // show the window, with `map` open when one was given
         ExportJpeg,  // write `output` as File > Export to JPG would, with no window
+        ExportPdf,   // write the course sheet as a PDF, with the sheet settings in the map
+        ExportPng,   // the same as a PNG picture
         Help,
         Version,
         Wrong,  // the arguments make no sense: `problem` says why

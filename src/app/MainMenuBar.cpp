@@ -1,5 +1,7 @@
 #include "app/MainMenuBar.h"
 
+#include <QActionGroup>
+
 namespace {
 MainMenuBar* gInstance = nullptr;
 
@@ -32,6 +34,8 @@ MainMenuBar::MainMenuBar(QWidget* parent) : QMenuBar(parent) {
     FileLoadImage = addItem(FileMenu, "FileLoadImage", tr("Background &Image..."), {});
     FileExporttoPNG =
         addItem(FileMenu, "FileExporttoPNG", tr("Export to &JPG..."), QKeySequence(tr("Ctrl+E")));
+    FilePrint = addItem(FileMenu, "FilePrint", tr("&Print..."), QKeySequence(tr("Ctrl+P")));
+    FileExportSheet = addItem(FileMenu, "FileExportSheet", tr("Export &Sheet..."), {});
     FileQuit = addItem(FileMenu, "FileQuit", tr("E&xit"), {});
     FileQuit->setMenuRole(QAction::QuitRole);
 
@@ -70,6 +74,8 @@ MainMenuBar::MainMenuBar(QWidget* parent) : QMenuBar(parent) {
         addItem(ArrangeMenu, "ArrangeSpreadAlongLine", tr("Distribute Along Li&ne"), {});
     ArrangeMenu->addSeparator();
     ArrangeSlalom = addItem(ArrangeMenu, "ArrangeSlalom", tr("Make &Slalom..."), {});
+    EditMenu->addSeparator();
+    EditCopyConeCount = addItem(EditMenu, "EditCopyConeCount", tr("Copy Cone &Count"), {});
 
     ViewMenu = addNamedMenu(this, "ViewMenu", tr("&View"));
     ViewZoomIn = addItem(ViewMenu, "ViewZoomIn", tr("Zoom &In"), QKeySequence(tr("Ctrl++")));
@@ -81,6 +87,21 @@ MainMenuBar::MainMenuBar(QWidget* parent) : QMenuBar(parent) {
         addItem(ViewMenu, "ViewFitSite", tr("&Fit Site in Window"), QKeySequence(tr("Ctrl+9")));
     ViewSnapToGrid = addItem(ViewMenu, "ViewSnapToGrid", tr("&Snap to Grid"), {});
     ViewSnapToGrid->setCheckable(true);
+
+    ToolsMenu = addNamedMenu(this, "ToolsMenu", tr("&Tools"));
+    ToolsMeasure = addItem(ToolsMenu, "ToolsMeasure", tr("&Measure"), QKeySequence(tr("Ctrl+M")));
+    ToolsSetScale = addItem(ToolsMenu, "ToolsSetScale", tr("Set &Scale..."), {});
+    ToolsUnitMenu = ToolsMenu->addMenu(tr("Distance &Unit"));
+    ToolsUnitMenu->setObjectName(QStringLiteral("ToolsUnitMenu"));
+    ToolsUnitAsScale = addItem(ToolsUnitMenu, "ToolsUnitAsScale", tr("As Set with the &Scale"), {});
+    ToolsUnitMetres = addItem(ToolsUnitMenu, "ToolsUnitMetres", tr("&Metres"), {});
+    ToolsUnitFeet = addItem(ToolsUnitMenu, "ToolsUnitFeet", tr("&Feet"), {});
+    auto* units = new QActionGroup(this);
+    for (QAction* unit : {ToolsUnitAsScale, ToolsUnitMetres, ToolsUnitFeet}) {
+        unit->setCheckable(true);
+        units->addAction(unit);
+    }
+    ToolsUnitAsScale->setChecked(true);
 
     WindowMenu = addNamedMenu(this, "WindowMenu", tr("&Window"));
     WindowGrid = addItem(WindowMenu, "WindowGrid", tr("&Grid"), QKeySequence(tr("Ctrl+Shift+G")));

@@ -2,7 +2,7 @@
 
 #include <QMenuBar>
 
-// The program's menu bar: File, Edit, Arrange, View, Window and Help.
+// The program's menu bar: File, Edit, Arrange, View, Tools, Window and Help.
 class MainMenuBar : public QMenuBar {
     Q_OBJECT
 public:
@@ -20,6 +20,8 @@ public:
     QAction* FileSaveAs;
     QAction* FileLoadImage;
     QAction* FileExporttoPNG;
+    QAction* FilePrint;
+    QAction* FileExportSheet;
     QAction* FileQuit;
     QMenu* EditMenu;
     QAction* EditUndo;
@@ -45,12 +47,20 @@ public:
     QAction* ArrangeSpreadVertically;
     QAction* ArrangeSpreadAlongLine;
     QAction* ArrangeSlalom;
+    QAction* EditCopyConeCount;
     QMenu* ViewMenu;
     QAction* ViewZoomIn;
     QAction* ViewZoomOut;
     QAction* ViewActualSize;
     QAction* ViewFitSite;
     QAction* ViewSnapToGrid;  // checkable
+    QMenu* ToolsMenu;
+    QAction* ToolsMeasure;
+    QAction* ToolsSetScale;
+    QMenu* ToolsUnitMenu;
+    QAction* ToolsUnitAsScale;
+    QAction* ToolsUnitMetres;
+    QAction* ToolsUnitFeet;
     QMenu* WindowMenu;
     QAction* WindowGrid;
     QAction* WindowCaption;

@@ -17,6 +17,7 @@
 #include <QUndoStack>
 
 #include "app/App.h"
+#include "app/CourseCommands.h"
 #include "app/MainMenuBar.h"
 #include "canvas/ObjectContainerCanvas.h"
 #include "canvas/PlacingTools.h"
@@ -153,6 +154,15 @@ MainWindow::MainWindow() : QMainWindow(nullptr) {
     mFileLabel = new QLabel(this);
     mFileLabel->setObjectName(QStringLiteral("fileLabel"));
     statusBar()->addWidget(mFileLabel, 1);
+
+    // The content is 942 x 554 between the menu bar and the status bar; the window's height
+    // includes both.
+    resize(kContentWidth,
+           kContentHeight + Menus->sizeHint().height() + statusBar()->sizeHint().height());
+
+    AddMenuHandlers();
+    // The course tools add the pointer's place, distances and the cone count.
+    Course = new CourseCommands(*this);
     mZoomLabel = new QLabel(this);
     mZoomLabel->setObjectName(QStringLiteral("zoomLabel"));
     statusBar()->addPermanentWidget(mZoomLabel);
@@ -162,13 +172,6 @@ MainWindow::MainWindow() : QMainWindow(nullptr) {
     };
     connect(DrawingCanvas, &ObjectContainerCanvas::viewChanged, this, showZoom);
     showZoom();
-
-    // The content is 942 x 554 between the menu bar and the status bar; the window's height
-    // includes both.
-    resize(kContentWidth,
-           kContentHeight + Menus->sizeHint().height() + statusBar()->sizeHint().height());
-
-    AddMenuHandlers();
     Event_Open();
 }
 
@@ -653,6 +656,7 @@ bool MainWindow::_FileNewMap_Action() {
         map().setSize(group, MapDefaults::kObjectSize);
     }
     Palettes::tellNewDocument();
+    map().setCourse(CourseSettings(), QStringLiteral("New Map"));
     // A new map starts a fresh history.
     map().clearHistory();
     MapFile.clear();

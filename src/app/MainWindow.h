@@ -7,6 +7,7 @@
 
 #include "document/CanvasObject.h"
 
+class CourseCommands;
 class MainMenuBar;
 class MapDocument;
 class ObjectContainerCanvas;
@@ -40,6 +41,8 @@ public:
     QToolButton* toolArrow;
     ObjectContainerCanvas* DrawingCanvas;
     MainMenuBar* Menus;
+    // The Tools menu, the cone count, the course sheet.
+    CourseCommands* Course;
 
     // Document state.
     CanvasObjectRef copySelection;

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "app/Preferences.h"
+#include "document/CourseSettings.h"
 #include "document/JsonValues.h"
 #include "palettes/WindowState.h"
 #include "platform/Dialogs.h"
@@ -151,6 +152,10 @@ void Globals::ReadPrefs() {
             }
         }
     }
+    if (const std::optional<QString> unit = JsonValues::text(object.if_contains("DistanceUnit"));
+        unit && SiteScale::knownUnit(*unit)) {
+        DistanceUnit = *unit;
+    }
 }
 
 void Globals::SavePrefs() {
@@ -181,15 +186,21 @@ void Globals::SavePrefs() {
     object["showGridOnOpen"] = showGridOnOpen;
     object["showRotateOnOpen"] = showRotateOnOpen;
     object["showSizeOnOpen"] = showSizeOnOpen;
-    // Added since: after the first 24, which keep their places.
-    object["snapToGrid"] = snapToGrid;
-    // Later members follow the first 24, each only when it holds something.
+    // Later members follow the first 24, each only when it holds something, so that a user who
+    // never changes them keeps the file of the first 24.
+    if (snapToGrid) {
+        object["snapToGrid"] = true;
+    }
     if (!RecentMaps.isEmpty()) {
         boost::json::array recent;
         for (const QString& path : RecentMaps) {
             recent.emplace_back(path.toStdString());
         }
         object["RecentMaps"] = std::move(recent);
+    }
+    // The unit distances are shown in, when chosen.
+    if (SiteScale::knownUnit(DistanceUnit)) {
+        object["DistanceUnit"] = DistanceUnit.toStdString();
     }
 
     const std::string text = boost::json::serialize(object);

@@ -43,6 +43,9 @@ ObjectContainerCanvas::ObjectContainerCanvas(QWidget* parent, MapDocument* docum
     setFocusPolicy(Qt::ClickFocus);
     // Tool buttons are dropped onto the map.
     setAcceptDrops(true);
+    // Moves without a button come too: a tool follows the pointer, and the window shows where
+    // on the site the pointer is.
+    setMouseTracking(true);
     mDocument->makeActive();
     setUpView();
     // Whatever changes the map (an edit, an undo, a palette) shows at the next repaint: only
@@ -568,8 +571,6 @@ void ObjectContainerCanvas::setTool(std::unique_ptr<CanvasTool> tool) {
         ending->end(*this);
     }
     mTool = std::move(tool);
-    // A tool tracks the pointer while no button is held.
-    setMouseTracking(mTool != nullptr);
     if (mTool) {
         setCursor(mTool->cursor());
         repaintTool();

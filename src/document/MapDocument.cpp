@@ -192,6 +192,19 @@ private:
     QByteArray mAfterBytes;
 };
 
+class CourseChanged : public MapChange {
+public:
+    CourseChanged(CourseSettings before, CourseSettings after)
+        : mBefore(std::move(before)), mAfter(std::move(after)) {}
+    void undo(MapDocument& document) override { document.doCourse(mBefore); }
+    void redo(MapDocument& document) override { document.doCourse(mAfter); }
+    bool changesNothing() const override { return mBefore == mAfter; }
+
+private:
+    CourseSettings mBefore;
+    CourseSettings mAfter;
+};
+
 // One undo step: the changes of one edit, with the selection it started from and ended with.
 class MapEditCommand : public QUndoCommand {
 public:
@@ -381,6 +394,11 @@ void MapDocument::doSettings(const MapSettings& settings) {
     const MapSettings before = mSettings;
     mSettings = settings;
     Q_EMIT settingsChanged(before);
+}
+
+void MapDocument::doCourse(const CourseSettings& course) {
+    mCourse = course;
+    Q_EMIT courseChanged();
 }
 
 void MapDocument::doBackground(QImage picture, QByteArray bytes) {
@@ -715,6 +733,30 @@ void MapDocument::setGridHorizStartPos(qint64 value) {
                    with(mSettings, &MapSettings::gridHorizStartPos, value));
 }
 
+// ---- The scale and the course sheet ----
+
+void MapDocument::setCourse(const CourseSettings& course, const QString& text) {
+    if (course == mCourse) {
+        return;
+    }
+    Edit edit(*this, text);
+    auto change = std::make_unique<CourseChanged>(mCourse, course);
+    doCourse(course);
+    record(std::move(change));
+}
+
+void MapDocument::setScale(const SiteScale& scale) {
+    CourseSettings course = mCourse;
+    course.scale = scale.isSet() ? scale : SiteScale();
+    setCourse(course, QStringLiteral("Set Scale"));
+}
+
+void MapDocument::setSheet(const SheetSettings& sheet) {
+    CourseSettings course = mCourse;
+    course.sheet = sheet;
+    setCourse(course, QStringLiteral("Sheet Setup"));
+}
+
 // ---- Selection ----
 
 void MapDocument::deselectAll() {
@@ -837,6 +879,7 @@ void MapDocument::clear() {
     deselectAll();
     removeAllObjects();
     clearBackground();
+    setCourse(CourseSettings(), QStringLiteral("New Map"));
 }
 
 void MapDocument::resetToStart() {

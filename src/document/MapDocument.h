@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "document/CanvasObject.h"
+#include "document/CourseSettings.h"
 #include "document/MapSettings.h"
 
 class QUndoStack;
@@ -56,6 +57,8 @@ public:
     // The background picture's bytes as last read from a map file.
     const QByteArray& backgroundBytes() const { return mBackgroundBytes; }
     const MapSettings& settings() const { return mSettings; }
+    // The site's scale and the course sheet's layout.
+    const CourseSettings& course() const { return mCourse; }
 
     // ---- Editing ----
     // Keeps an edit open while it lives; the outermost one makes one undo step of everything
@@ -124,6 +127,11 @@ public:
     // All settings at once, telling nobody but settingsChanged().
     void setSettings(const MapSettings& settings);
 
+    // The site's scale (an unset one removes it) and the course sheet's layout.
+    void setScale(const SiteScale& scale);
+    void setSheet(const SheetSettings& sheet);
+    void setCourse(const CourseSettings& course, const QString& text);
+
     // ---- Selection ----
     // The selected object (which may have lost its flag to a paste), or null.
     CanvasObjectRef selectedObject() const { return mSelectedObject; }
@@ -157,7 +165,8 @@ public:
     void markSaved();
 
     // ---- Whole maps ----
-    // Empties the map: no objects, no selection, no background (the settings stay).
+    // Empties the map: no objects, no selection, no background, no scale or sheet layout (the
+    // settings stay).
     void clear();
     // Every setting back to 0 and false, an empty map and a fresh history.
     void resetToStart();
@@ -170,6 +179,8 @@ Q_SIGNALS:
     void selectionChanged();
     void backgroundChanged();
     void settingsChanged(const MapSettings& before);
+    // The scale or the sheet's layout changed.
+    void courseChanged();
     // A grid setting was set through its setter (not by an undo or redo).
     void gridSizeSet(qint64 value);
     void gridHorzontalSet(qint64 value);
@@ -185,6 +196,7 @@ private:
     friend class ObjectsChanged;
     friend class SettingsChanged;
     friend class BackgroundChanged;
+    friend class CourseChanged;
 
     // Records a change that has just been made.
     void record(std::unique_ptr<MapChange> change);
@@ -205,11 +217,13 @@ private:
     void doSettings(const MapSettings& settings);
     void doBackground(QImage picture, QByteArray bytes);
     void changeSettings(const QString& text, const MapSettings& settings);
+    void doCourse(const CourseSettings& course);
 
     std::vector<CanvasObjectRef> mObjects;
     QImage mBackground;
     QByteArray mBackgroundBytes;
     MapSettings mSettings;
+    CourseSettings mCourse;
     CanvasObjectRef mSelectedObject;
     std::vector<CanvasObjectRef> mFlagged;
 

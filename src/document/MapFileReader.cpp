@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "document/CourseFile.h"
 #include "document/JsonParser.h"
 #include "document/JsonValues.h"
 #include "document/MapDocument.h"
@@ -368,6 +369,7 @@ void load(MapDocument& map, Content&& content, QObject* window) {
         map.removeAllObjects();
         map.clearBackground();
         readSettings(map, content.members);
+        map.setCourse(readCourse(content.members), QStringLiteral("Open"));
         map.setBackground(std::move(content.background), std::move(content.backgroundBytes));
 
         // The objects, in list order. The first entry that cannot be read ends the list

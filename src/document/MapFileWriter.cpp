@@ -4,6 +4,7 @@
 #include <string>
 
 #include "document/Base64Lines.h"
+#include "document/CourseFile.h"
 
 #include "document/JsonWriter.h"
 #include "document/MapDocument.h"
@@ -81,6 +82,7 @@ qsizetype writeDocument(const MapDocument& map, QByteArrayView bmp, QByteArray& 
     json.integer(settings.PointerSize);
     json.key(MapFile::kSlalomWidth);
     json.integer(settings.SlalomWidth);
+    MapFile::writeCourse(json, map.course());
     json.endObject();
     text += '\n';
     return background;

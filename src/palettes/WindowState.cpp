@@ -13,6 +13,7 @@ void Globals::resetToStart() {
     wRotateLeft = wRotateTop = wRotateWidth = wRotateHeight = 0;
     wSizeLeft = wSizeTop = wSizeWidth = wSizeHeight = 0;
     RecentMaps.clear();
+    DistanceUnit.clear();
 }
 
 #include "canvas/ObjectContainerCanvas.h"

@@ -17,6 +17,8 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPointer>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QProgressDialog>
 #include <QSpinBox>
 #include <QWidget>
@@ -172,6 +174,42 @@ qint64 QtDialogs::clockMs() {
         clock.start();
     }
     return clock.elapsed();
+}
+
+bool QtDialogs::askLength(QWidget* parent, const QString& text, double& length, QString& unit) {
+    QDialog dialog(parent);
+    dialog.setWindowTitle(QStringLiteral("Set Scale"));
+    auto* form = new QFormLayout(&dialog);
+    auto* label = new QLabel(text, &dialog);
+    label->setWordWrap(true);
+    form->addRow(label);
+    auto* value = new QDoubleSpinBox(&dialog);
+    value->setObjectName(QStringLiteral("length"));
+    value->setRange(0.01, 1.0e6);
+    value->setDecimals(2);
+    value->setValue(length > 0.0 ? length : 10.0);
+    auto* units = new QComboBox(&dialog);
+    units->setObjectName(QStringLiteral("unit"));
+    units->addItem(QStringLiteral("metres"), QStringLiteral("m"));
+    units->addItem(QStringLiteral("feet"), QStringLiteral("ft"));
+    units->setCurrentIndex(unit == QLatin1String("ft") ? 1 : 0);
+    form->addRow(QStringLiteral("Length:"), value);
+    form->addRow(QStringLiteral("Unit:"), units);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    form->addRow(buttons);
+    if (dialog.exec() != QDialog::Accepted) {
+        return false;
+    }
+    length = value->value();
+    unit = units->currentData().toString();
+    return true;
+}
+
+bool QtDialogs::print(QWidget* parent, QPrinter& printer) {
+    QPrintDialog dialog(&printer, parent);
+    return dialog.exec() == QDialog::Accepted;
 }
 
 LongWork::LongWork(QWidget* window, const QString& label)

@@ -10,6 +10,7 @@
 class QAction;
 class QMenu;
 class QPoint;
+class QPrinter;
 class QWidget;
 
 // Every modal interaction of the program goes through here: message boxes, file dialogs,
@@ -61,6 +62,12 @@ public:
     virtual std::unique_ptr<ProgressWindow> progress(QWidget* parent, const QString& label) = 0;
     // Milliseconds on a clock that only goes forward: how long work has taken so far.
     virtual qint64 clockMs() = 0;
+    // Asks for a length in metres ("m") or feet ("ft") with the text above it, proposing the
+    // unit given; returns false when cancelled, else the positive length and its unit.
+    virtual bool askLength(QWidget* parent, const QString& text, double& length, QString& unit) = 0;
+    // The print dialog for the printer, which it sets up as the user chooses; false when
+    // cancelled.
+    virtual bool print(QWidget* parent, QPrinter& printer) = 0;
 
     // The implementation in use (Qt's dialogs unless another was installed).
     static Dialogs& get();
@@ -81,6 +88,8 @@ public:
     QAction* popup(QMenu* menu, const QPoint& globalPos) override;
     std::unique_ptr<ProgressWindow> progress(QWidget* parent, const QString& label) override;
     qint64 clockMs() override;
+    bool askLength(QWidget* parent, const QString& text, double& length, QString& unit) override;
+    bool print(QWidget* parent, QPrinter& printer) override;
 };
 
 // Watches one long file command of a window, as the work tells its steps: past kBusyAfterMs

@@ -29,6 +29,8 @@ public:
     QAction* popup(QMenu*, const QPoint&) override { return nullptr; }
     std::unique_ptr<ProgressWindow> progress(QWidget*, const QString&) override { return {}; }
     qint64 clockMs() override { return 0; }
+    bool askLength(QWidget*, const QString&, double&, QString&) override { return false; }
+    bool print(QWidget*, QPrinter&) override { return false; }
 
     static inline int messages = 0;
 };

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QPrinter>
 #include <QTest>
 #include <QWidget>
 
@@ -26,6 +27,10 @@ const char* kindName(ScriptedDialogs::Kind kind) {
             return "progress window";
         case ScriptedDialogs::Kind::Slalom:
             return "slalom question";
+        case ScriptedDialogs::Kind::Length:
+            return "length dialog";
+        case ScriptedDialogs::Kind::Print:
+            return "print dialog";
     }
     return "?";
 }
@@ -233,4 +238,42 @@ std::unique_ptr<Dialogs::ProgressWindow> ScriptedDialogs::progress(QWidget*, con
 qint64 ScriptedDialogs::clockMs() {
     mClock += mMsPerReading;
     return mClock;
+}
+
+void ScriptedDialogs::answerLength(double length, const QString& unit) {
+    Step step;
+    step.kind = Kind::Length;
+    step.length = length;
+    step.path = unit;
+    mScript.push_back(step);
+}
+
+void ScriptedDialogs::answerPrint(const QString& pdfPath) {
+    Step step;
+    step.kind = Kind::Print;
+    step.path = pdfPath;
+    mScript.push_back(step);
+}
+
+bool ScriptedDialogs::askLength(QWidget*, const QString& text, double& length, QString& unit) {
+    // The unit proposed is kept with the call, after the text.
+    mCalls.push_back({Kind::Length, text, {}, unit, {}});
+    Step step;
+    if (!take(Kind::Length, step) || step.length <= 0.0) {
+        return false;
+    }
+    length = step.length;
+    unit = step.path;
+    return true;
+}
+
+bool ScriptedDialogs::print(QWidget*, QPrinter& printer) {
+    mCalls.push_back({Kind::Print, {}, {}, {}, {}});
+    Step step;
+    if (!take(Kind::Print, step) || step.path.isEmpty()) {
+        return false;
+    }
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(step.path);
+    return true;
 }

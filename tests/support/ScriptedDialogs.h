@@ -12,7 +12,18 @@
 // or of another kind than the next expected one, fails the running test.
 class ScriptedDialogs : public Dialogs {
 public:
-    enum class Kind { Message, Ask, OpenFile, SaveFile, Modal, Popup, Progress, Slalom };
+    enum class Kind {
+        Message,
+        Ask,
+        OpenFile,
+        SaveFile,
+        Modal,
+        Popup,
+        Progress,
+        Slalom,
+        Length,
+        Print
+    };
 
     struct Call {
         Kind kind;
@@ -42,6 +53,11 @@ public:
     // A progress window is expected; it answers Cancel once it has shown that many steps
     // (never when negative). whileShown runs at every step it shows.
     void answerProgress(int cancelAfterSteps = -1, std::function<void()> whileShown = {});
+    // The length dialog answers this length and unit ("m" or "ft"); a length of 0 cancels it.
+    void answerLength(double length, const QString& unit);
+    // The print dialog is accepted with the printer set to write a PDF file at the path; an
+    // empty path cancels it.
+    void answerPrint(const QString& pdfPath);
     // The clock moves on by this many milliseconds each time it is read (0 at the start: work
     // seems to take no time at all).
     void slowClock(qint64 msPerReading) { mMsPerReading = msPerReading; }
@@ -63,6 +79,8 @@ public:
     QAction* popup(QMenu* menu, const QPoint& globalPos) override;
     std::unique_ptr<ProgressWindow> progress(QWidget* parent, const QString& label) override;
     qint64 clockMs() override;
+    bool askLength(QWidget* parent, const QString& text, double& length, QString& unit) override;
+    bool print(QWidget* parent, QPrinter& printer) override;
 
 private:
     struct Step {
@@ -74,6 +92,7 @@ private:
         int cancelAfter = -1;
         std::function<void()> whileProgress;
         std::optional<Slalom> slalom;
+        double length = 0.0;
     };
     bool take(Kind kind, Step& step);
 

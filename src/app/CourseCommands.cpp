@@ -1,0 +1,307 @@
+#include "app/CourseCommands.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPrinter>
+#include <QStatusBar>
+#include <algorithm>
+#include <cmath>
+
+#include "app/MainMenuBar.h"
+#include "app/MainWindow.h"
+#include "app/SheetDialog.h"
+#include "canvas/CourseTools.h"
+#include "canvas/ObjectContainerCanvas.h"
+#include "document/CourseSheet.h"
+#include "document/MapDocument.h"
+#include "document/ObjectKinds.h"
+#include "platform/Dialogs.h"
+#include "platform/Keyboard.h"
+
+namespace {
+const QString kNoBackground = QStringLiteral("There is no background image in this Map File.");
+
+QLabel* countLabel(QWidget* parent, const QString& name) {
+    auto* label = new QLabel(QStringLiteral("0"), parent);
+    label->setObjectName(name);
+    return label;
+}
+}  // namespace
+
+CourseCommands::CourseCommands(MainWindow& window) : QObject(&window), mWindow(window) {
+    MainMenuBar& menus = *window.Menus;
+    ObjectContainerCanvas& canvas = *window.DrawingCanvas;
+
+    // The status bar: where the pointer is and what is measured at the left, the count beside
+    // the zoom at the right.
+    QStatusBar* bar = window.statusBar();
+    positionLabel = new QLabel(&window);
+    positionLabel->setObjectName(QStringLiteral("positionLabel"));
+    positionLabel->setMinimumWidth(170);
+    measureLabel = new QLabel(&window);
+    measureLabel->setObjectName(QStringLiteral("measureLabel"));
+
+    countBar = new QWidget(&window);
+    countBar->setObjectName(QStringLiteral("countBar"));
+    auto* row = new QHBoxLayout(countBar);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(3);
+    for (int i = 0; i < ConeCount::kKinds; ++i) {
+        const ObjectKind& kind = *ConeCount::order()[static_cast<size_t>(i)];
+        auto* picture = new QLabel(countBar);
+        picture->setPixmap(QPixmap::fromImage(
+            kind.buttonIcon().scaled(24, 16, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+        picture->setToolTip(ConeCount::plural(kind));
+        mCountLabels[static_cast<size_t>(i)] =
+            countLabel(countBar, QStringLiteral("count_") + QLatin1String(kind.name));
+        mCountLabels[static_cast<size_t>(i)]->setToolTip(ConeCount::plural(kind));
+        row->addWidget(picture);
+        row->addWidget(mCountLabels[static_cast<size_t>(i)]);
+        row->addSpacing(4);
+    }
+    countTotal = countLabel(countBar, QStringLiteral("countTotal"));
+    row->addWidget(countTotal);
+    // The window adds the zoom after the count.
+    bar->addPermanentWidget(countBar);
+    bar->addWidget(positionLabel);
+    bar->addWidget(measureLabel, 1);
+
+    // The count follows every change of the objects, undo and opening included.
+    MapDocument& document = map();
+    mCount = ConeCount(document.objects());
+    connect(&document, &MapDocument::objectsInserted, this,
+            [this](const std::vector<CanvasObjectRef>& objects) {
+                for (const CanvasObjectRef& object : objects) {
+                    mCount.add(*object);
+                }
+                showCount();
+            });
+    connect(&document, &MapDocument::objectsRemoved, this,
+            [this](const std::vector<CanvasObjectRef>& objects) {
+                for (const CanvasObjectRef& object : objects) {
+                    mCount.remove(*object);
+                }
+                showCount();
+            });
+    connect(
+        &document, &MapDocument::objectsChanged, this,
+        [this](const std::vector<CanvasObjectRef>& objects) {
+            if (mDragged && std::find(objects.begin(), objects.end(), mDragged) != objects.end()) {
+                const double moved = std::hypot(double(mDragged->Left - mDragStart.x()),
+                                                double(mDragged->Top - mDragStart.y()));
+                measureLabel->setText(QStringLiteral("Moved: ") +
+                                      Distances::text(moved, map().course().scale));
+            }
+        });
+    connect(&document, &MapDocument::courseChanged, this, &CourseCommands::refresh);
+    showCount();
+
+    connect(menus.ToolsMeasure, &QAction::triggered, this, &CourseCommands::measure);
+    connect(menus.ToolsSetScale, &QAction::triggered, this, &CourseCommands::setScale);
+    connect(menus.EditCopyConeCount, &QAction::triggered, this, &CourseCommands::copyConeCount);
+    connect(menus.FilePrint, &QAction::triggered, this, &CourseCommands::print);
+    connect(menus.FileExportSheet, &QAction::triggered, this, &CourseCommands::exportSheet);
+    connect(menus.ToolsUnitAsScale, &QAction::triggered, this, [this] { unitChosen({}); });
+    connect(menus.ToolsUnitMetres, &QAction::triggered, this,
+            [this] { unitChosen(QStringLiteral("m")); });
+    connect(menus.ToolsUnitFeet, &QAction::triggered, this,
+            [this] { unitChosen(QStringLiteral("ft")); });
+    (Globals::DistanceUnit == QLatin1String("m")    ? menus.ToolsUnitMetres
+     : Globals::DistanceUnit == QLatin1String("ft") ? menus.ToolsUnitFeet
+                                                    : menus.ToolsUnitAsScale)
+        ->setChecked(true);
+
+    canvas.installEventFilter(this);
+}
+
+MapDocument& CourseCommands::map() const {
+    return mWindow.map();
+}
+
+void CourseCommands::showCount() {
+    for (int i = 0; i < ConeCount::kKinds; ++i) {
+        mCountLabels[static_cast<size_t>(i)]->setText(QString::number(mCount.at(i)));
+    }
+    countTotal->setText(QStringLiteral("Total ") + QString::number(mCount.total()));
+    countBar->setToolTip(mCount.text().trimmed());
+}
+
+void CourseCommands::showPosition(QPoint canvasPoint) {
+    mPointer = canvasPoint;
+    const QPointF at = mWindow.DrawingCanvas->toMap(QPointF(canvasPoint));
+    const SiteScale& scale = map().course().scale;
+    positionLabel->setText(
+        QStringLiteral("x %1, y %2")
+            .arg(Distances::text(at.x(), scale), Distances::text(at.y(), scale)));
+}
+
+void CourseCommands::refresh() {
+    if (mPointerIn) {
+        showPosition(mPointer);
+    }
+    ObjectContainerCanvas& canvas = *mWindow.DrawingCanvas;
+    if (auto* tool = dynamic_cast<MeasureTool*>(canvas.tool())) {
+        measureLabel->setText(tool->readout(canvas));
+        canvas.repaintTool();
+    }
+}
+
+void CourseCommands::unitChosen(const QString& unit) {
+    Globals::DistanceUnit = unit;
+    refresh();
+}
+
+bool CourseCommands::eventFilter(QObject* watched, QEvent* event) {
+    ObjectContainerCanvas* canvas = mWindow.DrawingCanvas;
+    if (watched != canvas) {
+        return false;
+    }
+    switch (event->type()) {
+        case QEvent::MouseMove: {
+            const auto* mouse = static_cast<QMouseEvent*>(event);
+            mPointerIn = true;
+            showPosition(mouse->position().toPoint());
+            // The first move of a drag, before the canvas moves the object: where it starts.
+            if (!mDragged && !canvas->tool() && (mouse->buttons() & Qt::LeftButton) &&
+                !Keyboard::spaceDown()) {
+                mDragged = canvas->SelectedObject();
+                if (mDragged) {
+                    mDragStart =
+                        QPoint(static_cast<int>(mDragged->Left), static_cast<int>(mDragged->Top));
+                }
+            }
+            break;
+        }
+        case QEvent::MouseButtonPress:
+            if (!canvas->tool()) {
+                measureLabel->clear();
+            }
+            break;
+        case QEvent::MouseButtonRelease:
+            mDragged.reset();
+            break;
+        case QEvent::Leave:
+            mPointerIn = false;
+            positionLabel->clear();
+            break;
+        default:
+            break;
+    }
+    return false;
+}
+
+// ---- Tools ----
+
+void CourseCommands::measure() {
+    ObjectContainerCanvas& canvas = *mWindow.DrawingCanvas;
+    canvas.setTool(std::make_unique<MeasureTool>(
+        [this](const QString& text) { measureLabel->setText(text); }));
+    if (auto* tool = dynamic_cast<MeasureTool*>(canvas.tool())) {
+        measureLabel->setText(tool->readout(canvas));
+    }
+}
+
+void CourseCommands::setScale() {
+    measureLabel->setText(
+        QStringLiteral("Set Scale: drag along something of known length on the site; Esc ends"));
+    mWindow.DrawingCanvas->setTool(std::make_unique<ScaleTool>(
+        [this](const QLineF& line) { askScale(line); }, [this] { measureLabel->clear(); }));
+}
+
+void CourseCommands::askScale(const QLineF& line) {
+    double length = 0.0;
+    QString unit = Distances::shownUnit(map().course().scale);
+    const QString question =
+        QStringLiteral(
+            "The line is %1 pixels long on the site picture. How long is it on the "
+            "ground?")
+            .arg(line.length(), 0, 'f', 1);
+    if (!Dialogs::get().askLength(&mWindow, question, length, unit)) {
+        return;
+    }
+    const std::optional<SiteScale> scale = SiteScale::fromLength(line.length(), length, unit);
+    if (!scale) {
+        Dialogs::get().message(&mWindow,
+                               QStringLiteral("That length gives no scale the program can use."));
+        return;
+    }
+    map().setScale(*scale);
+    mWindow.setDirty(true);
+}
+
+void CourseCommands::copyConeCount() {
+    QGuiApplication::clipboard()->setText(mCount.text());
+}
+
+// ---- The course sheet ----
+
+bool CourseCommands::editSheet() {
+    SheetDialog dialog(&mWindow, map().course().sheet, map().course().scale.isSet());
+    Dialogs::get().showModal(&dialog);
+    if (dialog.result() != QDialog::Accepted) {
+        return false;
+    }
+    const SheetSettings sheet = dialog.settings();
+    if (!(sheet == map().course().sheet)) {
+        map().setSheet(sheet);
+        mWindow.setDirty(true);
+    }
+    return true;
+}
+
+void CourseCommands::print() {
+    if (!mWindow.DrawingCanvas->hasBackdrop()) {
+        Dialogs::get().message(&mWindow, kNoBackground);
+        return;
+    }
+    if (!editSheet()) {
+        return;
+    }
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setFullPage(true);
+    printer.setPageLayout(CourseSheet::pageLayout(map()));
+    const QString& title = map().course().sheet.title;
+    printer.setDocName(title.isEmpty() ? QStringLiteral("Course map") : title);
+    if (!Dialogs::get().print(&mWindow, printer)) {
+        return;
+    }
+    QPainter painter;
+    if (!painter.begin(&printer)) {
+        Dialogs::get().message(&mWindow, QStringLiteral("Unable to print the course sheet. The "
+                                                        "printer could not be reached."));
+        return;
+    }
+    CourseSheet::paint(painter, map(), QRectF(0, 0, printer.width(), printer.height()),
+                       printer.resolution());
+    painter.end();
+}
+
+void CourseCommands::exportSheet() {
+    if (!mWindow.DrawingCanvas->hasBackdrop()) {
+        Dialogs::get().message(&mWindow, kNoBackground);
+        return;
+    }
+    if (!editSheet()) {
+        return;
+    }
+    QString path = Dialogs::get().saveFile(&mWindow, QString::fromLatin1(kSheetFilter),
+                                           QStringLiteral("Untitled.pdf"));
+    if (path.isEmpty()) {
+        return;
+    }
+    const bool png = path.endsWith(QLatin1String(".png"), Qt::CaseInsensitive);
+    if (!png && !path.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive)) {
+        path += QStringLiteral(".pdf");
+    }
+    QString error;
+    const bool written = png ? CourseSheet::writePng(map(), path, &error)
+                             : CourseSheet::writePdf(map(), path, &error);
+    if (!written) {
+        Dialogs::get().message(&mWindow,
+                               QStringLiteral("Unable to export the course sheet. ") + error);
+    }
+}

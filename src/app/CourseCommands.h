@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QObject>
+#include <QPoint>
+#include <QString>
+#include <array>
+
+#include "document/CanvasObject.h"
+#include "document/ConeCount.h"
+
+class MainWindow;
+class MapDocument;
+class QLabel;
+class QLineF;
+
+// The main window's course tools: the Tools menu (measuring, setting the scale, the unit of
+// distances), the cone count always shown in the status bar with Edit > Copy Cone Count, where
+// the pointer is on the site, how far a dragged object has moved, and the course sheet (File >
+// Print and File > Export Sheet).
+class CourseCommands : public QObject {
+    Q_OBJECT
+public:
+    explicit CourseCommands(MainWindow& window);
+
+    // The status bar's parts: the pointer's place on the site, what is being measured (or how
+    // far a dragged object has moved), and the cone count with the number of each kind
+    // (named "count_" and the kind's name) and the total ("countTotal").
+    QLabel* positionLabel;
+    QLabel* measureLabel;
+    QWidget* countBar;
+    QLabel* countTotal;
+
+    const ConeCount& count() const { return mCount; }
+
+    // The commands.
+    void measure();
+    void setScale();
+    // Asks for the length of a line drawn on the site and sets the scale from it.
+    void askScale(const QLineF& line);
+    void copyConeCount();
+    // The course sheet's settings dialog; true when the user went on with OK.
+    bool editSheet();
+    void print();
+    void exportSheet();
+
+    static constexpr char kSheetFilter[] = "PDF document (*.pdf);;PNG picture (*.png)";
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    MapDocument& map() const;
+    void showCount();
+    void showPosition(QPoint canvasPoint);
+    void unitChosen(const QString& unit);
+    // The readouts again, in the unit now shown.
+    void refresh();
+
+    MainWindow& mWindow;
+    ConeCount mCount;
+    std::array<QLabel*, ConeCount::kKinds> mCountLabels{};
+    // The object a drag moves, and where it started.
+    CanvasObjectRef mDragged;
+    QPoint mDragStart;
+    bool mPointerIn = false;
+    QPoint mPointer;
+};

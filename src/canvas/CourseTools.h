@@ -1,0 +1,73 @@
+#pragma once
+
+#include <QLineF>
+#include <QPointF>
+#include <QString>
+#include <functional>
+#include <vector>
+
+#include "canvas/CanvasTool.h"
+
+// The tools of the Tools menu that take over the canvas's mouse.
+
+// Measures on the site. Press, drag and release measures the straight distance, shown live as
+// the pointer moves; clicks lay down the points of a path (the driving line) whose whole length
+// is shown. Escape ends it. Distances are in the map's shown unit, or in pixels when the map
+// has no scale. The tool draws its line or path with the distance beside it, and tells its
+// readout, whenever it changes, to `tell`.
+class MeasureTool : public CanvasTool {
+public:
+    // How far, in canvas pixels, a press must move to be a drag rather than a click.
+    static constexpr double kDragCanvasPixels = 4.0;
+
+    explicit MeasureTool(std::function<void(const QString&)> tell = {});
+
+    void press(ObjectContainerCanvas& canvas, QPointF map, Qt::MouseButton button) override;
+    void move(ObjectContainerCanvas& canvas, QPointF map, Qt::MouseButtons buttons) override;
+    void release(ObjectContainerCanvas& canvas, QPointF map, Qt::MouseButton button) override;
+    void end(ObjectContainerCanvas& canvas) override;
+    void paint(QPainter& g, const ObjectContainerCanvas& canvas) const override;
+    QRectF area(const ObjectContainerCanvas& canvas) const override;
+
+    // The straight line of the last drag (null when the tool shows a path or nothing).
+    const QLineF& line() const { return mLine; }
+    // The points clicked so far, and the length of the path through them (map pixels).
+    const std::vector<QPointF>& path() const { return mPath; }
+    double pathLength() const;
+    // What the tool shows as text.
+    QString readout(const ObjectContainerCanvas& canvas) const;
+
+private:
+    void changed(ObjectContainerCanvas& canvas);
+
+    std::function<void(const QString&)> mTell;
+    bool mDown = false;
+    bool mDragging = false;
+    QPointF mPressed;
+    QLineF mLine;
+    std::vector<QPointF> mPath;
+};
+
+// Sets the scale: the user drags a line over something of known length on the site picture;
+// when the button is released the tool ends and hands the line (map coordinates) to `done`,
+// which asks for the length. A press that hardly moves is no line. `ended` is told when the
+// tool goes, with a line or without (Escape).
+class ScaleTool : public CanvasTool {
+public:
+    explicit ScaleTool(std::function<void(const QLineF&)> done, std::function<void()> ended = {});
+
+    void press(ObjectContainerCanvas& canvas, QPointF map, Qt::MouseButton button) override;
+    void move(ObjectContainerCanvas& canvas, QPointF map, Qt::MouseButtons buttons) override;
+    void release(ObjectContainerCanvas& canvas, QPointF map, Qt::MouseButton button) override;
+    void end(ObjectContainerCanvas& canvas) override;
+    void paint(QPainter& g, const ObjectContainerCanvas& canvas) const override;
+    QRectF area(const ObjectContainerCanvas& canvas) const override;
+
+    const QLineF& line() const { return mLine; }
+
+private:
+    std::function<void(const QLineF&)> mDone;
+    std::function<void()> mEnded;
+    bool mDown = false;
+    QLineF mLine;
+};

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <boost/json/object.hpp>
+
+#include "document/CourseSettings.h"
+
+// The map file's members for the scale and the course sheet. They follow the ten settings, and
+// each is written only when the map uses it, so a map without them is written as ever:
+//
+//   "scale": {"pixelsPerMetre": 12.5, "unit": "ft"}
+//   "sheet": {"title": "Club Sprint", "subtitle": "12 May", "north": 90, "page": "A4",
+//             "orientation": "landscape", "ratio": 1000}
+//
+// "unit" is "m" or "ft", "page" "Letter", "A4" or "A3", "orientation" "auto", "portrait" or
+// "landscape"; "north" is in degrees clockwise from the picture's top; "ratio" 0 fits the site
+// to the page.
+namespace MapFile {
+
+class JsonWriter;
+
+inline constexpr char kScale[] = "scale";
+inline constexpr char kPixelsPerMetre[] = "pixelsPerMetre";
+inline constexpr char kUnit[] = "unit";
+inline constexpr char kSheet[] = "sheet";
+inline constexpr char kTitle[] = "title";
+inline constexpr char kSubtitle[] = "subtitle";
+inline constexpr char kNorth[] = "north";
+inline constexpr char kPage[] = "page";
+inline constexpr char kOrientation[] = "orientation";
+inline constexpr char kRatio[] = "ratio";
+
+// Writes the members that the course uses, each with its key, into the open top-level object.
+void writeCourse(JsonWriter& json, const CourseSettings& course);
+
+// The course that a file's members hold. A "scale" that is not an object with a number in
+// range is no scale (an unknown unit is metres); a sheet's member that is missing or does not
+// read keeps its start value.
+CourseSettings readCourse(const boost::json::object& members);
+
+}  // namespace MapFile

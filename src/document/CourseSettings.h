@@ -1,0 +1,78 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+
+// What a map knows of the real course beyond its pixels: the site's scale, and how its course
+// sheet (the printed page for the setup crew) is laid out. Both are map state: set through
+// MapDocument as edits, stored in the map file only when set.
+
+// The site's real-world scale: how many of the site picture's pixels make a metre, and the
+// unit the length was given in when the scale was set ("m" or "ft").
+struct SiteScale {
+    static constexpr double kMetresPerFoot = 0.3048;
+    // Scales outside this range are not taken (a file that says otherwise has no scale).
+    static constexpr double kLeast = 1e-6;
+    static constexpr double kMost = 1e6;
+
+    double pixelsPerMetre = 0.0;  // 0: no scale set
+    QString unit = QStringLiteral("m");
+
+    bool isSet() const { return pixelsPerMetre > 0.0; }
+    bool operator==(const SiteScale&) const = default;
+
+    // The scale that makes `pixels` map pixels `length` of the unit ("m" or "ft"); nothing when
+    // either is not a positive number or the scale falls outside [kLeast, kMost].
+    static std::optional<SiteScale> fromLength(double pixels, double length, const QString& unit);
+    // True for "m" and "ft".
+    static bool knownUnit(const QString& unit);
+    // Metres in one of the unit ("m": 1, "ft": 0.3048).
+    static double metresPer(const QString& unit);
+
+    // A distance in map pixels in the unit (the scale must be set).
+    double inUnit(double pixels, const QString& unit) const;
+};
+
+// The course sheet's layout: the title and subtitle the user typed, the direction north points
+// on the site, the page and how the site fills it.
+struct SheetSettings {
+    QString title;
+    QString subtitle;
+    // Degrees clockwise from the top of the site picture to north.
+    double north = 0.0;
+    // "Letter", "A4" or "A3".
+    QString page = QStringLiteral("Letter");
+    // "auto" (landscape for a site wider than tall), "portrait" or "landscape".
+    QString orientation = QStringLiteral("auto");
+    // 0: the site fitted to the page; otherwise the site at 1:ratio (needs a scale).
+    qint64 ratio = 0;
+
+    bool isDefault() const { return *this == SheetSettings(); }
+    bool operator==(const SheetSettings&) const = default;
+
+    static bool knownPage(const QString& page);
+    static bool knownOrientation(const QString& orientation);
+};
+
+struct CourseSettings {
+    SiteScale scale;
+    SheetSettings sheet;
+    bool operator==(const CourseSettings&) const = default;
+};
+
+// Distances as the window shows them.
+namespace Distances {
+// The unit distances are shown in: the user's preference ("m" or "ft") when there is one,
+// else the unit the scale was set in.
+QString shownUnit(const SiteScale& scale);
+// A distance in map pixels as text in the shown unit ("12.35 m", "40.5 ft"), or in pixels
+// ("123 px") when the map has no scale.
+QString text(double pixels, const SiteScale& scale);
+// A value with its unit, to a precision that suits its size.
+QString withUnit(double value, const QString& unit);
+}  // namespace Distances
+
+namespace Globals {
+// Preference: the unit distances are shown in, "m" or "ft"; empty: the unit of the map's scale.
+inline QString DistanceUnit;
+}  // namespace Globals

@@ -1,0 +1,461 @@
+#include "document/CourseSheet.h"
+
+#include <QBuffer>
+#include <QFont>
+#include <QFontMetricsF>
+#include <QImageWriter>
+#include <QPainter>
+#include <QPdfWriter>
+#include <algorithm>
+#include <cmath>
+
+#include "document/ConeCount.h"
+#include "document/MapDocument.h"
+#include "document/MapExport.h"
+#include "document/ObjectKinds.h"
+#include "platform/TextFile.h"
+
+namespace {
+// Sizes on paper, in millimetres and points.
+constexpr double kMarginMm = 10.0;
+constexpr double kGapMm = 3.0;
+constexpr double kTitlePt = 18.0;
+constexpr double kSubtitlePt = 11.0;
+constexpr double kLegendPt = 9.0;
+constexpr double kCaptionPt = 7.0;
+constexpr double kSmallPt = 7.0;
+constexpr double kLegendPictureMm = 6.0;
+constexpr double kLegendRowMm = 8.0;
+constexpr double kScaleRowMm = 10.0;
+// An object's picture is drawn at the site's scale, but never smaller than this across.
+constexpr double kLeastSymbolMm = 3.0;
+constexpr double kNorthRadiusMm = 7.0;
+
+const QColor kInk(0, 0, 0);
+const QColor kFaint(110, 110, 110);
+
+void setError(QString* error, const QString& reason) {
+    if (error) {
+        *error = reason;
+    }
+}
+
+QFont fontOf(double points, double dpi, bool bold = false) {
+    QFont font;
+    font.setPixelSize(std::max(1, static_cast<int>(std::lround(points * dpi / 72.0))));
+    font.setBold(bold);
+    return font;
+}
+
+// The largest length of 1, 2 or 5 times a power of ten that is at most `most`.
+double roundLength(double most) {
+    if (!(most > 0.0) || !std::isfinite(most)) {
+        return 0.0;
+    }
+    const double power = std::pow(10.0, std::floor(std::log10(most)));
+    for (const double factor : {5.0, 2.0, 1.0}) {
+        if (factor * power <= most * (1.0 + 1e-9)) {
+            return factor * power;
+        }
+    }
+    return power;
+}
+
+QString lengthText(double length, const QString& unit) {
+    return QString::number(length, 'g', 6) + u' ' + unit;
+}
+
+// The part of the map that the sheet shows: the site picture, else where the objects lie.
+QRectF siteOf(const MapDocument& map) {
+    if (map.hasBackground()) {
+        return QRectF(map.background().rect());
+    }
+    QRectF bounds;
+    for (const CanvasObjectRef& object : map.objects()) {
+        if (object) {
+            bounds |=
+                QRectF(static_cast<double>(object->Left), static_cast<double>(object->Top),
+                       static_cast<double>(object->Width()), static_cast<double>(object->Height()));
+        }
+    }
+    return bounds.isEmpty() ? QRectF(0, 0, 1000, 1000) : bounds;
+}
+
+// Draws the site picture into its place on the page, embedding no more of it, and at no
+// higher a resolution, than the page shows.
+void drawSite(QPainter& g, const QImage& site, const QTransform& mapToPage, const QRectF& area,
+              double dpi) {
+    const QRectF shown = mapToPage.inverted().mapRect(area) & QRectF(site.rect());
+    const QRect source = shown.toAlignedRect() & site.rect();
+    if (source.isEmpty()) {
+        return;
+    }
+    const QRectF target = mapToPage.mapRect(QRectF(source));
+    const double resolution = std::min(1.0, CourseSheet::kPdfDpi / dpi);
+    QImage part = source == site.rect() ? site : site.copy(source);
+    // The pixels the page has room for, never more than the part has.
+    const auto room = [resolution](double side, int pixels) {
+        return static_cast<int>(std::clamp(std::ceil(side * resolution), 1.0, double(pixels)));
+    };
+    const QSize needed(room(target.width(), part.width()), room(target.height(), part.height()));
+    if (needed != part.size()) {
+        part = part.scaled(needed, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    }
+    g.drawImage(target, part);
+}
+
+struct Caption {
+    QPointF at;  // the middle of the caption's top
+    QString text;
+};
+
+// Draws every object whole, turned about its centre, at the site's scale but at least the
+// least symbol size; returns the captions to draw, in order.
+std::vector<Caption> drawObjects(QPainter& g, const MapDocument& map, const QTransform& mapToPage,
+                                 const QRectF& area, double dpi) {
+    std::vector<Caption> captions;
+    const double scale = mapToPage.m11();
+    const double least = kLeastSymbolMm * dpi / 25.4;
+    const double gap = 0.4 * dpi / 25.4;
+    for (const CanvasObjectRef& object : map.objects()) {
+        if (!object || !object->pix || !object->pix->hasPicture()) {
+            continue;
+        }
+        const PictureShape& pix = *object->pix;
+        const QImage& picture = pix.picture();
+        const double pw = pix.width();
+        const double ph = pix.height();
+        const double w = static_cast<double>(object->Width());
+        const double h = static_cast<double>(object->Height());
+        const QPointF centre(static_cast<double>(object->Left) - (pw / 2.0 - w / 2.0) + pix.X,
+                             static_cast<double>(object->Top) - (ph / 2.0 - h / 2.0) + pix.Y);
+        const QPointF at = mapToPage.map(centre);
+        const double k = std::max(scale, least / std::max(pw, ph));
+        const double reach = std::hypot(pw, ph) / 2.0 * k;
+        if (!std::isfinite(at.x()) || !std::isfinite(at.y()) ||
+            !area.adjusted(-reach, -reach, reach, reach).contains(at)) {
+            continue;
+        }
+        const double angle = PictureShape::drawableAngle(object->rotation);
+        g.save();
+        g.translate(at);
+        g.scale(k, k);
+        g.rotate(angle * 180.0 / M_PI);
+        g.drawImage(QPointF(-pw / 2.0, -ph / 2.0), picture);
+        g.restore();
+        if (!object->Caption.isEmpty()) {
+            // Under the picture as it is turned.
+            const double below =
+                (std::abs(pw * std::sin(angle)) + std::abs(ph * std::cos(angle))) / 2.0 * k;
+            captions.push_back({QPointF(at.x(), at.y() + below + gap), object->Caption});
+        }
+    }
+    return captions;
+}
+
+// Captions in black with a white halo, so they read on dark asphalt as on grass. The halo is
+// the caption in white, drawn a little off its place all round: text, which a PDF holds in a few
+// bytes, where an outline stroked around the letters' shapes would cost many times more.
+void drawCaptions(QPainter& g, const std::vector<Caption>& captions, double dpi) {
+    const QFont font = fontOf(kCaptionPt, dpi);
+    const QFontMetricsF metrics(font);
+    const double r = std::max(1.0, font.pixelSize() * 0.12);
+    const double d = r * std::sqrt(0.5);
+    const QPointF around[] = {{-r, 0}, {r, 0}, {0, -r}, {0, r}, {-d, -d}, {d, -d}, {-d, d}, {d, d}};
+    g.setFont(font);
+    for (const Caption& caption : captions) {
+        const QPointF at(caption.at.x() - metrics.horizontalAdvance(caption.text) / 2.0,
+                         caption.at.y() + metrics.ascent());
+        g.setPen(QColor(255, 255, 255));
+        for (const QPointF& offset : around) {
+            g.drawText(at + offset, caption.text);
+        }
+        g.setPen(kInk);
+        g.drawText(at, caption.text);
+    }
+}
+
+void drawNorth(QPainter& g, const QRectF& disc, double north, double dpi) {
+    const QPointF centre = disc.center();
+    const double r = disc.width() / 2.0;
+    g.setPen(QPen(kInk, 0.25 * dpi / 25.4));
+    g.setBrush(QColor(255, 255, 255, 220));
+    g.drawEllipse(disc);
+    g.save();
+    g.translate(centre);
+    g.rotate(north);
+    const QPolygonF arrow({QPointF(0, -0.5 * r), QPointF(0.28 * r, 0.45 * r), QPointF(0, 0.25 * r),
+                           QPointF(-0.28 * r, 0.45 * r)});
+    g.setPen(Qt::NoPen);
+    g.setBrush(kInk);
+    g.drawPolygon(arrow);
+    g.restore();
+    // The letter stays upright beyond the arrow's tip.
+    const double angle = north * M_PI / 180.0;
+    const QPointF letter(centre.x() + std::sin(angle) * 0.76 * r,
+                         centre.y() - std::cos(angle) * 0.76 * r);
+    const QFont font = fontOf(8.0, dpi, true);
+    const QFontMetricsF metrics(font);
+    g.setFont(font);
+    g.setPen(kInk);
+    g.drawText(QPointF(letter.x() - metrics.horizontalAdvance(QStringLiteral("N")) / 2.0,
+                       letter.y() + (metrics.ascent() - metrics.descent()) / 2.0),
+               QStringLiteral("N"));
+}
+}  // namespace
+
+QPageLayout CourseSheet::pageLayout(const MapDocument& map) {
+    const SheetSettings& sheet = map.course().sheet;
+    const QPageSize::PageSizeId id = sheet.page == QLatin1String("A4")   ? QPageSize::A4
+                                     : sheet.page == QLatin1String("A3") ? QPageSize::A3
+                                                                         : QPageSize::Letter;
+    const QRectF site = siteOf(map);
+    const bool landscape =
+        sheet.orientation == QLatin1String("landscape") ||
+        (sheet.orientation == QLatin1String("auto") && site.width() > site.height());
+    return QPageLayout(QPageSize(id), landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
+                       QMarginsF());
+}
+
+CourseSheet::Layout CourseSheet::paint(QPainter& g, const MapDocument& map, const QRectF& page,
+                                       double dpi) {
+    Layout layout;
+    layout.page = page;
+    const double mm = dpi / 25.4;
+    const SheetSettings& sheet = map.course().sheet;
+    const SiteScale& siteScale = map.course().scale;
+    const QRectF inner =
+        page.adjusted(kMarginMm * mm, kMarginMm * mm, -kMarginMm * mm, -kMarginMm * mm);
+    g.save();
+    g.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform |
+                     QPainter::TextAntialiasing);
+
+    // The title and subtitle.
+    double top = inner.top();
+    const auto heading = [&](const QString& text, const QFont& font, QRectF& place) {
+        if (text.isEmpty()) {
+            return;
+        }
+        const QFontMetricsF metrics(font);
+        place = QRectF(inner.left(), top, inner.width(), metrics.height());
+        g.setFont(font);
+        g.setPen(kInk);
+        g.drawText(QPointF(inner.left(), top + metrics.ascent()),
+                   metrics.elidedText(text, Qt::ElideRight, inner.width()));
+        top += metrics.height();
+    };
+    heading(sheet.title, fontOf(kTitlePt, dpi, true), layout.title);
+    heading(sheet.subtitle, fontOf(kSubtitlePt, dpi), layout.subtitle);
+    if (top > inner.top()) {
+        top += kGapMm * mm;
+    }
+
+    // The legend's entries flow in rows across the page.
+    const ConeCount count(map.objects());
+    const QFont legendFont = fontOf(kLegendPt, dpi);
+    const QFontMetricsF legendMetrics(legendFont);
+    for (int i = 0; i < ConeCount::kKinds; ++i) {
+        if (count.at(i) > 0) {
+            const ObjectKind* kind = ConeCount::order()[static_cast<size_t>(i)];
+            layout.legend.push_back(
+                {kind,
+                 count.at(i),
+                 ConeCount::plural(*kind) + QStringLiteral(": ") + QString::number(count.at(i)),
+                 {},
+                 {}});
+        }
+    }
+    layout.legend.push_back({nullptr,
+                             count.total(),
+                             QStringLiteral("Total: ") + QString::number(count.total()),
+                             {},
+                             {}});
+    int rows = 1;
+    {
+        double x = inner.left();
+        for (LegendEntry& entry : layout.legend) {
+            const double pictureWidth = entry.kind ? (kLegendPictureMm + 1.5) * mm : 0.0;
+            const double width = pictureWidth + legendMetrics.horizontalAdvance(entry.text);
+            if (x > inner.left() && x + width > inner.right()) {
+                x = inner.left();
+                ++rows;
+            }
+            entry.picture =
+                entry.kind ? QRectF(x, 0, kLegendPictureMm * mm, kLegendPictureMm * mm) : QRectF();
+            entry.label = QRectF(x + pictureWidth, 0, legendMetrics.horizontalAdvance(entry.text),
+                                 legendMetrics.height());
+            entry.picture.moveTop((rows - 1) * kLegendRowMm * mm);  // rows from 0, placed below
+            entry.label.moveTop((rows - 1) * kLegendRowMm * mm);
+            x += width + 5.0 * mm;
+        }
+    }
+    const double footer = rows * kLegendRowMm * mm + kScaleRowMm * mm;
+    const double footerTop = inner.bottom() - footer;
+    layout.mapArea = QRectF(inner.left(), top, inner.width(),
+                            std::max(10.0 * mm, footerTop - kGapMm * mm - top));
+
+    // Where the site goes: fitted, or at the chosen scale, in the middle of its area.
+    const QRectF site = siteOf(map);
+    double scale =
+        std::min(layout.mapArea.width() / site.width(), layout.mapArea.height() / site.height());
+    if (siteScale.isSet() && sheet.ratio > 0) {
+        // Held to what a page can show: from the whole site in a speck to a pixel a page wide.
+        scale =
+            std::clamp(dpi / (0.0254 * siteScale.pixelsPerMetre * static_cast<double>(sheet.ratio)),
+                       scale * 1e-3, page.width());
+    }
+    const QPointF offset = layout.mapArea.center() - site.center() * scale;
+    layout.mapToPage = QTransform(scale, 0.0, 0.0, scale, offset.x(), offset.y());
+    if (siteScale.isSet()) {
+        layout.ratio = dpi / (0.0254 * siteScale.pixelsPerMetre * scale);
+    }
+
+    g.save();
+    g.setClipRect(layout.mapArea);
+    if (map.hasBackground()) {
+        drawSite(g, map.background(), layout.mapToPage, layout.mapArea, dpi);
+    }
+    drawCaptions(g, drawObjects(g, map, layout.mapToPage, layout.mapArea, dpi), dpi);
+    g.restore();
+    g.setPen(QPen(kFaint, 0.3 * mm));
+    g.setBrush(Qt::NoBrush);
+    g.drawRect(layout.mapArea);
+
+    const double radius = kNorthRadiusMm * mm;
+    layout.north = QRectF(layout.mapArea.right() - 2.0 * mm - 2.0 * radius,
+                          layout.mapArea.top() + 2.0 * mm, 2.0 * radius, 2.0 * radius);
+    drawNorth(g, layout.north, sheet.north, dpi);
+
+    // The legend below the site.
+    g.setFont(legendFont);
+    const double legendTop = footerTop;
+    for (LegendEntry& entry : layout.legend) {
+        entry.picture.translate(0, legendTop);
+        entry.label.translate(0,
+                              legendTop + (kLegendPictureMm * mm - legendMetrics.height()) / 2.0);
+        if (entry.kind) {
+            const QImage& picture = entry.kind->picture();
+            QSizeF fitted =
+                QSizeF(picture.size()).scaled(entry.picture.size(), Qt::KeepAspectRatio);
+            QRectF place(QPointF(), fitted);
+            place.moveCenter(entry.picture.center());
+            g.drawImage(place, picture);
+        }
+        g.setPen(kInk);
+        g.drawText(QPointF(entry.label.left(), entry.label.top() + legendMetrics.ascent()),
+                   entry.text);
+    }
+
+    // The scale bar and the scale on paper; the program's name at the right.
+    const double row = inner.bottom() - kScaleRowMm * mm;
+    const QFont small = fontOf(kSmallPt, dpi);
+    const QFontMetricsF smallMetrics(small);
+    g.setFont(small);
+    if (siteScale.isSet()) {
+        const QString& unit = siteScale.unit;
+        const double perUnit = scale * siteScale.pixelsPerMetre * SiteScale::metresPer(unit);
+        const double length = roundLength(std::min(inner.width() / 3.0, 60.0 * mm) / perUnit);
+        if (length > 0.0) {
+            const double barHeight = 1.6 * mm;
+            const QPointF start(inner.left(), row + 2.0 * mm);
+            layout.scaleBar = QLineF(start, start + QPointF(length * perUnit, 0.0));
+            layout.scaleBarLength = length;
+            layout.scaleBarText = lengthText(length, unit);
+            const double quarter = layout.scaleBar.length() / 4.0;
+            g.setPen(QPen(kInk, 0.2 * mm));
+            for (int i = 0; i < 4; ++i) {
+                g.setBrush(i % 2 == 0 ? kInk : QColor(Qt::white));
+                g.drawRect(QRectF(start.x() + i * quarter, start.y(), quarter, barHeight));
+            }
+            const double textY = start.y() + barHeight + 0.8 * mm + smallMetrics.ascent();
+            g.drawText(QPointF(start.x(), textY), QStringLiteral("0"));
+            g.drawText(QPointF(layout.scaleBar.x2() -
+                                   smallMetrics.horizontalAdvance(layout.scaleBarText) / 2.0,
+                               textY),
+                       layout.scaleBarText);
+            layout.ratioText = QStringLiteral("Scale 1:") +
+                               QString::number(static_cast<qint64>(std::llround(layout.ratio)));
+            g.drawText(QPointF(layout.scaleBar.x2() +
+                                   smallMetrics.horizontalAdvance(layout.scaleBarText) + 6.0 * mm,
+                               start.y() + barHeight),
+                       layout.ratioText);
+        }
+    } else {
+        g.setPen(kFaint);
+        g.drawText(QPointF(inner.left(), row + 2.0 * mm + smallMetrics.ascent()),
+                   QStringLiteral("No scale set"));
+    }
+    g.setPen(kFaint);
+    const QString program = MapExport::title();
+    g.drawText(QPointF(inner.right() - smallMetrics.horizontalAdvance(program),
+                       inner.bottom() - smallMetrics.descent()),
+               program);
+    g.restore();
+    return layout;
+}
+
+QImage CourseSheet::render(const MapDocument& map, int dpi, Layout* layout) {
+    const QRect page = pageLayout(map).fullRectPixels(dpi);
+    QImage image(page.size(), QImage::Format_RGB32);
+    if (image.isNull()) {
+        return {};
+    }
+    image.fill(Qt::white);
+    const int perMetre = static_cast<int>(std::lround(dpi / 0.0254));
+    image.setDotsPerMeterX(perMetre);
+    image.setDotsPerMeterY(perMetre);
+    QPainter painter(&image);
+    const Layout drawn = paint(painter, map, QRectF(image.rect()), dpi);
+    if (layout) {
+        *layout = drawn;
+    }
+    return image;
+}
+
+bool CourseSheet::writePdf(const MapDocument& map, const QString& path, QString* error) {
+    if (!map.hasBackground()) {
+        setError(error, QString::fromLatin1(kNoBackground));
+        return false;
+    }
+    QByteArray bytes;
+    {
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        QPdfWriter pdf(&buffer);
+        pdf.setResolution(kPdfDpi);
+        pdf.setPageLayout(pageLayout(map));
+        pdf.setCreator(MapExport::title());
+        pdf.setTitle(map.course().sheet.title);
+        QPainter painter;
+        if (!painter.begin(&pdf)) {
+            setError(error, QStringLiteral("The PDF could not be made."));
+            return false;
+        }
+        paint(painter, map, QRectF(0, 0, pdf.width(), pdf.height()), kPdfDpi);
+        painter.end();
+    }
+    return TextFile::writeReplace(path, bytes, error);
+}
+
+bool CourseSheet::writePng(const MapDocument& map, const QString& path, QString* error) {
+    if (!map.hasBackground()) {
+        setError(error, QString::fromLatin1(kNoBackground));
+        return false;
+    }
+    const QImage sheet = render(map, kPngDpi);
+    if (sheet.isNull()) {
+        setError(error, QStringLiteral("There is not enough memory to draw the sheet."));
+        return false;
+    }
+    QByteArray bytes;
+    {
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        QImageWriter writer(&buffer, "png");
+        if (!writer.write(sheet)) {
+            setError(error, writer.errorString());
+            return false;
+        }
+    }
+    return TextFile::writeReplace(path, bytes, error);
+}

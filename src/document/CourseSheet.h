@@ -1,0 +1,73 @@
+#pragma once
+
+#include <QImage>
+#include <QLineF>
+#include <QPageLayout>
+#include <QRectF>
+#include <QString>
+#include <QTransform>
+#include <vector>
+
+class MapDocument;
+class QPainter;
+struct ObjectKind;
+
+// The course sheet: one printable page for the setup crew, laid out from the map and its sheet
+// settings. The title and subtitle at the top; the site with every object drawn whole (turned
+// pictures are not cut at their box) and captions with a light halo, fitted to the page or at
+// the chosen scale, with a north arrow; below it the legend (each kind's picture and count, and
+// the total) and, when the map has a scale, a scale bar and the scale on paper.
+//
+// Printing, the PDF and the PNG all draw through paint(); the JPEG export is another thing.
+class CourseSheet {
+public:
+    // Resolution of the PDF's page (the site picture is embedded at no more than this) and of
+    // the PNG.
+    static constexpr int kPdfDpi = 300;
+    static constexpr int kPngDpi = 200;
+
+    struct LegendEntry {
+        const ObjectKind* kind = nullptr;  // null: the total
+        qint64 count = 0;
+        QString text;  // "Orange cones: 12", "Total: 40"
+        QRectF picture;
+        QRectF label;
+    };
+
+    // Where paint() put things, in the painter's device pixels.
+    struct Layout {
+        QRectF page;
+        QRectF title;  // empty when there is no title
+        QRectF subtitle;
+        QRectF mapArea;  // where the site shows
+        // Map pixels to device pixels.
+        QTransform mapToPage;
+        // The scale on paper, 1:ratio (0 without a site scale).
+        double ratio = 0.0;
+        std::vector<LegendEntry> legend;
+        // The scale bar from its 0 to its end, and its length in the scale's unit (none without a
+        // site scale).
+        QLineF scaleBar;
+        double scaleBarLength = 0.0;
+        QString scaleBarText;  // "50 m"
+        QString ratioText;     // "Scale 1:1000"
+        QRectF north;
+    };
+
+    // The page the map's sheet settings ask for (no margins: the sheet keeps its own).
+    static QPageLayout pageLayout(const MapDocument& map);
+
+    // Lays out and draws the sheet on a page of the painter's device: `page` is the page's
+    // rectangle in device pixels, dpi their resolution.
+    static Layout paint(QPainter& painter, const MapDocument& map, const QRectF& page, double dpi);
+
+    // The sheet as a picture at dpi (white paper).
+    static QImage render(const MapDocument& map, int dpi = kPngDpi, Layout* layout = nullptr);
+
+    // Writes the sheet as a one-page PDF or a PNG file, replacing the file only once it is
+    // whole: a failed write leaves an earlier file as it was. False, with the reason in error.
+    static bool writePdf(const MapDocument& map, const QString& path, QString* error = nullptr);
+    static bool writePng(const MapDocument& map, const QString& path, QString* error = nullptr);
+
+    static constexpr char kNoBackground[] = "There is no background image in this Map File.";
+};

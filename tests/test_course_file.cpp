@@ -1,0 +1,186 @@
+// The scale and the course sheet in the map file: written after the ten settings only when the
+// map has them, in exactly the members other readers find by name; kept through every later
+// save; a map without them written byte for byte as before; odd members read as no scale
+// rather than a failure; setting either is one undo step.
+#include <QTest>
+
+#include "document/CourseFile.h"
+#include "document/MapDocument.h"
+#include "document/MapFile.h"
+#include "document/MapFileWriter.h"
+#include "platform/TextFile.h"
+#include "support/CanvasFixture.h"
+
+namespace {
+QByteArray fixture() {
+    QByteArray bytes;
+    const bool ok =
+        TextFile::readBytes(qEnvironmentVariable("MV_TEST_DATA") + "/small.mv_map", bytes);
+    return ok ? bytes : QByteArray("missing fixture");
+}
+
+// The fixture with members added after its last one.
+QByteArray fixtureWith(const QByteArray& members) {
+    QByteArray text = fixture();
+    text.chop(2);  // "}\n"
+    return text + "," + members + "}\n";
+}
+
+const QByteArray kScaleMember = R"("scale":{"pixelsPerMetre":12.5,"unit":"ft"})";
+const QByteArray kSheetMember =
+    R"("sheet":{"title":"Club Sprint","subtitle":"Round 3, 12 May","north":90,)"
+    R"("page":"A4","orientation":"landscape","ratio":1000})";
+}  // namespace
+
+class TestCourseFile : public QObject, public CanvasFixture {
+    Q_OBJECT
+private Q_SLOTS:
+    void init() { setUpCanvas(); }
+    void cleanup() { tearDownCanvas(); }
+
+    void scaleAndSheetAreWrittenAfterTheSettingsOnlyWhenSet() {
+        QVERIFY(canvas->AddObjects(fixture()));
+        MapDocument& map = canvas->document();
+        QCOMPARE(MapFileWriter::documentText(map), fixture());
+
+        map.setScale(SiteScale{12.5, "ft"});
+        QCOMPARE(map.course().scale.pixelsPerMetre, 12.5);
+        QCOMPARE(MapFileWriter::documentText(map), fixtureWith(kScaleMember));
+
+        SheetSettings sheet;
+        sheet.title = "Club Sprint";
+        sheet.subtitle = "Round 3, 12 May";
+        sheet.north = 90;
+        sheet.page = "A4";
+        sheet.orientation = "landscape";
+        sheet.ratio = 1000;
+        map.setSheet(sheet);
+        QCOMPARE(MapFileWriter::documentText(map), fixtureWith(kScaleMember + "," + kSheetMember));
+
+        // Each was one undo step; undone, the map is written as it was.
+        map.undo();
+        QCOMPARE(MapFileWriter::documentText(map), fixtureWith(kScaleMember));
+        map.undo();
+        QVERIFY(!map.course().scale.isSet());
+        QCOMPARE(MapFileWriter::documentText(map), fixture());
+        map.redo();
+        QCOMPARE(map.course().scale.unit, QString("ft"));
+        QCOMPARE(MapFileWriter::documentText(map), fixtureWith(kScaleMember));
+    }
+
+    // Opened, the members are map state again, and every save writes them back; the streamed
+    // save writes the same bytes.
+    void aMapOpenedWithThemKeepsThemThroughLaterSaves() {
+        const QByteArray text = fixtureWith(kScaleMember + "," + kSheetMember);
+        QVERIFY(canvas->AddObjects(text));
+        MapDocument& map = canvas->document();
+        QCOMPARE(map.course().scale.pixelsPerMetre, 12.5);
+        QCOMPARE(map.course().sheet.title, QString("Club Sprint"));
+        QCOMPARE(map.course().sheet.ratio, 1000);
+        QVERIFY(!map.canUndo());  // opening is no step to undo
+        QCOMPARE(MapFileWriter::documentText(map), text);
+
+        // An edit of something else, saved through the file.
+        canvas->MoveObject(qint64(0), 130, 85);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("course.mv_map");
+        QVERIFY(MapFileWriter::write(map, path, nullptr, nullptr, 64));
+        QByteArray saved;
+        QVERIFY(TextFile::readBytes(path, saved));
+        QVERIFY(saved.endsWith("\"SlalomWidth\":25," + kScaleMember + "," + kSheetMember + "}\n"));
+
+        // A New Map has neither.
+        map.clear();
+        QVERIFY(!map.course().scale.isSet());
+        QVERIFY(map.course().sheet.isDefault());
+    }
+
+    void oddMembersReadAsNoScaleOrAsStartValues_data() {
+        QTest::addColumn<QByteArray>("members");
+        QTest::addColumn<double>("pixelsPerMetre");  // 0: no scale
+        QTest::addColumn<QString>("unit");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<qint64>("ratio");
+        QTest::newRow("scale not an object") << QByteArray(R"("scale":12.5)") << 0.0 << "m"
+                                             << ""
+                                             << "Letter" << qint64(0);
+        QTest::newRow("scale as text")
+            << QByteArray(R"("scale":{"pixelsPerMetre":"12.5"})") << 0.0 << "m"
+            << ""
+            << "Letter" << qint64(0);
+        QTest::newRow("negative scale")
+            << QByteArray(R"("scale":{"pixelsPerMetre":-3})") << 0.0 << "m"
+            << ""
+            << "Letter" << qint64(0);
+        QTest::newRow("scale out of range")
+            << QByteArray(R"("scale":{"pixelsPerMetre":1e300,"unit":"ft"})") << 0.0 << "m"
+            << ""
+            << "Letter" << qint64(0);
+        QTest::newRow("unknown unit is metres")
+            << QByteArray(R"("scale":{"pixelsPerMetre":4,"unit":"yd"})") << 4.0 << "m"
+            << ""
+            << "Letter" << qint64(0);
+        QTest::newRow("whole number scale")
+            << QByteArray(R"("scale":{"unit":"ft","pixelsPerMetre":8})") << 8.0 << "ft"
+            << ""
+            << "Letter" << qint64(0);
+        QTest::newRow("sheet not an object") << QByteArray(R"("sheet":["A4"])") << 0.0 << "m"
+                                             << ""
+                                             << "Letter" << qint64(0);
+        QTest::newRow("sheet fields of the wrong kind")
+            << QByteArray(R"("sheet":{"title":7,"page":"B5","ratio":-5,"north":"up"})") << 0.0
+            << "m"
+            << ""
+            << "Letter" << qint64(0);
+        QTest::newRow("sheet in part")
+            << QByteArray(R"("sheet":{"page":"A3","title":"Ü \"2\""})") << 0.0 << "m"
+            << "Ü \"2\""
+            << "A3" << qint64(0);
+    }
+    void oddMembersReadAsNoScaleOrAsStartValues() {
+        QFETCH(QByteArray, members);
+        QFETCH(double, pixelsPerMetre);
+        QFETCH(QString, unit);
+        QFETCH(QString, title);
+        QFETCH(QString, page);
+        QFETCH(qint64, ratio);
+        QVERIFY(canvas->AddObjects(fixtureWith(members)));
+        const CourseSettings& course = canvas->document().course();
+        QCOMPARE(course.scale.pixelsPerMetre, pixelsPerMetre);
+        QCOMPARE(course.scale.unit, unit);
+        QCOMPARE(course.sheet.title, title);
+        QCOMPARE(course.sheet.page, page);
+        QCOMPARE(course.sheet.ratio, ratio);
+        // The rest of the map opened as ever.
+        QCOMPARE(canvas->mCanvasObjects.size(), size_t(2));
+    }
+
+    void aLengthGivesAScaleOnlyWhenItMakesSense_data() {
+        QTest::addColumn<double>("pixels");
+        QTest::addColumn<double>("length");
+        QTest::addColumn<QString>("unit");
+        QTest::addColumn<double>("pixelsPerMetre");  // 0: none
+        QTest::newRow("metres") << 250.0 << 20.0 << "m" << 12.5;
+        QTest::newRow("feet") << 304.8 << 100.0 << "ft" << 10.0;
+        QTest::newRow("no length") << 250.0 << 0.0 << "m" << 0.0;
+        QTest::newRow("no line") << 0.0 << 20.0 << "m" << 0.0;
+        QTest::newRow("unknown unit") << 250.0 << 20.0 << "yd" << 0.0;
+        QTest::newRow("far too fine") << 1.0 << 1.0e9 << "m" << 0.0;
+    }
+    void aLengthGivesAScaleOnlyWhenItMakesSense() {
+        QFETCH(double, pixels);
+        QFETCH(double, length);
+        QFETCH(QString, unit);
+        QFETCH(double, pixelsPerMetre);
+        const std::optional<SiteScale> scale = SiteScale::fromLength(pixels, length, unit);
+        QCOMPARE(scale.has_value(), pixelsPerMetre > 0.0);
+        if (scale) {
+            QVERIFY(std::abs(scale->pixelsPerMetre - pixelsPerMetre) < 1e-9);
+            QCOMPARE(scale->unit, unit);
+        }
+    }
+};
+
+QTEST_MAIN(TestCourseFile)
+#include "test_course_file.moc"
