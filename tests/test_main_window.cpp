@@ -135,7 +135,7 @@ private Q_SLOTS:
         QCOMPARE(seen,
                  QStringList({
                      "&File: &New Map...|Ctrl+N, &Open...|Ctrl+O, Open &Recent|, &Save...|Ctrl+S, "
-                     "Save &As...|Ctrl+Shift+S, "
+                     "Save &As...|Ctrl+Shift+S, Keep Site Picture &Compressed|, "
                      "Background &Image...|, Export to &JPG...|Ctrl+E, &Print...|Ctrl+P, "
                      "Export &Sheet...|, E&xit|",
                      "&Edit: &Undo|Ctrl+Z, &Redo|Ctrl+Shift+Z, -|, &Delete|Del, -|, "

@@ -31,6 +31,9 @@ MainMenuBar::MainMenuBar(QWidget* parent) : QMenuBar(parent) {
     FileSave = addItem(FileMenu, "FileSave", tr("&Save..."), QKeySequence(tr("Ctrl+S")));
     FileSaveAs =
         addItem(FileMenu, "FileSaveAs", tr("Save &As..."), QKeySequence(tr("Ctrl+Shift+S")));
+    FileKeepCompressed =
+        addItem(FileMenu, "FileKeepCompressed", tr("Keep Site Picture &Compressed"), {});
+    FileKeepCompressed->setCheckable(true);
     FileLoadImage = addItem(FileMenu, "FileLoadImage", tr("Background &Image..."), {});
     FileExporttoPNG =
         addItem(FileMenu, "FileExporttoPNG", tr("Export to &JPG..."), QKeySequence(tr("Ctrl+E")));

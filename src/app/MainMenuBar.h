@@ -18,6 +18,7 @@ public:
     QMenu* FileOpenRecent;
     QAction* FileSave;
     QAction* FileSaveAs;
+    QAction* FileKeepCompressed;  // checkable
     QAction* FileLoadImage;
     QAction* FileExporttoPNG;
     QAction* FilePrint;

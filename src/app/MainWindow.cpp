@@ -229,6 +229,11 @@ void MainWindow::AddMenuHandlers() {
     spread(Menus->ArrangeSpreadVertically, Arrange::Spread::Vertically);
     spread(Menus->ArrangeSpreadAlongLine, Arrange::Spread::AlongLine);
     handle(Menus->ArrangeSlalom, &MainWindow::_ArrangeSlalom_Action);
+    Menus->FileKeepCompressed->setChecked(Globals::keepSiteCompressed);
+    Menus->FileKeepCompressed->setStatusTip(
+        tr("Saved maps hold a JPEG or PNG site picture as it is, not as a much larger BMP"));
+    connect(Menus->FileKeepCompressed, &QAction::toggled, this,
+            [](bool on) { Globals::keepSiteCompressed = on; });
     Menus->ViewSnapToGrid->setChecked(Globals::snapToGrid);
     connect(Menus->ViewSnapToGrid, &QAction::toggled, this, [this](bool on) {
         Globals::snapToGrid = on;
@@ -736,12 +741,13 @@ bool MainWindow::_FileLoadImage_Action() {
         return true;
     }
     remember(path);
-    QImage picture = Pictures::load(path);
+    QByteArray compressed;
+    QImage picture = Pictures::load(path, compressed);
     if (picture.isNull()) {
         Dialogs::get().message(this, QStringLiteral("The picture could not be opened."));
         return true;
     }
-    DrawingCanvas->setBackdrop(std::move(picture));
+    DrawingCanvas->setBackdrop(std::move(picture), std::move(compressed));
     DrawingCanvas->showNewSite();
     setDirty(true);
     return true;
@@ -791,7 +797,8 @@ bool MainWindow::saveMap(bool asNew) {
     bool written = false;
     {
         LongWork work(this, QStringLiteral("Saving the map file..."));
-        written = MapFileWriter::write(map(), path, &error, &work);
+        written = MapFileWriter::write(map(), path, &error, &work, MapFileWriter::kPieceBytes,
+                                       Globals::keepSiteCompressed);
         if (work.cancelled()) {
             return false;  // the earlier file and the map stay as they were
         }

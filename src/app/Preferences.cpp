@@ -140,6 +140,7 @@ void Globals::ReadPrefs() {
 
     // Members added later than the first 24 are read when they are there.
     takeBoolean(object, "snapToGrid", snapToGrid);
+    takeBoolean(object, "keepSiteCompressed", keepSiteCompressed);
     if (const boost::json::value* recent = object.if_contains("RecentMaps")) {
         if (const boost::json::array* paths = recent->if_array()) {
             RecentMaps.clear();
@@ -190,6 +191,9 @@ void Globals::SavePrefs() {
     // never changes them keeps the file of the first 24.
     if (snapToGrid) {
         object["snapToGrid"] = true;
+    }
+    if (keepSiteCompressed) {
+        object["keepSiteCompressed"] = true;
     }
     if (!RecentMaps.isEmpty()) {
         boost::json::array recent;

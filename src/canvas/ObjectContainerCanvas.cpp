@@ -83,8 +83,8 @@ ObjectContainerCanvas::~ObjectContainerCanvas() {
     mScaling.waitForFinished();
 }
 
-void ObjectContainerCanvas::setBackdrop(QImage picture) {
-    mDocument->setBackground(std::move(picture), mDocument->backgroundBytes());
+void ObjectContainerCanvas::setBackdrop(QImage picture, QByteArray bytes) {
+    mDocument->setBackground(std::move(picture), std::move(bytes));
     requestRepaint();
 }
 

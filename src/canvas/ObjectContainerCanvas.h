@@ -83,8 +83,9 @@ public:
     // The backdrop: the map's background picture, painted at (0, 0) at its own size.
     const QImage& backdrop() const { return mDocument->background(); }
     bool hasBackdrop() const { return mDocument->hasBackground(); }
-    // A new background picture (an edit of the map; the kept bytes stay as they are).
-    void setBackdrop(QImage picture);
+    // A new background picture (an edit of the map), with the bytes of the file it came from
+    // when they are to be kept (the bytes of an earlier picture are never kept with it).
+    void setBackdrop(QImage picture, QByteArray bytes = {});
     void clearBackdrop();
 
     // ---- The view ----

@@ -98,10 +98,20 @@ void setError(QString* error, const QString& reason) {
 constexpr std::string_view kEscapedBreak = "\\r\\n";
 }  // namespace
 
-QByteArray MapFileWriter::documentText(const MapDocument& map, QString* error) {
+bool MapFileWriter::storesCompressed(const MapDocument& map) {
+    return map.hasBackground() && Pictures::isJpegOrPng(map.backgroundBytes());
+}
+
+QByteArray MapFileWriter::documentText(const MapDocument& map, QString* error,
+                                       bool keepCompressed) {
     if (!map.hasBackground()) {
         setError(error, QString::fromLatin1(kNoBackground));
         return {};
+    }
+    if (keepCompressed && storesCompressed(map)) {
+        QByteArray text;
+        writeDocument(map, map.backgroundBytes(), text);
+        return text;
     }
     const QByteArray bmp = Pictures::encodeBmp(map.background());
     if (bmp.isEmpty()) {
@@ -114,14 +124,16 @@ QByteArray MapFileWriter::documentText(const MapDocument& map, QString* error) {
 }
 
 bool MapFileWriter::write(const MapDocument& map, const QString& path, QString* error,
-                          Progress* progress, qsizetype pieceBytes) {
+                          Progress* progress, qsizetype pieceBytes, bool keepCompressed) {
     if (!map.hasBackground()) {
         setError(error, QString::fromLatin1(kNoBackground));
         return false;
     }
     const QImage& picture = map.background();
-    if (!BmpRows::Writer::writes(picture)) {
-        const QByteArray text = documentText(map, error);
+    if ((keepCompressed && storesCompressed(map)) || !BmpRows::Writer::writes(picture)) {
+        // Small enough to be made whole: the compressed picture file's size, or a picture
+        // that is not written row by row.
+        const QByteArray text = documentText(map, error, keepCompressed);
         return !text.isEmpty() && TextFile::writeReplace(path, text, error);
     }
 

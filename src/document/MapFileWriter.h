@@ -8,11 +8,16 @@ class Progress;
 
 // Writes a map as a map file: one compact JSON object with the objects, the background
 // picture as base64 BMP in MIME lines and the ten map settings, then "\n".
+//
+// With keepCompressed, a background that came from a JPEG or PNG file is stored as that file's
+// own bytes in place of the BMP (readers recognise the picture's format from its bytes): a map
+// file about the size of the picture file. Other backgrounds are stored as BMP all the same.
 class MapFileWriter {
 public:
     // The whole file's bytes. Empty, with the reason in error, when the map has no background
     // picture or the picture cannot be encoded.
-    static QByteArray documentText(const MapDocument& map, QString* error = nullptr);
+    static QByteArray documentText(const MapDocument& map, QString* error = nullptr,
+                                   bool keepCompressed = false);
     // Writes the file through a temporary file that replaces it only once everything was
     // written, so a failed or cancelled save leaves an earlier file as it was. False, with the
     // reason in error, when nothing was written.
@@ -23,7 +28,10 @@ public:
     // a format that is not written row by row is encoded whole first.) The progress counts the
     // file's bytes; when it says stop, the write ends with kCancelled.
     static bool write(const MapDocument& map, const QString& path, QString* error = nullptr,
-                      Progress* progress = nullptr, qsizetype pieceBytes = kPieceBytes);
+                      Progress* progress = nullptr, qsizetype pieceBytes = kPieceBytes,
+                      bool keepCompressed = false);
+    // Whether a write with keepCompressed stores the map's background as its JPEG or PNG bytes.
+    static bool storesCompressed(const MapDocument& map);
 
     // About how many bytes of the file are made and written at a time.
     static constexpr qsizetype kPieceBytes = 256 * 1024;

@@ -7,6 +7,7 @@ void Globals::resetToStart() {
     showGridWindow = objectSizeWindow = rotateWindowOpen = wCaptionEditOpen = false;
     showCaptionOnOpen = showGridOnOpen = showRotateOnOpen = showSizeOnOpen = false;
     snapToGrid = false;
+    keepSiteCompressed = false;
     MainLeft = MainTop = MainWidth = MainHeight = 0;
     wCaptionLeft = wCaptionTop = wCaptionWidth = wCaptionHeight = 0;
     wGridLeft = wGridTop = wGridWidth = wGridHeight = 0;

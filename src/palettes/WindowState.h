@@ -22,6 +22,10 @@ inline bool showSizeOnOpen = false;
 // Preferences: drags, nudges and placements snap to the grid (View > Snap to Grid).
 inline bool snapToGrid = false;
 
+// Preferences: maps store a site picture from a JPEG or PNG file as that file's bytes, not as
+// a BMP (File > Keep Site Picture Compressed).
+inline bool keepSiteCompressed = false;
+
 // Preferences: window bounds (left, top, content width and height).
 inline qint64 MainLeft = 0, MainTop = 0, MainWidth = 0, MainHeight = 0;
 inline qint64 wCaptionLeft = 0, wCaptionTop = 0, wCaptionWidth = 0, wCaptionHeight = 0;

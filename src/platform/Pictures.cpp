@@ -189,6 +189,16 @@ QImage Pictures::decode(const QByteArray& bytes, QString* error) {
 }
 
 QImage Pictures::load(const QString& path, QString* error) {
+    QByteArray unused;
+    return load(path, unused, error);
+}
+
+bool Pictures::isJpegOrPng(QByteArrayView bytes) {
+    return bytes.startsWith("\xFF\xD8\xFF") || bytes.startsWith("\x89PNG\r\n\x1A\n");
+}
+
+QImage Pictures::load(const QString& path, QByteArray& compressed, QString* error) {
+    compressed.clear();
     // A pipe would keep the reader waiting, a device such as /dev/zero has no end.
     if (TextFile::isNotOrdinaryFile(path, error)) {
         return {};
@@ -203,7 +213,16 @@ QImage Pictures::load(const QString& path, QString* error) {
     const QByteArray head = file.peek(kHeadBytes);
     QImageReader reader(&file);
     reader.setDecideFormatFromContent(true);
-    return readFrom(reader, head, file.size(), error);
+    QImage picture = readFrom(reader, head, file.size(), error);
+    // Kept only when smaller than the picture's pixels: never more than its BMP would take.
+    if (!picture.isNull() && isJpegOrPng(head) && file.size() < picture.sizeInBytes() &&
+        file.seek(0)) {
+        compressed = file.readAll();
+        if (compressed.size() != file.size()) {
+            compressed.clear();
+        }
+    }
+    return picture;
 }
 
 QByteArray Pictures::encodeJpeg(const QImage& picture) {

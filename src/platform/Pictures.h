@@ -33,6 +33,11 @@ public:
     // format from the content, not the name. Refuses what decode() refuses, and what is not an
     // ordinary file.
     static QImage load(const QString& path, QString* error = nullptr);
+    // As load, and when the file is a JPEG or PNG, its bytes as they are in compressed (else
+    // empty), to be stored in place of a BMP of the picture.
+    static QImage load(const QString& path, QByteArray& compressed, QString* error = nullptr);
+    // Whether the bytes start as a JPEG or a PNG file does.
+    static bool isJpegOrPng(QByteArrayView bytes);
     // The bytes of a JPEG file of the picture at the encoder's default quality.
     static QByteArray encodeJpeg(const QImage& picture);
     // Saves the picture as a JPEG file at the encoder's default quality, through a temporary
