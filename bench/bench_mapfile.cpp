@@ -14,6 +14,11 @@
 //              Open, it holds the result of the run before until the new one is whole.
 // *Whole     = what Save and Open did before they streamed: the whole BMP, the whole document
 //              text, the whole file's bytes.
+// *Compressed = Save and Open of the same map with File > Keep Site Picture Compressed on and
+//              the site loaded from a JPEG file (the site's JPEG at the encoder's default
+//              quality): the map stores the JPEG's bytes in place of the BMP. Their floors:
+//              writing the same file's bytes with one write() and one fsync, and decoding the
+//              JPEG alone (no file read, no JSON, no objects). `file_MiB` is the map file's size.
 //
 // Each reports peak_added_MiB: how much the process's peak resident memory (VmHWM) rose above
 // its resident memory (VmRSS) just before one run, and that figure per BMP size
@@ -26,6 +31,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include "BenchScene.h"
@@ -49,6 +55,10 @@ struct Scene {
     qint64 rawSize = 0;
     QByteArray head;  // the file's text before the background's base64
     QByteArray tail;  // and after it
+    // The same map with its site from a JPEG file, saved keeping the JPEG's bytes.
+    MapDocument compressedMap;
+    QByteArray jpeg;
+    QString compressedPath;
 
     Scene(int width, int height) {
         BenchScene::fill(map, width, height);
@@ -67,6 +77,15 @@ struct Scene {
         file.seek(file.size() - 4096);
         const QByteArray end = file.readAll();
         tail = end.mid(end.lastIndexOf("\",\"slGridSize\""));
+
+        BenchScene::fill(compressedMap, width, height);
+        jpeg = Pictures::encodeJpeg(map.background());
+        compressedMap.setBackground(Pictures::decode(jpeg), jpeg);
+        compressedPath = dir.filePath("compressed.mv_map");
+        if (!MapFileWriter::write(compressedMap, compressedPath, nullptr, nullptr,
+                                  MapFileWriter::kPieceBytes, true)) {
+            std::abort();
+        }
     }
 };
 
@@ -132,6 +151,7 @@ void BM_Save(benchmark::State& state) {
             state.SkipWithError("the map was not written");
         }
     }
+    state.counters["file_MiB"] = static_cast<double>(QFileInfo(path).size()) / (1 << 20);
 }
 
 void saveWhole(const Scene& s, const QString& path) {
@@ -290,8 +310,71 @@ void BM_OpenWhole(benchmark::State& state) {
     }
 }
 
+// ---- Keeping the site's JPEG ----
+
+void fileSize(benchmark::State& state, const QString& path) {
+    state.counters["file_MiB"] = static_cast<double>(QFileInfo(path).size()) / (1 << 20);
+}
+
+void BM_SaveCompressedFloor(benchmark::State& state) {
+    Scene& s = scene(state);
+    const QByteArray text = MapFileWriter::documentText(s.compressedMap, nullptr, true);
+    const QByteArray path = s.dir.filePath("compressed-floor.mv_map").toLocal8Bit();
+    for (auto _ : state) {
+        const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (::write(fd, text.constData(), static_cast<size_t>(text.size())) != text.size()) {
+            std::abort();
+        }
+        ::fsync(fd);
+        ::close(fd);
+    }
+    fileSize(state, QString::fromLocal8Bit(path));
+}
+
+void BM_SaveCompressed(benchmark::State& state) {
+    Scene& s = scene(state);
+    const QString path = s.dir.filePath("saved-compressed.mv_map");
+    for (auto _ : state) {
+        if (!MapFileWriter::write(s.compressedMap, path, nullptr, nullptr,
+                                  MapFileWriter::kPieceBytes, true)) {
+            state.SkipWithError("the map was not written");
+        }
+    }
+    fileSize(state, path);
+    state.counters["jpeg_MiB"] = static_cast<double>(s.jpeg.size()) / (1 << 20);
+}
+
+void BM_OpenCompressedFloor(benchmark::State& state) {
+    Scene& s = scene(state);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(Pictures::decode(s.jpeg));
+    }
+}
+
+void BM_OpenCompressed(benchmark::State& state) {
+    Scene& s = scene(state);
+    {
+        ObjectContainerCanvas fresh;
+        open(fresh, s.compressedPath);
+        if (fresh.backdrop() != s.compressedMap.background() ||
+            fresh.document().backgroundBytes() != s.jpeg) {
+            state.SkipWithError("the map did not load whole");
+            return;
+        }
+    }
+    ObjectContainerCanvas canvas;
+    for (auto _ : state) {
+        open(canvas, s.compressedPath);
+    }
+    fileSize(state, s.compressedPath);
+}
+
 }  // namespace
 
+BENCHMARK(BM_SaveCompressedFloor)->Apply(BenchScene::sizes);
+BENCHMARK(BM_SaveCompressed)->Apply(BenchScene::sizes);
+BENCHMARK(BM_OpenCompressedFloor)->Apply(BenchScene::sizes);
+BENCHMARK(BM_OpenCompressed)->Apply(BenchScene::sizes);
 BENCHMARK(BM_SaveFloor)->Apply(BenchScene::sizes);
 BENCHMARK(BM_Save)->Apply(BenchScene::sizes);
 BENCHMARK(BM_SaveWhole)->Apply(BenchScene::sizes);
