@@ -529,11 +529,11 @@ private Q_SLOTS:
         QVERIFY(kept.open(QIODevice::ReadOnly));
         QCOMPARE(kept.readAll(), sundayBytes);
 
-        // Open starts in the map's folder, Background in the folder last used.
+        // Open and Background start in the folder last used.
         window->setDirty(false);
         dialogs->answerOpen("");
         window->Menus->FileOpen->trigger();
-        QCOMPARE(dialogs->calls().back().folder, sunday.path());
+        QCOMPARE(dialogs->calls().back().folder, sunday.filePath("missing/folder"));
         dialogs->answerOpen("");
         window->Menus->FileLoadImage->trigger();
         QCOMPARE(dialogs->calls().back().folder, sunday.filePath("missing/folder"));

@@ -674,7 +674,7 @@ bool MainWindow::_FileOpen_Action() {
         return true;
     }
     const QString path =
-        Dialogs::get().openFile(this, FileTypeGroup1::mapOpenFilter(), mapFolder());
+        Dialogs::get().openFile(this, FileTypeGroup1::mapOpenFilter(), lastFolder());
     if (path.isEmpty()) {
         return true;  // a cancelled dialog changes nothing
     }
@@ -725,9 +725,11 @@ void MainWindow::remember(const QString& path) {
 }
 
 QString MainWindow::mapFolder() const {
-    if (!MapFile.isEmpty()) {
-        return QFileInfo(MapFile).absolutePath();
-    }
+    return MapFile.isEmpty() ? lastFolder() : QFileInfo(MapFile).absolutePath();
+}
+
+QString MainWindow::lastFolder() const {
+    // Before any dialog of this run: the folder of the map used last.
     if (mLastFolder.isEmpty() && !Globals::RecentMaps.isEmpty()) {
         return QFileInfo(Globals::RecentMaps.first()).absolutePath();
     }
@@ -736,7 +738,7 @@ QString MainWindow::mapFolder() const {
 
 bool MainWindow::_FileLoadImage_Action() {
     const QString path =
-        Dialogs::get().openFile(this, FileTypeGroup1::backgroundImageFilter(), mLastFolder);
+        Dialogs::get().openFile(this, FileTypeGroup1::backgroundImageFilter(), lastFolder());
     if (path.isEmpty()) {
         return true;
     }

@@ -98,9 +98,10 @@ public:
     bool SaveMapFile();
     // Saves the map under a file chosen anew, which becomes the map's file once written.
     bool saveMapFileAs();
-    // The folder the Open and Background dialogs start in: the one a file was last chosen in.
-    const QString& lastFolder() const { return mLastFolder; }
-    // The folder the save dialogs start in: the map file's, or else the last one used.
+    // The folder the Open and Background dialogs start in: the one a file was last chosen in,
+    // or before any, the folder of the map used last.
+    QString lastFolder() const;
+    // The folder the save dialogs start in: the map file's, or else lastFolder().
     QString mapFolder() const;
     // The kind of object a tool button adds (empty for any other widget).
     QString kindOf(const QObject* button) const;
