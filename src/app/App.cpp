@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 
 #include "app/MainMenuBar.h"
@@ -48,6 +49,19 @@ QUrl App::helpAddress() {
             return address.resolved(QUrl(page));
         }
     }
-    return QUrl::fromLocalFile(
-        QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("help/") + page));
+    return helpPageFrom(QCoreApplication::applicationDirPath());
+}
+
+QUrl App::helpPageFrom(const QString& programFolder) {
+    const QDir folder(programFolder);
+    // Beside the program in its build folder; under share/ beside bin/ once installed.
+    const QString beside = folder.filePath(QStringLiteral("help/mvmap/index.htm"));
+    const QString installed = QDir::cleanPath(
+        folder.filePath(QStringLiteral("../share/marvane-map-tool/help/mvmap/index.htm")));
+    for (const QString& page : {beside, installed}) {
+        if (QFileInfo(page).isFile()) {
+            return QUrl::fromLocalFile(page);
+        }
+    }
+    return QUrl::fromLocalFile(beside);
 }

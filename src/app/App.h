@@ -30,7 +30,11 @@ public:
     static QAction* EditCut();
 
     // The help page: MV_HELP_BASE (an address of the folder that holds the help, with or
-    // without a "/" at its end) if set, else the "help" folder beside the program, followed
-    // by the page's path.
+    // without a "/" at its end) followed by the page's path if set, else the page that
+    // helpPageFrom finds from the program's folder.
     static QUrl helpAddress();
+    // The help page "mvmap/index.htm" of a program in programFolder: in the "help" folder
+    // beside it when there, else in "../share/marvane-map-tool/help" when installed there,
+    // else (nothing found) the one beside it.
+    static QUrl helpPageFrom(const QString& programFolder);
 };

@@ -1,0 +1,174 @@
+// The help pages as the user reaches them: F1 opens the page that the build put beside the
+// program, that page is the current one with every picture and link it names, and an installed
+// program finds the page installed with it.
+#include <QApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "app/App.h"
+#include "app/MainWindow.h"
+#include "palettes/WindowState.h"
+#include "platform/Browser.h"
+
+namespace {
+const QString kPage = QStringLiteral("help/mvmap/index.htm");
+
+// The folder of the built program, where the build copies the help.
+QDir programFolder() {
+    return QFileInfo(qEnvironmentVariable("MV_PROGRAM")).absoluteDir();
+}
+
+// The help folder of the sources.
+QDir sourceHelp() {
+    return QDir(qEnvironmentVariable("MV_TEST_DATA") + QStringLiteral("/../../help"));
+}
+
+QByteArray contents(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void makeFile(const QString& path) {
+    QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("<!DOCTYPE html>\n");
+}
+}  // namespace
+
+class TestHelp : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void cleanup() {
+        Browser::override({});
+        qunsetenv("MV_HELP_BASE");
+    }
+
+    void f1OpensTheHelpPageOfTheProgram() {
+        Globals::resetToStart();
+        MainWindow window;
+        window.show();
+        QApplication::setActiveWindow(&window);
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QList<QUrl> opened;
+        Browser::override([&opened](const QUrl& address) {
+            opened << address;
+            return true;
+        });
+
+        // The program's own page: this test runs beside its own folder, not the program's.
+        qunsetenv("MV_HELP_BASE");
+        QTest::keyClick(&window, Qt::Key_F1);
+        QCOMPARE(opened, QList<QUrl>{App::helpAddress()});
+
+        // From the program's folder, the page is the one the build copied there.
+        const QUrl built = QUrl::fromLocalFile(programFolder().filePath(kPage));
+        QCOMPARE(App::helpPageFrom(programFolder().path()), built);
+        QVERIFY(QFileInfo(built.toLocalFile()).isFile());
+
+        // Through MV_HELP_BASE, that folder's page.
+        qputenv("MV_HELP_BASE", QUrl::fromLocalFile(programFolder().filePath("help")).toEncoded());
+        QTest::keyClick(&window, Qt::Key_F1);
+        QCOMPARE(opened.size(), 2);
+        QCOMPARE(opened.last(), built);
+    }
+
+    void theBuiltHelpIsTheCurrentOne() {
+        // Every file of the sources' help is beside the program, the same bytes.
+        int files = 0;
+        QDirIterator it(sourceHelp().path(), QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString source = it.next();
+            const QString copy = programFolder().filePath(QStringLiteral("help/") +
+                                                          sourceHelp().relativeFilePath(source));
+            QVERIFY2(contents(copy) == contents(source), qPrintable(copy));
+            ++files;
+        }
+        QVERIFY(files > 1);
+    }
+
+    void everyLinkAndPictureOfThePageIsThere() {
+        const QString pagePath = programFolder().filePath(kPage);
+        const QString page = QString::fromUtf8(contents(pagePath));
+        QVERIFY(page.contains(QLatin1String("<title>")));
+        QSet<QString> ids;
+        const QRegularExpression id(QStringLiteral("\\bid=\"([^\"]+)\""));
+        for (const QRegularExpressionMatch& m : id.globalMatch(page)) {
+            ids << m.captured(1);
+        }
+        const QRegularExpression reference(QStringLiteral("\\b(href|src)=\"([^\"]*)\""));
+        int pictures = 0;
+        for (const QRegularExpressionMatch& m : reference.globalMatch(page)) {
+            const QString target = m.captured(2);
+            // The pages are read offline: nothing comes from elsewhere.
+            QVERIFY2(!target.contains(u':'), qPrintable(target));
+            const QString file = target.section(u'#', 0, 0);
+            const QString anchor = target.section(u'#', 1);
+            if (!file.isEmpty()) {
+                QVERIFY2(QFileInfo(QFileInfo(pagePath).dir().filePath(file)).isFile(),
+                         qPrintable(target));
+            }
+            if (!anchor.isEmpty()) {
+                QVERIFY2(file.isEmpty() && ids.contains(anchor), qPrintable(target));
+            }
+            pictures += m.captured(1) == QLatin1String("src") ? 1 : 0;
+        }
+        QVERIFY(pictures >= 4);
+    }
+
+    void helpPageFromAProgramFolder_data() {
+        QTest::addColumn<bool>("beside");
+        QTest::addColumn<bool>("installed");
+        QTest::addColumn<QString>("expected");
+        const QString beside = QStringLiteral("bin/help/mvmap/index.htm");
+        const QString installed = QStringLiteral("share/marvane-map-tool/help/mvmap/index.htm");
+        QTest::newRow("built") << true << false << beside;
+        QTest::newRow("installed") << false << true << installed;
+        QTest::newRow("both: the one beside") << true << true << beside;
+        QTest::newRow("none: the one beside") << false << false << beside;
+    }
+    void helpPageFromAProgramFolder() {
+        QFETCH(bool, beside);
+        QFETCH(bool, installed);
+        QFETCH(QString, expected);
+        QTemporaryDir prefix;
+        QVERIFY(prefix.isValid());
+        QVERIFY(QDir(prefix.path()).mkpath("bin"));
+        if (beside) {
+            makeFile(prefix.filePath("bin/help/mvmap/index.htm"));
+        }
+        if (installed) {
+            makeFile(prefix.filePath("share/marvane-map-tool/help/mvmap/index.htm"));
+        }
+        QCOMPARE(App::helpPageFrom(prefix.filePath("bin")),
+                 QUrl::fromLocalFile(prefix.filePath(expected)));
+    }
+
+    void anInstalledProgramFindsItsHelp() {
+        QTemporaryDir prefix;
+        QVERIFY(prefix.isValid());
+        QProcess install;
+        install.setProcessChannelMode(QProcess::MergedChannels);
+        install.start(qEnvironmentVariable("MV_CMAKE"),
+                      {"--install", qEnvironmentVariable("MV_BUILD"), "--prefix", prefix.path()});
+        QVERIFY(install.waitForFinished(120000));
+        QVERIFY2(install.exitCode() == 0, install.readAll().constData());
+
+        const QString bin = prefix.filePath("bin");
+        QVERIFY(QFileInfo(QDir(bin).filePath("marvane-map-tool")).isExecutable());
+        const QString page = prefix.filePath("share/marvane-map-tool/help/mvmap/index.htm");
+        QCOMPARE(contents(page), contents(sourceHelp().filePath("mvmap/index.htm")));
+        QVERIFY(QFileInfo(QFileInfo(page).dir().filePath("images/main-window.png")).isFile());
+        QCOMPARE(App::helpPageFrom(bin), QUrl::fromLocalFile(page));
+    }
+};
+
+QTEST_MAIN(TestHelp)
+#include "test_help.moc"
