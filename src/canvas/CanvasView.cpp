@@ -303,6 +303,10 @@ void ObjectContainerCanvas::indexObjects(const std::vector<CanvasObjectRef>& obj
     const QFontMetrics metrics = fontMetrics();
     const MapRenderer::Style style =
         MapRenderer::canvasStyle(mDocument->settings(), mShowGate, gridSteps());
+    if (objects.size() > kMostParts) {
+        // A group changed: the whole view is painted once, rather than a part for each.
+        repaintAll();
+    }
     for (const CanvasObjectRef& object : objects) {
         repaintArea(mIndex.area(object.get()));
         const QRectF area = MapRenderer::paintedArea(*object, metrics);
@@ -338,6 +342,9 @@ void ObjectContainerCanvas::selectionShown() {
     }
     mShownCircles.clear();
     mShownSelection = mDocument->flagged();
+    if (mShownSelection.size() > kMostParts) {
+        repaintAll();
+    }
     for (const CanvasObjectRef& object : mShownSelection) {
         repaintArea(mIndex.area(object.get()));
         const QRectF circles = MapRenderer::circlesArea(*object, style);

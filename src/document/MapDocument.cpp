@@ -29,6 +29,13 @@ public:
 };
 
 namespace {
+// A place on the map, as objects keep it.
+struct MapPlace {
+    qint64 x = 0;
+    qint64 y = 0;
+    bool operator==(const MapPlace&) const = default;
+};
+
 // What an edit can change about an object.
 struct ObjectState {
     qint64 Left = 0;
@@ -142,6 +149,75 @@ private:
         // Backwards on undo: an object listed twice gets its first state back.
         const auto one = [&changed, forward](const Entry& e) {
             (forward ? e.after : e.before).applyTo(*e.object);
+            changed.push_back(e.object);
+        };
+        if (forward) {
+            std::for_each(mEntries.begin(), mEntries.end(), one);
+        } else {
+            std::for_each(mEntries.rbegin(), mEntries.rend(), one);
+        }
+        Q_EMIT document.objectsChanged(changed);
+    }
+
+    std::vector<Entry> mEntries;
+};
+
+// Objects moved, and nothing else of them changed: the places alone are kept, so that a
+// group dragged step by step records little.
+class PlacesMoved : public MapChange {
+public:
+    struct Entry {
+        CanvasObjectRef object;
+        MapPlace before;
+        MapPlace after;
+    };
+    explicit PlacesMoved(std::vector<Entry> entries) : mEntries(std::move(entries)) {}
+    static void commit(MapDocument& document, std::vector<Entry> entries) {
+        if (entries.empty()) {
+            return;
+        }
+        std::vector<CanvasObjectRef> changed;
+        changed.reserve(entries.size());
+        for (const Entry& e : entries) {
+            changed.push_back(e.object);
+        }
+        document.record(std::make_unique<PlacesMoved>(std::move(entries)));
+        Q_EMIT document.objectsChanged(changed);
+    }
+    void undo(MapDocument& document) override { apply(document, false); }
+    void redo(MapDocument& document) override { apply(document, true); }
+    bool canAbsorb(const MapChange& later) const override {
+        const auto* other = dynamic_cast<const PlacesMoved*>(&later);
+        if (!other || other->mEntries.size() != mEntries.size()) {
+            return false;
+        }
+        for (size_t i = 0; i < mEntries.size(); ++i) {
+            if (mEntries[i].object != other->mEntries[i].object) {
+                return false;
+            }
+        }
+        return true;
+    }
+    void absorb(const MapChange& later) override {
+        const auto& other = static_cast<const PlacesMoved&>(later);
+        for (size_t i = 0; i < mEntries.size(); ++i) {
+            mEntries[i].after = other.mEntries[i].after;
+        }
+    }
+    bool changesNothing() const override {
+        return std::all_of(mEntries.begin(), mEntries.end(),
+                           [](const Entry& e) { return e.before == e.after; });
+    }
+
+private:
+    void apply(MapDocument& document, bool forward) {
+        std::vector<CanvasObjectRef> changed;
+        changed.reserve(mEntries.size());
+        // Backwards on undo: an object listed twice gets its first place back.
+        const auto one = [&changed, forward](const Entry& e) {
+            const MapPlace& place = forward ? e.after : e.before;
+            e.object->Left = place.x;
+            e.object->Top = place.y;
             changed.push_back(e.object);
         };
         if (forward) {
@@ -481,15 +557,19 @@ void changeObjects(MapDocument& document, const std::vector<CanvasObjectRef>& ob
 void MapDocument::setPlaces(const std::vector<CanvasObjectRef>& objects,
                             const std::vector<std::pair<qint64, qint64>>& places) {
     Edit edit(*this, QStringLiteral("Move"));
-    std::vector<ObjectsChanged::Entry> entries;
-    changeObjects(
-        *this, objects,
-        [&places](CanvasObject& object, size_t i) {
-            object.Left = places[i].first;
-            object.Top = places[i].second;
-        },
-        entries);
-    ObjectsChanged::commit(*this, std::move(entries));
+    std::vector<PlacesMoved::Entry> entries;
+    entries.reserve(objects.size());
+    for (size_t i = 0; i < objects.size(); ++i) {
+        const CanvasObjectRef& object = objects[i];
+        const MapPlace before{object ? object->Left : 0, object ? object->Top : 0};
+        const MapPlace after{places[i].first, places[i].second};
+        if (object && before != after) {
+            object->Left = after.x;
+            object->Top = after.y;
+            entries.push_back({object, before, after});
+        }
+    }
+    PlacesMoved::commit(*this, std::move(entries));
 }
 
 void MapDocument::setPlace(const CanvasObjectRef& object, qint64 left, qint64 top) {

@@ -194,6 +194,7 @@ private:
     friend class ObjectsInserted;
     friend class ObjectsRemoved;
     friend class ObjectsChanged;
+    friend class PlacesMoved;
     friend class SettingsChanged;
     friend class BackgroundChanged;
     friend class CourseChanged;
