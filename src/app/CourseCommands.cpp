@@ -115,6 +115,7 @@ CourseCommands::CourseCommands(MainWindow& window) : QObject(&window), mWindow(w
                                                     : menus.ToolsUnitAsScale)
         ->setChecked(true);
 
+    mCanvas = &canvas;
     canvas.installEventFilter(this);
 }
 
@@ -156,8 +157,8 @@ void CourseCommands::unitChosen(const QString& unit) {
 }
 
 bool CourseCommands::eventFilter(QObject* watched, QEvent* event) {
-    ObjectContainerCanvas* canvas = mWindow.DrawingCanvas;
-    if (watched != canvas) {
+    ObjectContainerCanvas* canvas = mCanvas.data();
+    if (!canvas || watched != canvas) {
         return false;
     }
     switch (event->type()) {

@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QPoint>
+#include <QPointer>
 #include <QString>
 #include <array>
 
@@ -9,6 +10,7 @@
 #include "document/ConeCount.h"
 
 class MainWindow;
+class ObjectContainerCanvas;
 class MapDocument;
 class QLabel;
 class QLineF;
@@ -57,6 +59,9 @@ private:
     void refresh();
 
     MainWindow& mWindow;
+    // The canvas watched: compared with, never reached through the window, whose destruction
+    // sends the canvas events while the window is no longer whole.
+    QPointer<ObjectContainerCanvas> mCanvas;
     ConeCount mCount;
     std::array<QLabel*, ConeCount::kKinds> mCountLabels{};
     // The object a drag moves, and where it started.

@@ -176,6 +176,11 @@ MainWindow::MainWindow() : QMainWindow(nullptr) {
 }
 
 MainWindow::~MainWindow() {
+    // The canvas goes with the window's children, after the status bar the course tools
+    // write to: they stop watching it while everything is whole.
+    if (Course) {
+        DrawingCanvas->removeEventFilter(Course);
+    }
     if (gInstance == this) {
         gInstance = nullptr;
     }

@@ -42,7 +42,7 @@ public:
     ObjectContainerCanvas* DrawingCanvas;
     MainMenuBar* Menus;
     // The Tools menu, the cone count, the course sheet.
-    CourseCommands* Course;
+    CourseCommands* Course = nullptr;
 
     // Document state.
     CanvasObjectRef copySelection;
