@@ -117,6 +117,7 @@ CourseCommands::CourseCommands(MainWindow& window) : QObject(&window), mWindow(w
 
     mCanvas = &canvas;
     canvas.installEventFilter(this);
+    countBar->installEventFilter(this);
 }
 
 MapDocument& CourseCommands::map() const {
@@ -128,7 +129,6 @@ void CourseCommands::showCount() {
         mCountLabels[static_cast<size_t>(i)]->setText(QString::number(mCount.at(i)));
     }
     countTotal->setText(QStringLiteral("Total ") + QString::number(mCount.total()));
-    countBar->setToolTip(mCount.text().trimmed());
 }
 
 void CourseCommands::showPosition(QPoint canvasPoint) {
@@ -157,6 +157,11 @@ void CourseCommands::unitChosen(const QString& unit) {
 }
 
 bool CourseCommands::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == countBar && event->type() == QEvent::ToolTip) {
+        // The whole list, made when it is asked for rather than at every change.
+        countBar->setToolTip(mCount.text().trimmed());
+        return false;
+    }
     ObjectContainerCanvas* canvas = mCanvas.data();
     if (!canvas || watched != canvas) {
         return false;

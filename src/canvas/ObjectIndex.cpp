@@ -88,10 +88,7 @@ void ObjectIndex::place(const CanvasObject* object, const QRectF& area) {
     if (!mBoundsKnown) {
         return;
     }
-    const bool inside =
-        before.isNull() || (before.left() > mBounds.left() && before.top() > mBounds.top() &&
-                            before.right() < mBounds.right() && before.bottom() < mBounds.bottom());
-    if (inside) {
+    if (before.isNull() || within(before)) {
         mBounds = mBounds.isNull() ? area : mBounds.united(area);
     } else {
         mBoundsKnown = false;
@@ -105,8 +102,17 @@ void ObjectIndex::remove(const CanvasObject* object) {
     }
     unlist(object, *listed);
     mListed.erase(listed);
-    mAreas.remove(object);
-    mBoundsKnown = false;
+    // An area clear of every edge of the bounds leaves them as they are: other areas reach
+    // those edges.
+    const QRectF area = mAreas.take(object);
+    if (mBoundsKnown && !area.isNull() && !within(area)) {
+        mBoundsKnown = false;
+    }
+}
+
+bool ObjectIndex::within(const QRectF& area) const {
+    return area.left() > mBounds.left() && area.top() > mBounds.top() &&
+           area.right() < mBounds.right() && area.bottom() < mBounds.bottom();
 }
 
 std::vector<const CanvasObject*> ObjectIndex::meeting(const QRectF& rect) const {

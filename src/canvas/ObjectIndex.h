@@ -32,6 +32,8 @@ public:
     QRectF bounds() const;
 
 private:
+    // Whether the area lies clear of every edge of the known bounds.
+    bool within(const QRectF& area) const;
     struct Cells {
         qint64 left = 0, top = 0, right = -1, bottom = -1;  // inclusive; right < left: large
         bool large() const { return right < left; }
