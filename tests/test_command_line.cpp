@@ -14,6 +14,7 @@
 #include "document/MapFileWriter.h"
 #include "document/ObjectPictures.h"
 #include "palettes/WindowState.h"
+#include "support/Files.h"
 #include "support/PdfFile.h"
 #include "support/ScriptedDialogs.h"
 
@@ -41,10 +42,6 @@ Run runProgram(const QStringList& arguments) {
             process.readAllStandardOutput(), process.readAllStandardError()};
 }
 
-QByteArray fileBytes(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 }  // namespace
 
 class TestCommandLine : public QObject {

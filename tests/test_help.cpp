@@ -16,6 +16,7 @@
 #include "app/MainWindow.h"
 #include "palettes/WindowState.h"
 #include "platform/Browser.h"
+#include "support/Files.h"
 
 namespace {
 const QString kPage = QStringLiteral("help/mvmap/index.htm");
@@ -28,11 +29,6 @@ QDir programFolder() {
 // The help folder of the sources.
 QDir sourceHelp() {
     return QDir(qEnvironmentVariable("MV_TEST_DATA") + QStringLiteral("/../../help"));
-}
-
-QByteArray contents(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 void makeFile(const QString& path) {
@@ -88,7 +84,7 @@ private Q_SLOTS:
             const QString source = it.next();
             const QString copy = programFolder().filePath(QStringLiteral("help/") +
                                                           sourceHelp().relativeFilePath(source));
-            QVERIFY2(contents(copy) == contents(source), qPrintable(copy));
+            QVERIFY2(fileBytes(copy) == fileBytes(source), qPrintable(copy));
             ++files;
         }
         QVERIFY(files > 1);
@@ -96,7 +92,7 @@ private Q_SLOTS:
 
     void everyLinkAndPictureOfThePageIsThere() {
         const QString pagePath = programFolder().filePath(kPage);
-        const QString page = QString::fromUtf8(contents(pagePath));
+        const QString page = QString::fromUtf8(fileBytes(pagePath));
         QVERIFY(page.contains(QLatin1String("<title>")));
         QSet<QString> ids;
         const QRegularExpression id(QStringLiteral("\\bid=\"([^\"]+)\""));
@@ -164,7 +160,7 @@ private Q_SLOTS:
         const QString bin = prefix.filePath("bin");
         QVERIFY(QFileInfo(QDir(bin).filePath("marvane-map-tool")).isExecutable());
         const QString page = prefix.filePath("share/marvane-map-tool/help/mvmap/index.htm");
-        QCOMPARE(contents(page), contents(sourceHelp().filePath("mvmap/index.htm")));
+        QCOMPARE(fileBytes(page), fileBytes(sourceHelp().filePath("mvmap/index.htm")));
         QVERIFY(QFileInfo(QFileInfo(page).dir().filePath("images/main-window.png")).isFile());
         QCOMPARE(App::helpPageFrom(bin), QUrl::fromLocalFile(page));
     }

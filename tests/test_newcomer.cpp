@@ -17,6 +17,7 @@
 #include "document/MapFile.h"
 #include "document/MapFileWriter.h"
 #include "palettes/WindowState.h"
+#include "support/Files.h"
 #include "support/ScriptedDialogs.h"
 #include "support/Widgets.h"
 
@@ -38,16 +39,6 @@ QByteArray encoded(const QImage& picture, const char* format) {
     buffer.open(QIODevice::WriteOnly);
     QImageWriter writer(&buffer, format);
     return writer.write(picture) ? bytes : QByteArray();
-}
-
-QByteArray fileBytes(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool writeFile(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
 // The picture bytes a map file holds in "background", decoded from their base64 lines.

@@ -23,6 +23,7 @@
 #include "platform/Pictures.h"
 #include "platform/Progress.h"
 #include "platform/TextFile.h"
+#include "support/Files.h"
 #include "support/ScriptedDialogs.h"
 
 namespace {
@@ -41,16 +42,6 @@ QImage noise(int width, int height, QImage::Format format, quint32 seed = 7) {
         }
     }
     return picture;
-}
-
-QByteArray fileBytes(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool writeFile(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
 // Counts the steps that long work tells.

@@ -34,6 +34,10 @@ struct MapPlace {
     qint64 x = 0;
     qint64 y = 0;
     bool operator==(const MapPlace&) const = default;
+    void put(CanvasObject& object) const {
+        object.Left = x;
+        object.Top = y;
+    }
 };
 
 // What an edit can change about an object.
@@ -48,7 +52,7 @@ struct ObjectState {
         return {object.Left, object.Top, object.rotation, object.Caption,
                 object.pix ? object.pix->picture() : QImage()};
     }
-    void applyTo(CanvasObject& object) const {
+    void put(CanvasObject& object) const {
         object.Left = Left;
         object.Top = Top;
         object.rotation = rotation;
@@ -57,7 +61,7 @@ struct ObjectState {
             object.pix->setPicture(picture);
         }
     }
-    bool same(const ObjectState& other) const {
+    bool operator==(const ObjectState& other) const {
         return Left == other.Left && Top == other.Top &&
                (rotation == other.rotation ||
                 (std::isnan(rotation) && std::isnan(other.rotation))) &&
@@ -95,14 +99,18 @@ private:
     Entries mEntries;  // position at removal, in removal order
 };
 
-class ObjectsChanged : public MapChange {
+// Objects changed in place, each from one state to another: the undo step of a change that
+// keeps the objects where they are in the list. State is what is kept of each object; it
+// gives put (applies itself to an object) and ==.
+template <class State>
+class ObjectsChange : public MapChange {
 public:
     struct Entry {
         CanvasObjectRef object;
-        ObjectState before;
-        ObjectState after;
+        State before;
+        State after;
     };
-    explicit ObjectsChanged(std::vector<Entry> entries) : mEntries(std::move(entries)) {}
+    explicit ObjectsChange(std::vector<Entry> entries) : mEntries(std::move(entries)) {}
     // Records the changes just made to objects (none: nothing) and tells of them.
     static void commit(MapDocument& document, std::vector<Entry> entries) {
         if (entries.empty()) {
@@ -113,14 +121,14 @@ public:
         for (const Entry& e : entries) {
             changed.push_back(e.object);
         }
-        document.record(std::make_unique<ObjectsChanged>(std::move(entries)));
+        document.record(std::make_unique<ObjectsChange>(std::move(entries)));
         Q_EMIT document.objectsChanged(changed);
     }
 
     void undo(MapDocument& document) override { apply(document, false); }
     void redo(MapDocument& document) override { apply(document, true); }
     bool canAbsorb(const MapChange& later) const override {
-        const auto* other = dynamic_cast<const ObjectsChanged*>(&later);
+        const auto* other = dynamic_cast<const ObjectsChange*>(&later);
         if (!other || other->mEntries.size() != mEntries.size()) {
             return false;
         }
@@ -132,74 +140,7 @@ public:
         return true;
     }
     void absorb(const MapChange& later) override {
-        const auto& other = static_cast<const ObjectsChanged&>(later);
-        for (size_t i = 0; i < mEntries.size(); ++i) {
-            mEntries[i].after = other.mEntries[i].after;
-        }
-    }
-    bool changesNothing() const override {
-        return std::all_of(mEntries.begin(), mEntries.end(),
-                           [](const Entry& e) { return e.before.same(e.after); });
-    }
-
-private:
-    void apply(MapDocument& document, bool forward) {
-        std::vector<CanvasObjectRef> changed;
-        changed.reserve(mEntries.size());
-        // Backwards on undo: an object listed twice gets its first state back.
-        const auto one = [&changed, forward](const Entry& e) {
-            (forward ? e.after : e.before).applyTo(*e.object);
-            changed.push_back(e.object);
-        };
-        if (forward) {
-            std::for_each(mEntries.begin(), mEntries.end(), one);
-        } else {
-            std::for_each(mEntries.rbegin(), mEntries.rend(), one);
-        }
-        Q_EMIT document.objectsChanged(changed);
-    }
-
-    std::vector<Entry> mEntries;
-};
-
-// Objects moved, and nothing else of them changed: the places alone are kept, so that a
-// group dragged step by step records little.
-class PlacesMoved : public MapChange {
-public:
-    struct Entry {
-        CanvasObjectRef object;
-        MapPlace before;
-        MapPlace after;
-    };
-    explicit PlacesMoved(std::vector<Entry> entries) : mEntries(std::move(entries)) {}
-    static void commit(MapDocument& document, std::vector<Entry> entries) {
-        if (entries.empty()) {
-            return;
-        }
-        std::vector<CanvasObjectRef> changed;
-        changed.reserve(entries.size());
-        for (const Entry& e : entries) {
-            changed.push_back(e.object);
-        }
-        document.record(std::make_unique<PlacesMoved>(std::move(entries)));
-        Q_EMIT document.objectsChanged(changed);
-    }
-    void undo(MapDocument& document) override { apply(document, false); }
-    void redo(MapDocument& document) override { apply(document, true); }
-    bool canAbsorb(const MapChange& later) const override {
-        const auto* other = dynamic_cast<const PlacesMoved*>(&later);
-        if (!other || other->mEntries.size() != mEntries.size()) {
-            return false;
-        }
-        for (size_t i = 0; i < mEntries.size(); ++i) {
-            if (mEntries[i].object != other->mEntries[i].object) {
-                return false;
-            }
-        }
-        return true;
-    }
-    void absorb(const MapChange& later) override {
-        const auto& other = static_cast<const PlacesMoved&>(later);
+        const auto& other = static_cast<const ObjectsChange&>(later);
         for (size_t i = 0; i < mEntries.size(); ++i) {
             mEntries[i].after = other.mEntries[i].after;
         }
@@ -213,11 +154,9 @@ private:
     void apply(MapDocument& document, bool forward) {
         std::vector<CanvasObjectRef> changed;
         changed.reserve(mEntries.size());
-        // Backwards on undo: an object listed twice gets its first place back.
+        // Backwards on undo: an object listed twice gets its first state back.
         const auto one = [&changed, forward](const Entry& e) {
-            const MapPlace& place = forward ? e.after : e.before;
-            e.object->Left = place.x;
-            e.object->Top = place.y;
+            (forward ? e.after : e.before).put(*e.object);
             changed.push_back(e.object);
         };
         if (forward) {
@@ -230,6 +169,11 @@ private:
 
     std::vector<Entry> mEntries;
 };
+
+// Any change to objects; and moves, which keep only the places, so that a group dragged step
+// by step records little.
+using ObjectsChanged = ObjectsChange<ObjectState>;
+using PlacesMoved = ObjectsChange<MapPlace>;
 
 class SettingsChanged : public MapChange {
 public:
@@ -546,7 +490,7 @@ void changeObjects(MapDocument& document, const std::vector<CanvasObjectRef>& ob
         ObjectState before = ObjectState::of(*object);
         change(*object, i);
         ObjectState after = ObjectState::of(*object);
-        if (!before.same(after)) {
+        if (!(before == after)) {
             entries.push_back({object, std::move(before), std::move(after)});
         }
     }

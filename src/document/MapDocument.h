@@ -193,8 +193,8 @@ private:
     friend class MapEditCommand;
     friend class ObjectsInserted;
     friend class ObjectsRemoved;
-    friend class ObjectsChanged;
-    friend class PlacesMoved;
+    template <class State>
+    friend class ObjectsChange;
     friend class SettingsChanged;
     friend class BackgroundChanged;
     friend class CourseChanged;
