@@ -4,6 +4,8 @@
 // plain blit; the other runs split the repaint into its parts.
 #include <benchmark/benchmark.h>
 
+#include "BenchMain.h"
+
 #include <QApplication>
 #include <QPainter>
 #include <memory>
@@ -214,17 +216,6 @@ BENCHMARK(BM_RepaintAfterResizeAll)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
-        return 1;
-    }
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    QApplication app(argc, argv);
-    gScene = std::make_unique<Scene>();
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    gScene.reset();
-    return 0;
+    return runBenchmarks(
+        argc, argv, [] { gScene = std::make_unique<Scene>(); }, [] { gScene.reset(); });
 }
