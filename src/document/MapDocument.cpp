@@ -40,6 +40,19 @@ struct MapPlace {
     }
 };
 
+// An object's picture, as a change of size gives it.
+struct PictureState {
+    QImage picture;
+    bool operator==(const PictureState& other) const {
+        return picture.cacheKey() == other.picture.cacheKey();
+    }
+    void put(CanvasObject& object) const {
+        if (object.pix && object.pix->picture().cacheKey() != picture.cacheKey()) {
+            object.pix->setPicture(picture);
+        }
+    }
+};
+
 // What an edit can change about an object.
 struct ObjectState {
     qint64 Left = 0;
@@ -174,6 +187,8 @@ private:
 // by step records little.
 using ObjectsChanged = ObjectsChange<ObjectState>;
 using PlacesMoved = ObjectsChange<MapPlace>;
+// Objects given other pictures (a size of their group), which keep only the pictures.
+using PicturesChanged = ObjectsChange<PictureState>;
 
 class SettingsChanged : public MapChange {
 public:
@@ -610,31 +625,27 @@ QImage MapDocument::pictureAtSize(const QImage& source, qint64 size) {
 
 void MapDocument::resizeGroup(SizeGroup group, qint64 size) {
     Edit edit(*this, QStringLiteral("Object Size"));
-    std::vector<CanvasObjectRef> members;
-    std::vector<const ObjectKind*> kinds;
+    // One picture for each kind of the group at this size, shared by all its objects.
+    std::vector<std::pair<const ObjectKind*, QImage>> sized;
+    std::vector<PicturesChanged::Entry> entries;
     for (const CanvasObjectRef& object : mObjects) {
         const ObjectKind* kind = ObjectKinds::find(object->type);
-        if (kind && kind->group == group && object->pix) {
-            members.push_back(object);
-            kinds.push_back(kind);
+        if (!kind || kind->group != group || !object->pix) {
+            continue;
+        }
+        auto at = std::find_if(sized.begin(), sized.end(),
+                               [kind](const auto& entry) { return entry.first == kind; });
+        if (at == sized.end()) {
+            at = sized.insert(sized.end(), {kind, pictureAtSize(kind->picture(), size)});
+        }
+        const PictureState before{object->pix->picture()};
+        const PictureState after{at->second};
+        if (!(before == after)) {
+            after.put(*object);
+            entries.push_back({object, before, after});
         }
     }
-    std::vector<ObjectsChanged::Entry> entries;
-    changeObjects(
-        *this, members,
-        [&kinds, size](CanvasObject& object, size_t i) {
-            object.pix->setPicture(pictureAtSize(kinds[i]->picture(), size));
-        },
-        entries);
-    if (!entries.empty()) {
-        std::vector<CanvasObjectRef> changed;
-        changed.reserve(entries.size());
-        for (const auto& e : entries) {
-            changed.push_back(e.object);
-        }
-        record(std::make_unique<ObjectsChanged>(std::move(entries)));
-        Q_EMIT objectsChanged(changed);
-    }
+    PicturesChanged::commit(*this, std::move(entries));
 }
 
 CanvasObjectRef MapDocument::makeObject(const QImage& picture, const QString& caption,
