@@ -65,8 +65,9 @@ wObjectSize::wObjectSize()
     slDirectionalSize = makeSizeSlider(this, "slDirectionalSize", QRect(20, 149, kSliderWidth, 24));
 
     // Each slider's percentage, on the right of its label.
-    for (auto [slider, top] : {std::pair{slConeSize, 10}, std::pair{slPointerSize, 67},
-                               std::pair{slDirectionalSize, 124}}) {
+    for (const auto& [sizeSlider, top] : {std::pair{slConeSize, 10}, std::pair{slPointerSize, 67},
+                                          std::pair{slDirectionalSize, 124}}) {
+        QSlider* slider = sizeSlider;  // a variable of its own, to be captured
         auto* value = new QLabel(this);
         value->setObjectName(slider->objectName() + QStringLiteral("Value"));
         value->setGeometry(170, top, 84, 20);
