@@ -25,6 +25,7 @@
 #include "support/PdfFile.h"
 #include "support/ScriptedDialogs.h"
 #include "support/Widgets.h"
+#include "support/WindowFixture.h"
 
 namespace {
 QImage site(int width, int height) {
@@ -55,27 +56,18 @@ std::function<void(QWidget*)> sheetAnswer(const QString& title, const QString& p
 }
 }  // namespace
 
-class TestCourseTools : public QObject {
+class TestCourseTools : public QObject, protected WindowFixture {
     Q_OBJECT
 private Q_SLOTS:
     void init() {
-        Globals::resetToStart();
-        dialogs = &ScriptedDialogs::install();
-        window = new MainWindow();
-        window->show();
+        openWindow();
         QApplication::setActiveWindow(window);
         QVERIFY(QTest::qWaitForWindowActive(window));
-        canvas = window->DrawingCanvas;
         canvas->setBackdrop(site(3000, 2000));
         QVERIFY(dir.isValid());
     }
     void cleanup() {
-        window->setDirty(false);
-        window->close();
-        delete window;
-        flushDeletes();
-        QCOMPARE(dialogs->pending(), 0);
-        ScriptedDialogs::uninstall();
+        closeWindow();
         Globals::DistanceUnit.clear();
     }
 
@@ -318,9 +310,6 @@ private:
     }
 
     QTemporaryDir dir;
-    MainWindow* window = nullptr;
-    ObjectContainerCanvas* canvas = nullptr;
-    ScriptedDialogs* dialogs = nullptr;
 };
 
 QTEST_MAIN(TestCourseTools)

@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QFile>
 #include <QLineEdit>
-#include <QPointer>
 #include <QSlider>
 #include <QTemporaryDir>
 #include <QTest>
@@ -20,6 +19,7 @@
 #include "platform/Browser.h"
 #include "platform/Pictures.h"
 #include "support/ScriptedDialogs.h"
+#include "support/WindowFixture.h"
 
 using Answer = Dialogs::Answer;
 
@@ -39,24 +39,13 @@ QImage site(int width = 64, int height = 48) {
 }
 }  // namespace
 
-class TestDocumentCommands : public QObject {
+class TestDocumentCommands : public QObject, protected WindowFixture {
     Q_OBJECT
 private Q_SLOTS:
-    void init() {
-        Globals::resetToStart();
-        dialogs = &ScriptedDialogs::install();
-        window = new MainWindow();
-        window->show();
-        canvas = window->DrawingCanvas;
-    }
+    void init() { openWindow(); }
     void cleanup() {
-        window->setDirty(false);
-        window->close();
-        delete window;
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         Browser::override({});
-        QCOMPARE(dialogs->pending(), 0);
-        ScriptedDialogs::uninstall();
+        closeWindow();
     }
 
     void newMapOnAnUnchangedMapAsksNothing() {
@@ -370,11 +359,6 @@ private Q_SLOTS:
         window->Menus->FileQuit->trigger();
         QVERIFY(!window->isVisible());
     }
-
-private:
-    QPointer<MainWindow> window;
-    ObjectContainerCanvas* canvas = nullptr;
-    ScriptedDialogs* dialogs = nullptr;
 };
 
 QTEST_MAIN(TestDocumentCommands)

@@ -25,6 +25,7 @@
 #include "support/MapState.h"
 #include "support/ScriptedDialogs.h"
 #include "support/Widgets.h"
+#include "support/WindowFixture.h"
 
 namespace {
 QImage site() {
@@ -41,17 +42,13 @@ QPoint middleOf(const CanvasObjectRef& object) {
 }
 }  // namespace
 
-class TestEditing : public QObject {
+class TestEditing : public QObject, protected WindowFixture {
     Q_OBJECT
 private Q_SLOTS:
     void init() {
-        Globals::resetToStart();
-        dialogs = &ScriptedDialogs::install();
         control = false;
         Keyboard::overrideControl([this] { return control; });
-        window = new MainWindow();
-        window->show();
-        canvas = window->DrawingCanvas;
+        openWindow();
         canvas->setBackdrop(site());
         for (int i = 0; i < 4; ++i) {
             window->toolOrangeCone_Action();
@@ -68,12 +65,7 @@ private Q_SLOTS:
     }
     void cleanup() {
         Keyboard::overrideControl({});
-        window->setDirty(false);
-        window->close();
-        delete window;
-        flushDeletes();
-        QCOMPARE(dialogs->pending(), 0);
-        ScriptedDialogs::uninstall();
+        closeWindow();
     }
 
     // ---- Selecting ----
@@ -602,9 +594,6 @@ private:
         }
     }
 
-    MainWindow* window = nullptr;
-    ObjectContainerCanvas* canvas = nullptr;
-    ScriptedDialogs* dialogs = nullptr;
     bool control = false;
 };
 

@@ -20,6 +20,7 @@
 #include "support/Files.h"
 #include "support/ScriptedDialogs.h"
 #include "support/Widgets.h"
+#include "support/WindowFixture.h"
 
 namespace {
 // A site picture with detail, so that a JPEG of it is far smaller than its BMP.
@@ -52,23 +53,15 @@ QByteArray storedPicture(const QString& path) {
 }
 }  // namespace
 
-class TestNewcomer : public QObject {
+class TestNewcomer : public QObject, protected WindowFixture {
     Q_OBJECT
 private Q_SLOTS:
     void init() {
-        Globals::resetToStart();
-        dialogs = &ScriptedDialogs::install();
-        window = new MainWindow();
-        window->show();
+        openWindow();
         QVERIFY(folder.isValid());
     }
     void cleanup() {
-        window->setDirty(false);
-        window->close();
-        delete window;
-        flushDeletes();
-        QCOMPARE(dialogs->pending(), 0);
-        ScriptedDialogs::uninstall();
+        closeWindow();
         Globals::resetToStart();
     }
 
@@ -223,8 +216,6 @@ private Q_SLOTS:
     }
 
 private:
-    MainWindow* window = nullptr;
-    ScriptedDialogs* dialogs = nullptr;
     QTemporaryDir folder;
 };
 

@@ -23,6 +23,7 @@
 #include "support/MapState.h"
 #include "support/ScriptedDialogs.h"
 #include "support/Widgets.h"
+#include "support/WindowFixture.h"
 
 namespace {
 QImage site(QRgb colour) {
@@ -33,15 +34,11 @@ QImage site(QRgb colour) {
 
 }  // namespace
 
-class TestUndo : public QObject {
+class TestUndo : public QObject, protected WindowFixture {
     Q_OBJECT
 private Q_SLOTS:
     void init() {
-        Globals::resetToStart();
-        dialogs = &ScriptedDialogs::install();
-        window = new MainWindow();
-        window->show();
-        canvas = window->DrawingCanvas;
+        openWindow();
         // A site with three objects, the middle one selected, and every palette open.
         canvas->setBackdrop(site(qRgb(90, 120, 60)));
         window->toolOrangeCone_Action();
@@ -60,14 +57,7 @@ private Q_SLOTS:
         QApplication::setActiveWindow(window);
         QVERIFY(QTest::qWaitForWindowActive(window));
     }
-    void cleanup() {
-        window->setDirty(false);
-        window->close();
-        delete window;
-        flushDeletes();
-        QCOMPARE(dialogs->pending(), 0);
-        ScriptedDialogs::uninstall();
-    }
+    void cleanup() { closeWindow(); }
 
     void everyEditIsOneStepThatUndoesAndRedoesExactly_data() {
         QTest::addColumn<QString>("edit");
@@ -253,10 +243,6 @@ private:
             QFAIL(qPrintable("no such edit: " + edit));
         }
     }
-
-    MainWindow* window = nullptr;
-    ObjectContainerCanvas* canvas = nullptr;
-    ScriptedDialogs* dialogs = nullptr;
 };
 
 QTEST_MAIN(TestUndo)

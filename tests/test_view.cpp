@@ -18,6 +18,7 @@
 #include "platform/Keyboard.h"
 #include "support/ScriptedDialogs.h"
 #include "support/Widgets.h"
+#include "support/WindowFixture.h"
 
 namespace {
 QImage site(int width, int height) {
@@ -37,26 +38,17 @@ void wheel(QWidget* widget, QPoint at, int notches, Qt::KeyboardModifiers modifi
 }
 }  // namespace
 
-class TestView : public QObject {
+class TestView : public QObject, protected WindowFixture {
     Q_OBJECT
 private Q_SLOTS:
     void init() {
-        Globals::resetToStart();
-        dialogs = &ScriptedDialogs::install();
-        window = new MainWindow();
-        window->show();
+        openWindow();
         QApplication::setActiveWindow(window);
         QVERIFY(QTest::qWaitForWindowActive(window));
-        canvas = window->DrawingCanvas;
     }
     void cleanup() {
         Keyboard::overrideSpace({});
-        window->setDirty(false);
-        window->close();
-        delete window;
-        flushDeletes();
-        QCOMPARE(dialogs->pending(), 0);
-        ScriptedDialogs::uninstall();
+        closeWindow();
     }
 
     void aFreshStartIsAtActualSize() {
@@ -313,10 +305,6 @@ private:
     QString zoomShown() const {
         return window->statusBar()->findChild<QLabel*>("zoomLabel")->text();
     }
-
-    MainWindow* window = nullptr;
-    ObjectContainerCanvas* canvas = nullptr;
-    ScriptedDialogs* dialogs = nullptr;
 };
 
 QTEST_MAIN(TestView)
