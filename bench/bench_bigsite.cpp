@@ -23,6 +23,7 @@
 #include <random>
 #include <string>
 
+#include "BenchScene.h"
 #include "canvas/ObjectContainerCanvas.h"
 #include "document/MapExport.h"
 #include "document/MapFileWriter.h"
@@ -39,25 +40,13 @@ constexpr int kScreenWidth = 1920;
 constexpr int kScreenHeight = 1080;
 constexpr int kDragMoves = 10;
 
-qint64 statusKiB(const char* field) {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    const std::string prefix = std::string(field) + ":";
-    while (std::getline(status, line)) {
-        if (line.rfind(prefix, 0) == 0) {
-            return std::stoll(line.substr(prefix.size()));
-        }
-    }
-    return -1;
-}
-
 // Runs the step once and reports the process's resident memory before it and its peak during it.
 void reportPeak(benchmark::State& state, const std::function<void()>& step) {
     std::ofstream("/proc/self/clear_refs") << "5";
-    const qint64 before = statusKiB("VmRSS");
+    const qint64 before = BenchScene::statusKiB("VmRSS");
     step();
     state.counters["before_MiB"] = static_cast<double>(before) / 1024.0;
-    state.counters["peak_MiB"] = static_cast<double>(statusKiB("VmHWM")) / 1024.0;
+    state.counters["peak_MiB"] = static_cast<double>(BenchScene::statusKiB("VmHWM")) / 1024.0;
 }
 
 // An aerial picture: fields of colour that change smoothly, with grain, so that neither the BMP

@@ -23,6 +23,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "BenchMain.h"
 #include "BenchScene.h"
 #include "document/Globals.h"
 #include "document/MapExport.h"
@@ -148,11 +149,5 @@ BENCHMARK(BM_Export)->Apply(BenchScene::sizes);
 BENCHMARK(BM_ExportWhole)->Apply(BenchScene::sizes);
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    Globals::resetToStart();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks(argc, argv, [] { Globals::resetToStart(); });
 }

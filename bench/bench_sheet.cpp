@@ -17,6 +17,7 @@
 #include <QTemporaryDir>
 #include <chrono>
 
+#include "BenchMain.h"
 #include "BenchScene.h"
 #include "document/CourseSheet.h"
 #include "document/Globals.h"
@@ -107,11 +108,5 @@ BENCHMARK(BM_SheetPng)
     ->Iterations(2);
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    Globals::resetToStart();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks(argc, argv, [] { Globals::resetToStart(); });
 }
