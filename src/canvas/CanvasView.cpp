@@ -438,14 +438,20 @@ void ObjectContainerCanvas::paintContent(QPainter& g, const QRectF& mapArea, boo
         }
         return;
     }
-    // Zoomed, the objects are drawn in device pixels, their kept pictures blitted straight.
+    // Zoomed, the objects are drawn in the canvas's device pixels, their kept pictures blitted
+    // straight. Under the view's transform the painter places the canvas itself: on a screen,
+    // where the canvas lies in the window's backing store and the screen's pixel ratio. That
+    // part stays; only the view's part is taken over by the style.
     const QTransform world = g.worldTransform();
     const QTransform device = g.deviceTransform();
+    g.setWorldTransform(QTransform());
+    const QTransform canvasPlace = g.deviceTransform();
+    const double ratio = canvasPlace.m11() > 0.0 ? canvasPlace.m11() : 1.0;
     style.onDevice = true;
     style.viewScale = device.m11();
-    style.viewOffset = QPointF(device.dx(), device.dy());
+    style.viewOffset = QPointF(device.dx() - canvasPlace.dx(), device.dy() - canvasPlace.dy());
     style.lineHeight = g.fontMetrics().height();
-    g.setWorldTransform(QTransform());
+    g.setWorldTransform(QTransform::fromScale(1.0 / ratio, 1.0 / ratio));
     style.blits = PictureShape::blitsServe(g);
     for (const CanvasObject* object : objects) {
         MapRenderer::drawObject(g, *object, object->rotation, style);

@@ -25,12 +25,13 @@ class InMap {
 public:
     InMap(QPainter& g, const MapRenderer::Style& style) : mG(g), mOn(style.onDevice) {
         if (mOn) {
-            mG.setWorldTransform(placing(g, style));
+            mDevice = mG.worldTransform();
+            mG.setWorldTransform(placing(g, style), true);
         }
     }
     ~InMap() {
         if (mOn) {
-            mG.setWorldTransform(QTransform());
+            mG.setWorldTransform(mDevice);
         }
     }
     InMap(const InMap&) = delete;
@@ -39,6 +40,8 @@ public:
 private:
     QPainter& mG;
     bool mOn;
+    // The painter's own transform to device pixels, put back when done.
+    QTransform mDevice;
 };
 
 // True when the box, placed as the style and painter place it, lies beyond any screen.

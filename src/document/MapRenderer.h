@@ -32,9 +32,10 @@ public:
         qint64 slalomWidth = 0;
         // Objects and captions wholly outside this area are not drawn (empty: all are).
         QRectF visible;
-        // The painter draws in device pixels (it has no transform of its own) and the map is
-        // shown at viewScale, moved by viewOffset: device = map x viewScale + viewOffset. A
-        // zoomed canvas draws so, blitting its kept pictures straight.
+        // The painter draws in device pixels (its world transform takes device pixels to its
+        // own units, and it places them on its device itself) and the map is shown at
+        // viewScale, moved by viewOffset: device = map x viewScale + viewOffset. A zoomed
+        // canvas draws so, blitting its kept pictures straight.
         bool onDevice = false;
         double viewScale = 1.0;
         QPointF viewOffset;

@@ -328,7 +328,12 @@ void PictureShape::drawAt(QPainter& painter, double x, double y, double angle) c
 }
 
 bool PictureShape::blitsServe(const QPainter& painter) {
-    return ::blitsServe(painter) && painter.deviceTransform().isIdentity();
+    const QPaintEngine* engine = painter.paintEngine();
+    const QTransform& device = painter.deviceTransform();
+    return engine && engine->type() == QPaintEngine::Raster &&
+           painter.compositionMode() == QPainter::CompositionMode_SourceOver &&
+           device.type() <= QTransform::TxTranslate && device.dx() == std::floor(device.dx()) &&
+           device.dy() == std::floor(device.dy());
 }
 
 void PictureShape::drawOnDevice(QPainter& painter, double x, double y, double angle, double scale,

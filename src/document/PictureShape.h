@@ -45,14 +45,14 @@ public:
     // The same, turned by angle instead of the shape's own rotation.
     void drawAt(QPainter& painter, double x, double y, double angle) const;
 
-    // The same on a painter that draws in device pixels (no transform of its own), for a map
+    // The same on a painter that draws in device pixels (see MapRenderer::Style), for a map
     // shown at `scale` and moved by `offset`: device = map x scale + offset. Where `blits`
     // (what blitsServe() says of the painter), kept pictures are blitted straight; this is how
     // a zoomed canvas draws its many objects.
     void drawOnDevice(QPainter& painter, double x, double y, double angle, double scale,
                       QPointF offset, bool blits, KeptDrawing* memo = nullptr) const;
-    // True when kept pictures can be blitted straight onto the painter: a raster picture
-    // without a transform, at a device pixel ratio of 1, drawing source-over.
+    // True when kept pictures can be blitted straight onto the painter: a raster device that
+    // the painter's whole transform moves by whole pixels at most, drawing source-over.
     static bool blitsServe(const QPainter& painter);
 
     // The angle a picture is drawn at for a rotation: the rotation itself, but a rotation that
