@@ -303,6 +303,7 @@ void MainWindow::AddMenuHandlers() {
 
 void MainWindow::Event_Open() {
     copySelection = std::make_shared<CanvasObject>();
+    QRect bounds;
     if (Globals::MainWidth > 100 || Globals::MainLeft > 1) {
         // Left and top place the window's frame; width and height are its inside.
         const auto place = [](qint64 v) {
@@ -313,10 +314,14 @@ void MainWindow::Event_Open() {
                            static_cast<int>(std::clamp<qint64>(Globals::MainHeight, 64, 32000)));
         // A place that no screen shows (a screen gone, a damaged file) is brought back where
         // the user can reach the window.
-        const QRect bounds = Screens::reachable(stored);
-        move(bounds.topLeft());
-        resize(bounds.size());
+        bounds = Screens::reachable(stored);
+    } else {
+        // The first start: at the top left of the screen, at the usual size where the screen
+        // has room for it, else as large as fits.
+        bounds = Screens::firstPlace(size(), Screens::kFrameGuess, Screens::primaryAvailable());
     }
+    move(bounds.topLeft());
+    resize(bounds.size());
     Palettes::showAtStart();
     // The palettes' controls may have moved the map's settings as they opened: that is where
     // the map begins.
