@@ -18,6 +18,7 @@
 
 #include "app/App.h"
 #include "app/CourseCommands.h"
+#include "app/ElidedLabel.h"
 #include "app/MainMenuBar.h"
 #include "canvas/ObjectContainerCanvas.h"
 #include "canvas/PlacingTools.h"
@@ -151,7 +152,8 @@ MainWindow::MainWindow() : QMainWindow(nullptr) {
 
     // The status bar below the content shows the map's file, marked when the map changed
     // since it was opened or saved, and the zoom.
-    mFileLabel = new QLabel(this);
+    // A long name gives way in its middle, keeping its extension and the changed mark.
+    mFileLabel = new ElidedLabel(Qt::ElideMiddle, this);
     mFileLabel->setObjectName(QStringLiteral("fileLabel"));
     statusBar()->addWidget(mFileLabel, 1);
 
