@@ -2,9 +2,11 @@
 // their hundreds, the pointer far out on a large site and the longest hint of the course
 // tools: every label shows its whole text or a shortened one ended with "…", inside its own
 // width and inside the bar, and no two labels overlap.
+#include <QAction>
 #include <QCoreApplication>
 #include <QHelpEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -98,6 +100,16 @@ private Q_SLOTS:
         QHelpEvent ask(QEvent::ToolTip, QPoint(5, 5), measure->mapToGlobal(QPoint(5, 5)));
         QCoreApplication::sendEvent(measure, &ask);
         QTRY_COMPARE(QToolTip::text(), measure->text());
+
+        // A message, such as the status tip of a recent map, its long path, is shortened to
+        // the room left of the cone count.
+        QAction* recent = window->Menus->FileOpenRecent->actions().constFirst();
+        QVERIFY(recent->statusTip().endsWith(name));
+        recent->showStatusText(window->Menus);
+        const QString message = bar->currentMessage();
+        QVERIFY2(message.contains(QChar(0x2026)) && message.endsWith("slalom.mv_map"),
+                 qPrintable(message));
+        QVERIFY(bar->fontMetrics().horizontalAdvance(message) < window->Course->countBar->x());
 
         // The file's name gives way in its middle: its start and the changed mark stay.
         const QString file = shown(bar->findChild<QLabel*>("fileLabel"));

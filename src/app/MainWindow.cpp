@@ -12,6 +12,7 @@
 #include <QResizeEvent>
 #include <QShortcut>
 #include <QStatusBar>
+#include <QStatusTipEvent>
 #include <QToolButton>
 
 #include <QUndoStack>
@@ -52,6 +53,8 @@ const QString kNoBackground = QStringLiteral("There is no background image in th
 constexpr int kHoldToArmMilliseconds = 500;
 // How long the status bar tells how to lay a slalom.
 constexpr int kSlalomHintMilliseconds = 15000;
+// What a status-bar message keeps clear of at either end (Qt's own margins are 2 to 12 pixels).
+constexpr int kStatusMargin = 12;
 
 // The window's content: keeps the canvas anchored to all four edges.
 class Content : public QWidget {
@@ -301,6 +304,23 @@ void MainWindow::AddMenuHandlers() {
     connect(Menus->FileQuit, &QAction::triggered, this, [this] { close(); });
 }
 
+void MainWindow::showStatusMessage(const QString& text, int timeout) {
+    QStatusBar* bar = statusBar();
+    // The bar writes a message from its left edge to its first part that always shows.
+    const int right = Course && Course->countBar->isVisible() ? Course->countBar->x()
+                                                              : bar->width() - kStatusMargin;
+    bar->showMessage(
+        bar->fontMetrics().elidedText(text, Qt::ElideMiddle, right - 2 * kStatusMargin), timeout);
+}
+
+bool MainWindow::event(QEvent* event) {
+    if (event->type() == QEvent::StatusTip) {
+        showStatusMessage(static_cast<QStatusTipEvent*>(event)->tip());
+        return true;
+    }
+    return QMainWindow::event(event);
+}
+
 // ---- Opening and closing ----
 
 void MainWindow::Event_Open() {
@@ -461,7 +481,7 @@ bool MainWindow::_ArrangeSlalom_Action() {
     DrawingCanvas->setTool(std::make_unique<SlalomTool>(
         slalom.green ? QStringLiteral("marker") : QStringLiteral("cone"), slalom.count,
         slalom.spacing));
-    statusBar()->showMessage(
+    showStatusMessage(
         QStringLiteral("Drag the slalom's line on the map from its first cone; Escape cancels."),
         kSlalomHintMilliseconds);
     return true;
@@ -489,9 +509,9 @@ QString MainWindow::kindOf(const QObject* button) const {
 void MainWindow::armTool(const QString& kind) {
     DrawingCanvas->setTool(std::make_unique<PlaceTool>(kind));
     const ObjectKind* known = ObjectKinds::find(kind);
-    statusBar()->showMessage(QStringLiteral("Click on the map to place: ") +
-                             QLatin1String(known ? known->displayName : "") +
-                             QStringLiteral(". Escape ends."));
+    showStatusMessage(QStringLiteral("Click on the map to place: ") +
+                      QLatin1String(known ? known->displayName : "") +
+                      QStringLiteral(". Escape ends."));
 }
 
 void MainWindow::startToolDrag(QToolButton* button) {
