@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/ElidedLabel.h"
 #include "app/MainMenuBar.h"
 #include "app/MainWindow.h"
 #include "app/SheetDialog.h"
@@ -39,10 +40,10 @@ CourseCommands::CourseCommands(MainWindow& window) : QObject(&window), mWindow(w
     // The status bar: where the pointer is and what is measured at the left, the count beside
     // the zoom at the right.
     QStatusBar* bar = window.statusBar();
-    positionLabel = new QLabel(&window);
+    positionLabel = new ElidedLabel(Qt::ElideRight, &window);
     positionLabel->setObjectName(QStringLiteral("positionLabel"));
     positionLabel->setMinimumWidth(170);
-    measureLabel = new QLabel(&window);
+    measureLabel = new ElidedLabel(Qt::ElideRight, &window);
     measureLabel->setObjectName(QStringLiteral("measureLabel"));
 
     countBar = new QWidget(&window);

@@ -12,12 +12,14 @@
 #include <QResizeEvent>
 #include <QShortcut>
 #include <QStatusBar>
+#include <QStatusTipEvent>
 #include <QToolButton>
 
 #include <QUndoStack>
 
 #include "app/App.h"
 #include "app/CourseCommands.h"
+#include "app/ElidedLabel.h"
 #include "app/MainMenuBar.h"
 #include "canvas/ObjectContainerCanvas.h"
 #include "canvas/PlacingTools.h"
@@ -51,6 +53,8 @@ const QString kNoBackground = QStringLiteral("There is no background image in th
 constexpr int kHoldToArmMilliseconds = 500;
 // How long the status bar tells how to lay a slalom.
 constexpr int kSlalomHintMilliseconds = 15000;
+// What a status-bar message keeps clear of at either end (Qt's own margins are 2 to 12 pixels).
+constexpr int kStatusMargin = 12;
 
 // The window's content: keeps the canvas anchored to all four edges.
 class Content : public QWidget {
@@ -151,7 +155,8 @@ MainWindow::MainWindow() : QMainWindow(nullptr) {
 
     // The status bar below the content shows the map's file, marked when the map changed
     // since it was opened or saved, and the zoom.
-    mFileLabel = new QLabel(this);
+    // A long name gives way in its middle, keeping its extension and the changed mark.
+    mFileLabel = new ElidedLabel(Qt::ElideMiddle, this);
     mFileLabel->setObjectName(QStringLiteral("fileLabel"));
     statusBar()->addWidget(mFileLabel, 1);
 
@@ -299,10 +304,28 @@ void MainWindow::AddMenuHandlers() {
     connect(Menus->FileQuit, &QAction::triggered, this, [this] { close(); });
 }
 
+void MainWindow::showStatusMessage(const QString& text, int timeout) {
+    QStatusBar* bar = statusBar();
+    // The bar writes a message from its left edge to its first part that always shows.
+    const int right = Course && Course->countBar->isVisible() ? Course->countBar->x()
+                                                              : bar->width() - kStatusMargin;
+    bar->showMessage(
+        bar->fontMetrics().elidedText(text, Qt::ElideMiddle, right - 2 * kStatusMargin), timeout);
+}
+
+bool MainWindow::event(QEvent* event) {
+    if (event->type() == QEvent::StatusTip) {
+        showStatusMessage(static_cast<QStatusTipEvent*>(event)->tip());
+        return true;
+    }
+    return QMainWindow::event(event);
+}
+
 // ---- Opening and closing ----
 
 void MainWindow::Event_Open() {
     copySelection = std::make_shared<CanvasObject>();
+    QRect bounds;
     if (Globals::MainWidth > 100 || Globals::MainLeft > 1) {
         // Left and top place the window's frame; width and height are its inside.
         const auto place = [](qint64 v) {
@@ -313,10 +336,14 @@ void MainWindow::Event_Open() {
                            static_cast<int>(std::clamp<qint64>(Globals::MainHeight, 64, 32000)));
         // A place that no screen shows (a screen gone, a damaged file) is brought back where
         // the user can reach the window.
-        const QRect bounds = Screens::reachable(stored);
-        move(bounds.topLeft());
-        resize(bounds.size());
+        bounds = Screens::reachable(stored);
+    } else {
+        // The first start: at the top left of the screen, at the usual size where the screen
+        // has room for it, else as large as fits.
+        bounds = Screens::firstPlace(size(), Screens::kFrameGuess, Screens::primaryAvailable());
     }
+    move(bounds.topLeft());
+    resize(bounds.size());
     Palettes::showAtStart();
     // The palettes' controls may have moved the map's settings as they opened: that is where
     // the map begins.
@@ -454,7 +481,7 @@ bool MainWindow::_ArrangeSlalom_Action() {
     DrawingCanvas->setTool(std::make_unique<SlalomTool>(
         slalom.green ? QStringLiteral("marker") : QStringLiteral("cone"), slalom.count,
         slalom.spacing));
-    statusBar()->showMessage(
+    showStatusMessage(
         QStringLiteral("Drag the slalom's line on the map from its first cone; Escape cancels."),
         kSlalomHintMilliseconds);
     return true;
@@ -482,9 +509,9 @@ QString MainWindow::kindOf(const QObject* button) const {
 void MainWindow::armTool(const QString& kind) {
     DrawingCanvas->setTool(std::make_unique<PlaceTool>(kind));
     const ObjectKind* known = ObjectKinds::find(kind);
-    statusBar()->showMessage(QStringLiteral("Click on the map to place: ") +
-                             QLatin1String(known ? known->displayName : "") +
-                             QStringLiteral(". Escape ends."));
+    showStatusMessage(QStringLiteral("Click on the map to place: ") +
+                      QLatin1String(known ? known->displayName : "") +
+                      QStringLiteral(". Escape ends."));
 }
 
 void MainWindow::startToolDrag(QToolButton* button) {

@@ -111,12 +111,17 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // Status tips (of menu items and controls) show shortened to the room the bar has.
+    bool event(QEvent* event) override;
     // The tool buttons: dragged onto the map, held down, or clicked with Ctrl.
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QToolButton* makeToolButton(const char* name, int left, int top, const QImage& picture);
     void AddMenuHandlers();
+    // Shows a message in the status bar, where it takes the room left of the cone count; a
+    // longer one is shortened in its middle with "…". A timeout of 0 keeps it until replaced.
+    void showStatusMessage(const QString& text, int timeout = 0);
     // The save prompt of New and Open: true when the command may go on.
     bool promptToSave(const QString& question);
     bool saveMap(bool asNew);

@@ -30,7 +30,8 @@ protected:
     Palette(const QString& title, int contentHeight, StoredBounds bounds);
 
     // Applies the stored bounds, in the order width, height, top, left, when the tested size
-    // is above 100; the width is held to 200 .. 274 and the height stays fixed.
+    // is above 100; the width is held to 200 .. 274 and the height stays fixed. Else the
+    // palette is placed beside the main window, or over its canvas (see PalettePlace).
     void restoreBounds();
     // Stores the palette's current left, top, content width and height.
     void storeBounds();
@@ -40,6 +41,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    void placeFirstTime();
     void applyBounds(qint64 left, qint64 top, qint64 width, qint64 height);
 
     StoredBounds mBounds;

@@ -40,3 +40,21 @@ QRect Screens::reachable(const QRect& bounds, const QList<QRect>& areas) {
     const int y = std::clamp(bounds.y(), area.top(), area.bottom() + 1 - size.height());
     return QRect(QPoint(x, y), size);
 }
+
+QRect Screens::availableAt(const QPoint& point) {
+    const QScreen* screen = QGuiApplication::screenAt(point);
+    return screen ? screen->availableGeometry() : primaryAvailable();
+}
+
+QRect Screens::primaryAvailable() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry() : QRect();
+}
+
+QRect Screens::firstPlace(QSize size, const QMargins& frame, const QRect& area) {
+    if (area.isEmpty()) {
+        return QRect(QPoint(), size);
+    }
+    const QSize room = area.size().shrunkBy(frame);
+    return QRect(area.topLeft(), size.boundedTo(room));
+}
