@@ -1,6 +1,7 @@
 #include "app/CourseCommands.h"
 
 #include <QClipboard>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -294,8 +295,11 @@ void CourseCommands::exportSheet() {
     if (!editSheet()) {
         return;
     }
+    // The sheet is named after its map; a map never saved is Untitled.
+    const QString name = mWindow.MapFile.isEmpty() ? QStringLiteral("Untitled")
+                                                   : QFileInfo(mWindow.MapFile).completeBaseName();
     QString path = Dialogs::get().saveFile(&mWindow, QString::fromLatin1(kSheetFilter),
-                                           QStringLiteral("Untitled.pdf"));
+                                           name + QStringLiteral(".pdf"));
     if (path.isEmpty()) {
         return;
     }
