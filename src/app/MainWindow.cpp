@@ -13,6 +13,7 @@
 #include <QShortcut>
 #include <QStatusBar>
 #include <QToolButton>
+#include <QUrl>
 
 #include <QUndoStack>
 
@@ -766,7 +767,19 @@ bool MainWindow::_FileExporttoPNG_Action() {
 }
 
 bool MainWindow::_HelpTopics_Action() {
-    Browser::open(App::helpAddress());
+    const QUrl address = App::helpAddress();
+    const QString where = address.isLocalFile() ? QDir::toNativeSeparators(address.toLocalFile())
+                                                : address.toString();
+    // Where the help cannot be shown, the user is told where it is, to open it another way.
+    if (address.isLocalFile() && !QFileInfo(address.toLocalFile()).isFile()) {
+        Dialogs::get().message(this, tr("The help page was not found. It belongs at:\n%1\n\n"
+                                        "Reinstalling the program puts it back.")
+                                         .arg(where));
+    } else if (!Browser::open(address)) {
+        Dialogs::get().message(this, tr("The help page could not be opened in a web browser. "
+                                        "Open it yourself at:\n%1")
+                                         .arg(where));
+    }
     return true;
 }
 
