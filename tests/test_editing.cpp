@@ -374,6 +374,36 @@ private Q_SLOTS:
 
     // ---- Placing where the user points ----
 
+    void aToolButtonClickPlacesItsObjectInView_data() {
+        QTest::addColumn<double>("zoom");  // 0: the whole site fitted in the view
+        QTest::addColumn<QPoint>("scroll");
+        QTest::addColumn<QPoint>("topLeft");
+        QTest::newRow("as the map opens") << 1.0 << QPoint(0, 0) << QPoint(10, 10);
+        QTest::newRow("200 %, scrolled") << 2.0 << QPoint(300, 200) << QPoint(160, 110);
+        QTest::newRow("400 %, scrolled away") << 4.0 << QPoint(1002, 701) << QPoint(261, 185);
+        QTest::newRow("fitted") << 0.0 << QPoint(0, 0) << QPoint(10, 10);
+    }
+    void aToolButtonClickPlacesItsObjectInView() {
+        QFETCH(double, zoom);
+        QFETCH(QPoint, scroll);
+        QFETCH(QPoint, topLeft);
+        if (zoom > 0.0) {
+            canvas->setZoom(zoom, QPointF(0, 0));
+            canvas->scrollTo(scroll);
+        } else {
+            canvas->fitSite();
+            QVERIFY(canvas->zoom() < 1.0);
+        }
+        QCOMPARE(canvas->scrollPosition(), scroll);
+        QTest::mouseClick(window->toolGreenCone, Qt::LeftButton);
+        const CanvasObjectRef added = object(5);
+        QCOMPARE(added->type, QString("marker"));
+        QCOMPARE(QPoint(int(added->Left), int(added->Top)), topLeft);
+        QVERIFY(canvas->viewport().contains(canvas->toCanvas(QPointF(topLeft)).toPoint()));
+        QCOMPARE(canvas->SelectedObject(), added);
+        QCOMPARE(map().history().count(), 1);
+    }
+
     void aToolButtonDroppedOnTheMapPlacesItsObjectThere() {
         canvas->setZoom(2.0, QPointF(0, 0));
         canvas->scrollTo({100, 40});
