@@ -457,6 +457,58 @@ private Q_SLOTS:
         QCOMPARE(object(9)->type, QString("marker"));
     }
 
+    // A press on a tool button that moves past the drag distance is a drag, paused or not;
+    // only a press held still arms the button.
+    void aToolButtonDragStaysADragWhateverItsPauses_data() {
+        QTest::addColumn<bool>("holdFirst");  // held still past the hold time before anything
+        QTest::addColumn<bool>("moves");      // moved past the drag distance, paused, then on
+        QTest::addColumn<bool>("escape");     // Escape before the release
+        QTest::addColumn<bool>("placed");
+        QTest::addColumn<bool>("armed");
+        QTest::newRow("moved, paused, dropped") << false << true << false << true << false;
+        QTest::newRow("held, then dragged") << true << true << false << true << false;
+        QTest::newRow("held still, released") << true << false << false << false << true;
+        QTest::newRow("dragged, given up") << false << true << true << false << false;
+    }
+    void aToolButtonDragStaysADragWhateverItsPauses() {
+        QFETCH(bool, holdFirst);
+        QFETCH(bool, moves);
+        QFETCH(bool, escape);
+        QFETCH(bool, placed);
+        QFETCH(bool, armed);
+        QToolButton* button = window->toolGreenCone;
+        const QPoint from = button->rect().center();
+        // The button has the mouse from the press to the release, wherever the pointer goes.
+        const QPoint dropAt(420, 330);
+        const QPoint overMap = button->mapFromGlobal(canvas->mapToGlobal(dropAt));
+        const QPoint released = moves ? overMap : from;
+        press(button, from);
+        if (holdFirst) {
+            QTest::qWait(MainWindow::kHoldToArmMilliseconds + 200);
+        }
+        if (moves) {
+            dragTo(button, from + QPoint(QApplication::startDragDistance() + 2, 0));
+            QTest::qWait(MainWindow::kHoldToArmMilliseconds + 200);
+            QVERIFY(!canvas->tool());
+            if (escape) {
+                QTest::keyClick(window, Qt::Key_Escape);
+            }
+            dragTo(button, (from + overMap) / 2);
+            dragTo(button, overMap);
+        }
+        release(button, released);
+        QVERIFY(!button->isDown());
+        QVERIFY(!QApplication::overrideCursor());
+        QCOMPARE(canvas->tool() != nullptr, armed);
+        QCOMPARE(map().objects().size(), size_t(placed ? 6 : 5));
+        if (placed) {
+            QCOMPARE(object(5)->type, QString("marker"));
+            QCOMPARE(middleOf(object(5)), dropAt);
+            QCOMPARE(canvas->SelectedObject(), object(5));
+            QCOMPARE(map().history().count(), 1);
+        }
+    }
+
     void makeSlalomLaysConesAlongTheDraggedLine_data() {
         QTest::addColumn<int>("count");
         QTest::addColumn<bool>("green");
