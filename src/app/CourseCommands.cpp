@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/IconPlate.h"
 #include "app/MainMenuBar.h"
 #include "app/MainWindow.h"
 #include "app/SheetDialog.h"
@@ -54,8 +55,8 @@ CourseCommands::CourseCommands(MainWindow& window) : QObject(&window), mWindow(w
     for (int i = 0; i < ConeCount::kKinds; ++i) {
         const ObjectKind& kind = *ConeCount::order()[static_cast<size_t>(i)];
         auto* picture = new QLabel(countBar);
-        picture->setPixmap(QPixmap::fromImage(
-            kind.buttonIcon().scaled(24, 16, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+        IconPlate::showOn(picture, kind.buttonIcon().scaled(24, 16, Qt::KeepAspectRatio,
+                                                            Qt::SmoothTransformation));
         picture->setToolTip(ConeCount::plural(kind));
         mCountLabels[static_cast<size_t>(i)] =
             countLabel(countBar, QStringLiteral("count_") + QLatin1String(kind.name));

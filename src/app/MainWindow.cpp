@@ -18,6 +18,7 @@
 
 #include "app/App.h"
 #include "app/CourseCommands.h"
+#include "app/IconPlate.h"
 #include "app/MainMenuBar.h"
 #include "canvas/ObjectContainerCanvas.h"
 #include "canvas/PlacingTools.h"
@@ -200,8 +201,8 @@ QToolButton* MainWindow::makeToolButton(const char* name, int left, int top,
     auto* button = new QToolButton(centralWidget());
     button->setObjectName(QLatin1String(name));
     button->setGeometry(left, top, 49, 32);
-    button->setIcon(QIcon(QPixmap::fromImage(picture)));
     button->setIconSize(QSize(45, 28));
+    IconPlate::showOn(button, picture);
     button->setFocusPolicy(Qt::NoFocus);
     return button;
 }
