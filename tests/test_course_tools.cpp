@@ -5,6 +5,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -291,6 +292,35 @@ private Q_SLOTS:
         QVERIFY(window->map().course().sheet.isDefault());
         dialogs->expectMessage();
         window->Menus->FilePrint->trigger();
+    }
+
+    void theSheetIsProposedUnderTheMapsName_data() {
+        QTest::addColumn<QString>("mapName");  // empty: the map was never saved
+        QTest::addColumn<QString>("proposed");
+        QTest::newRow("never saved") << QString() << "Untitled.pdf";
+        QTest::newRow("saved") << "course.mv_map"
+                               << "course.pdf";
+        QTest::newRow("a name with dots") << "club.sprint.mv_map"
+                                          << "club.sprint.pdf";
+    }
+    void theSheetIsProposedUnderTheMapsName() {
+        QFETCH(QString, mapName);
+        QFETCH(QString, proposed);
+        if (!mapName.isEmpty()) {
+            dialogs->answerSave(dir.filePath(mapName));
+            window->Menus->FileSaveAs->trigger();
+            QVERIFY(QFileInfo(dir.filePath(mapName)).isFile());
+        }
+        dialogs->answerModal(sheetAnswer("Club Sprint", "A4"));
+        dialogs->answerSave(QString());
+        window->Menus->FileExportSheet->trigger();
+        QCOMPARE(dialogs->calls().back().kind, ScriptedDialogs::Kind::SaveFile);
+        QCOMPARE(dialogs->calls().back().proposed, proposed);
+
+        // The map's picture keeps its name of old.
+        dialogs->answerSave(QString());
+        window->Menus->FileExporttoPNG->trigger();
+        QCOMPARE(dialogs->calls().back().proposed, QString("Untitled.jpg"));
     }
 
 private:

@@ -1,11 +1,15 @@
 // The File and Help commands of the main window: New Map, Open, Save, Background Image,
 // Export to JPG, Exit, Help Topics and About, with their prompts and dialogs.
 #include <QApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QSlider>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUrl>
 
 #include "app/MainMenuBar.h"
 #include "app/MainWindow.h"
@@ -333,6 +337,10 @@ private Q_SLOTS:
     }
 
     void helpTopicsOpensTheHelpPage() {
+        // The pages the build put beside the program (this test runs in a folder of its own).
+        const QDir program = QFileInfo(qEnvironmentVariable("MV_PROGRAM")).absoluteDir();
+        qputenv("MV_HELP_BASE", QUrl::fromLocalFile(program.filePath("help")).toEncoded());
+        const auto unset = qScopeGuard([] { qunsetenv("MV_HELP_BASE"); });
         QUrl opened;
         Browser::override([&opened](const QUrl& address) {
             opened = address;

@@ -374,6 +374,36 @@ private Q_SLOTS:
 
     // ---- Placing where the user points ----
 
+    void aToolButtonClickPlacesItsObjectInView_data() {
+        QTest::addColumn<double>("zoom");  // 0: the whole site fitted in the view
+        QTest::addColumn<QPoint>("scroll");
+        QTest::addColumn<QPoint>("topLeft");
+        QTest::newRow("as the map opens") << 1.0 << QPoint(0, 0) << QPoint(10, 10);
+        QTest::newRow("200 %, scrolled") << 2.0 << QPoint(300, 200) << QPoint(160, 110);
+        QTest::newRow("400 %, scrolled away") << 4.0 << QPoint(1002, 701) << QPoint(261, 185);
+        QTest::newRow("fitted") << 0.0 << QPoint(0, 0) << QPoint(10, 10);
+    }
+    void aToolButtonClickPlacesItsObjectInView() {
+        QFETCH(double, zoom);
+        QFETCH(QPoint, scroll);
+        QFETCH(QPoint, topLeft);
+        if (zoom > 0.0) {
+            canvas->setZoom(zoom, QPointF(0, 0));
+            canvas->scrollTo(scroll);
+        } else {
+            canvas->fitSite();
+            QVERIFY(canvas->zoom() < 1.0);
+        }
+        QCOMPARE(canvas->scrollPosition(), scroll);
+        QTest::mouseClick(window->toolGreenCone, Qt::LeftButton);
+        const CanvasObjectRef added = object(5);
+        QCOMPARE(added->type, QString("marker"));
+        QCOMPARE(QPoint(int(added->Left), int(added->Top)), topLeft);
+        QVERIFY(canvas->viewport().contains(canvas->toCanvas(QPointF(topLeft)).toPoint()));
+        QCOMPARE(canvas->SelectedObject(), added);
+        QCOMPARE(map().history().count(), 1);
+    }
+
     void aToolButtonDroppedOnTheMapPlacesItsObjectThere() {
         canvas->setZoom(2.0, QPointF(0, 0));
         canvas->scrollTo({100, 40});
@@ -425,6 +455,58 @@ private Q_SLOTS:
         press(canvas, {500, 500});
         release(canvas, {500, 500});
         QCOMPARE(object(9)->type, QString("marker"));
+    }
+
+    // A press on a tool button that moves past the drag distance is a drag, paused or not;
+    // only a press held still arms the button.
+    void aToolButtonDragStaysADragWhateverItsPauses_data() {
+        QTest::addColumn<bool>("holdFirst");  // held still past the hold time before anything
+        QTest::addColumn<bool>("moves");      // moved past the drag distance, paused, then on
+        QTest::addColumn<bool>("escape");     // Escape before the release
+        QTest::addColumn<bool>("placed");
+        QTest::addColumn<bool>("armed");
+        QTest::newRow("moved, paused, dropped") << false << true << false << true << false;
+        QTest::newRow("held, then dragged") << true << true << false << true << false;
+        QTest::newRow("held still, released") << true << false << false << false << true;
+        QTest::newRow("dragged, given up") << false << true << true << false << false;
+    }
+    void aToolButtonDragStaysADragWhateverItsPauses() {
+        QFETCH(bool, holdFirst);
+        QFETCH(bool, moves);
+        QFETCH(bool, escape);
+        QFETCH(bool, placed);
+        QFETCH(bool, armed);
+        QToolButton* button = window->toolGreenCone;
+        const QPoint from = button->rect().center();
+        // The button has the mouse from the press to the release, wherever the pointer goes.
+        const QPoint dropAt(420, 330);
+        const QPoint overMap = button->mapFromGlobal(canvas->mapToGlobal(dropAt));
+        const QPoint released = moves ? overMap : from;
+        press(button, from);
+        if (holdFirst) {
+            QTest::qWait(MainWindow::kHoldToArmMilliseconds + 200);
+        }
+        if (moves) {
+            dragTo(button, from + QPoint(QApplication::startDragDistance() + 2, 0));
+            QTest::qWait(MainWindow::kHoldToArmMilliseconds + 200);
+            QVERIFY(!canvas->tool());
+            if (escape) {
+                QTest::keyClick(window, Qt::Key_Escape);
+            }
+            dragTo(button, (from + overMap) / 2);
+            dragTo(button, overMap);
+        }
+        release(button, released);
+        QVERIFY(!button->isDown());
+        QVERIFY(!QApplication::overrideCursor());
+        QCOMPARE(canvas->tool() != nullptr, armed);
+        QCOMPARE(map().objects().size(), size_t(placed ? 6 : 5));
+        if (placed) {
+            QCOMPARE(object(5)->type, QString("marker"));
+            QCOMPARE(middleOf(object(5)), dropAt);
+            QCOMPARE(canvas->SelectedObject(), object(5));
+            QCOMPARE(map().history().count(), 1);
+        }
     }
 
     void makeSlalomLaysConesAlongTheDraggedLine_data() {

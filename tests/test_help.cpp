@@ -1,6 +1,6 @@
 // The help pages as the user reaches them: F1 opens the page that the build put beside the
-// program, that page is the current one with every picture and link it names, and an installed
-// program finds the page installed with it.
+// program (or, when no browser shows it, tells where it is), that page is the current one with
+// every picture and link it names, and an installed program finds the page installed with it.
 #include <QApplication>
 #include <QDir>
 #include <QDirIterator>
@@ -17,6 +17,7 @@
 #include "palettes/WindowState.h"
 #include "platform/Browser.h"
 #include "support/Files.h"
+#include "support/ScriptedDialogs.h"
 
 namespace {
 const QString kPage = QStringLiteral("help/mvmap/index.htm");
@@ -43,6 +44,7 @@ class TestHelp : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void cleanup() {
+        ScriptedDialogs::uninstall();
         Browser::override({});
         qunsetenv("MV_HELP_BASE");
     }
@@ -59,11 +61,6 @@ private Q_SLOTS:
             return true;
         });
 
-        // The program's own page: this test runs beside its own folder, not the program's.
-        qunsetenv("MV_HELP_BASE");
-        QTest::keyClick(&window, Qt::Key_F1);
-        QCOMPARE(opened, QList<QUrl>{App::helpAddress()});
-
         // From the program's folder, the page is the one the build copied there.
         const QUrl built = QUrl::fromLocalFile(programFolder().filePath(kPage));
         QCOMPARE(App::helpPageFrom(programFolder().path()), built);
@@ -72,8 +69,53 @@ private Q_SLOTS:
         // Through MV_HELP_BASE, that folder's page.
         qputenv("MV_HELP_BASE", QUrl::fromLocalFile(programFolder().filePath("help")).toEncoded());
         QTest::keyClick(&window, Qt::Key_F1);
-        QCOMPARE(opened.size(), 2);
-        QCOMPARE(opened.last(), built);
+        QCOMPARE(opened, QList<QUrl>{built});
+    }
+
+    // Where no browser shows the page, or there is no page, F1 tells where the page is.
+    void f1TellsWhereTheHelpIsWhenItCannotBeShown_data() {
+        QTest::addColumn<QString>("base");  // MV_HELP_BASE; empty: the program's own page
+        QTest::addColumn<bool>("browserWorks");
+        QTest::addColumn<QString>("named");  // what the message names
+        QTest::addColumn<int>("opened");     // how often the browser was asked
+        const QString built = QDir::toNativeSeparators(programFolder().filePath(kPage));
+        const QString helpFolder = QUrl::fromLocalFile(programFolder().filePath("help")).toString();
+        QTest::newRow("no browser") << helpFolder << false << built << 1;
+        QTest::newRow("a web address, no browser")
+            << "https://example.org/help" << false << "https://example.org/help/mvmap/index.htm"
+            << 1;
+        // This test runs in its own folder, where no help was put.
+        QTest::newRow("no page") << QString() << true
+                                 << QDir::toNativeSeparators(
+                                        QCoreApplication::applicationDirPath() + "/" + kPage)
+                                 << 0;
+    }
+    void f1TellsWhereTheHelpIsWhenItCannotBeShown() {
+        QFETCH(QString, base);
+        QFETCH(bool, browserWorks);
+        QFETCH(QString, named);
+        QFETCH(int, opened);
+        Globals::resetToStart();
+        ScriptedDialogs& dialogs = ScriptedDialogs::install();
+        MainWindow window;
+        window.show();
+        QApplication::setActiveWindow(&window);
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        int asked = 0;
+        Browser::override([&asked, browserWorks](const QUrl&) {
+            ++asked;
+            return browserWorks;
+        });
+        if (!base.isEmpty()) {
+            qputenv("MV_HELP_BASE", base.toUtf8());
+        }
+        dialogs.expectMessage();
+        QTest::keyClick(&window, Qt::Key_F1);
+        QCOMPARE(asked, opened);
+        QCOMPARE(dialogs.pending(), 0);
+        QCOMPARE(dialogs.calls().size(), size_t(1));
+        QVERIFY2(dialogs.calls().back().text.contains(named),
+                 qPrintable(dialogs.calls().back().text));
     }
 
     void theBuiltHelpIsTheCurrentOne() {

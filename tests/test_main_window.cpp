@@ -4,19 +4,25 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPalette>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QSlider>
+#include <QStyle>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 
 #include "app/App.h"
+#include "app/CourseCommands.h"
 #include "app/MainMenuBar.h"
 #include "app/MainWindow.h"
 #include "canvas/ObjectContainerCanvas.h"
+#include "document/ConeCount.h"
 #include "document/Globals.h"
 #include "document/ObjectPictures.h"
 #include "palettes/CaptionEdit.h"
@@ -27,6 +33,38 @@
 #include "platform/Keyboard.h"
 #include "support/ScriptedDialogs.h"
 #include "support/Widgets.h"
+
+namespace {
+// True when the picture's dark pixels (the middle of it, away from a button's frame) stand
+// on light ones: the pixels around them are light on average.
+bool darkOnLight(const QImage& shot) {
+    const QRect middle = shot.rect().adjusted(4, 4, -4, -4);
+    QRect dark;
+    for (int y = middle.top(); y <= middle.bottom(); ++y) {
+        for (int x = middle.left(); x <= middle.right(); ++x) {
+            if (qGray(shot.pixel(x, y)) < 60) {
+                dark |= QRect(x, y, 1, 1);
+            }
+        }
+    }
+    if (dark.width() < 4 || dark.height() < 4) {
+        return false;  // no picture to see
+    }
+    const QRect around = dark.adjusted(-2, -2, 2, 2) & shot.rect();
+    qint64 light = 0;
+    qint64 pixels = 0;
+    for (int y = around.top(); y <= around.bottom(); ++y) {
+        for (int x = around.left(); x <= around.right(); ++x) {
+            const int grey = qGray(shot.pixel(x, y));
+            if (grey >= 60) {
+                light += grey;
+                ++pixels;
+            }
+        }
+    }
+    return pixels > 0 && light / pixels > 170;
+}
+}  // namespace
 
 class TestMainWindow : public QObject {
     Q_OBJECT
@@ -181,6 +219,96 @@ private Q_SLOTS:
         QCOMPARE(window->DrawingCanvas->mCanvasObjects.size(), size_t(7));
         QCOMPARE(window->DrawingCanvas->mCanvasObjects[5]->pix->picture(),
                  ObjectPictures::direction_right_arrow());
+    }
+
+    // The arrows, black on a clear ground, show on a light plate under a dark colour scheme,
+    // on the tool buttons and in the status bar's count; under the light one every picture is
+    // as drawn.
+    void darkPicturesShowOnALightPlateUnderADarkScheme() {
+        open();
+        struct Shown {
+            QWidget* widget;
+            QImage drawn;  // the picture as drawn
+            bool dark;     // drawn dark on a clear ground
+        };
+        QList<Shown> pictures = {
+            {window->toolOrangeCone, ObjectPictures::Cone_Top(), false},
+            {window->toolGreenCone, ObjectPictures::Cone_Top_Green(), false},
+            {window->toolOrangePointer, ObjectPictures::Cone_Pointer_Orange(), false},
+            {window->toolGreenPointer, ObjectPictures::Cone_Pointer_Green(), false},
+            {window->toolArrowRight, ObjectPictures::direction_right_icon(), true},
+            {window->toolArrowLeft, ObjectPictures::direction_left_icon(), true},
+            {window->toolArrow, ObjectPictures::direction_icon(), true}};
+        // The count shows each kind's picture, in the count's order, before its number.
+        QList<QLabel*> countPictures;
+        for (QLabel* label : window->Course->countBar->findChildren<QLabel*>()) {
+            if (!label->pixmap().isNull()) {
+                countPictures << label;
+            }
+        }
+        QCOMPARE(countPictures.size(), ConeCount::kKinds);
+        for (int i = 0; i < ConeCount::kKinds; ++i) {
+            const ObjectKind& kind = *ConeCount::order()[size_t(i)];
+            pictures << Shown{
+                countPictures[i],
+                kind.buttonIcon().scaled(24, 16, Qt::KeepAspectRatio, Qt::SmoothTransformation),
+                kind.group == SizeGroup::Directionals};
+        }
+        // What the widget shows of a picture: a button its icon at the icon's size.
+        const auto shownOf = [](QWidget* widget, const QPixmap& picture) {
+            const auto* button = qobject_cast<QToolButton*>(widget);
+            return (button ? QIcon(picture).pixmap(button->iconSize()) : picture)
+                .toImage()
+                .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        };
+        const auto shown = [&](QWidget* widget) {
+            const auto* button = qobject_cast<QToolButton*>(widget);
+            return shownOf(widget, button ? button->icon().pixmap(button->iconSize())
+                                          : static_cast<QLabel*>(widget)->pixmap());
+        };
+        const auto asDrawn = [&](const Shown& picture) {
+            return shownOf(picture.widget, QPixmap::fromImage(picture.drawn));
+        };
+        for (const Shown& picture : pictures) {
+            QCOMPARE(shown(picture.widget), asDrawn(picture));
+        }
+
+        const QString style = QApplication::style()->name();
+        const QPalette palette = QApplication::palette();
+        auto restore = qScopeGuard([&] {
+            QApplication::setStyle(style);
+            QApplication::setPalette(palette);
+        });
+        QApplication::setStyle("Fusion");
+        QPalette dark;
+        for (const auto& [role, colour] : {std::pair{QPalette::Window, QColor(45, 45, 45)},
+                                           std::pair{QPalette::Button, QColor(53, 53, 53)},
+                                           std::pair{QPalette::Base, QColor(30, 30, 30)},
+                                           std::pair{QPalette::WindowText, QColor(Qt::white)},
+                                           std::pair{QPalette::ButtonText, QColor(Qt::white)},
+                                           std::pair{QPalette::Text, QColor(Qt::white)}}) {
+            dark.setColor(role, colour);
+        }
+        QApplication::setPalette(dark);
+        // The widgets take the scheme as their events come.
+        QTRY_COMPARE(window->toolArrow->palette().color(QPalette::Button), QColor(53, 53, 53));
+        for (const Shown& picture : pictures) {
+            const QImage shot = picture.widget->grab().toImage();
+            if (picture.dark) {
+                QVERIFY2(darkOnLight(shot), qPrintable(picture.widget->objectName()));
+            } else {
+                QCOMPARE(shown(picture.widget), asDrawn(picture));
+            }
+        }
+
+        restore.dismiss();
+        QApplication::setStyle(style);
+        QApplication::setPalette(palette);
+        QTRY_COMPARE(window->toolArrow->palette().color(QPalette::Button),
+                     palette.color(QPalette::Button));
+        for (const Shown& picture : pictures) {
+            QCOMPARE(shown(picture.widget), asDrawn(picture));
+        }
     }
 
     void editCommandsThroughTheirShortcuts() {

@@ -1,6 +1,7 @@
 #include "app/CourseCommands.h"
 
 #include <QClipboard>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -12,6 +13,7 @@
 #include <cmath>
 
 #include "app/ElidedLabel.h"
+#include "app/IconPlate.h"
 #include "app/MainMenuBar.h"
 #include "app/MainWindow.h"
 #include "app/SheetDialog.h"
@@ -54,8 +56,8 @@ CourseCommands::CourseCommands(MainWindow& window) : QObject(&window), mWindow(w
     for (int i = 0; i < ConeCount::kKinds; ++i) {
         const ObjectKind& kind = *ConeCount::order()[static_cast<size_t>(i)];
         auto* picture = new QLabel(countBar);
-        picture->setPixmap(QPixmap::fromImage(
-            kind.buttonIcon().scaled(24, 16, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+        IconPlate::showOn(picture, kind.buttonIcon().scaled(24, 16, Qt::KeepAspectRatio,
+                                                            Qt::SmoothTransformation));
         picture->setToolTip(ConeCount::plural(kind));
         mCountLabels[static_cast<size_t>(i)] =
             countLabel(countBar, QStringLiteral("count_") + QLatin1String(kind.name));
@@ -295,8 +297,11 @@ void CourseCommands::exportSheet() {
     if (!editSheet()) {
         return;
     }
+    // The sheet is named after its map; a map never saved is Untitled.
+    const QString name = mWindow.MapFile.isEmpty() ? QStringLiteral("Untitled")
+                                                   : QFileInfo(mWindow.MapFile).completeBaseName();
     QString path = Dialogs::get().saveFile(&mWindow, QString::fromLatin1(kSheetFilter),
-                                           QStringLiteral("Untitled.pdf"));
+                                           name + QStringLiteral(".pdf"));
     if (path.isEmpty()) {
         return;
     }

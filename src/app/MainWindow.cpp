@@ -2,24 +2,25 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QCursor>
 #include <QDir>
-#include <QDrag>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
-#include <QMimeData>
 #include <QMouseEvent>
 #include <QResizeEvent>
 #include <QShortcut>
 #include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QToolButton>
+#include <QUrl>
 
 #include <QUndoStack>
 
 #include "app/App.h"
 #include "app/CourseCommands.h"
 #include "app/ElidedLabel.h"
+#include "app/IconPlate.h"
 #include "app/MainMenuBar.h"
 #include "canvas/ObjectContainerCanvas.h"
 #include "canvas/PlacingTools.h"
@@ -49,8 +50,6 @@ MainWindow* gInstance = nullptr;
 
 const QString kNoBackground = QStringLiteral("There is no background image in this Map File.");
 
-// How long a tool button is held down before it arms its kind for placing by clicks.
-constexpr int kHoldToArmMilliseconds = 500;
 // How long the status bar tells how to lay a slalom.
 constexpr int kSlalomHintMilliseconds = 15000;
 // What a status-bar message keeps clear of at either end (Qt's own margins are 2 to 12 pixels).
@@ -113,7 +112,7 @@ MainWindow::MainWindow() : QMainWindow(nullptr) {
     connect(toolArrowLeft, &QToolButton::clicked, this, [this] { toolArrowLeft_Action(); });
     connect(toolArrowRight, &QToolButton::clicked, this, [this] { toolArrowRight_Action(); });
     connect(toolArrow, &QToolButton::clicked, this, [this] { toolArrow_Action(); });
-    // A tool button dragged onto the map places its object where it is dropped; held down, or
+    // A tool button dragged onto the map places its object where it is dropped; held still, or
     // clicked with Ctrl, it places one at every click on the map until Escape.
     for (QToolButton* button : {toolOrangeCone, toolGreenCone, toolOrangePointer, toolGreenPointer,
                                 toolArrowRight, toolArrowLeft, toolArrow}) {
@@ -122,12 +121,12 @@ MainWindow::MainWindow() : QMainWindow(nullptr) {
     mHoldTimer.setSingleShot(true);
     mHoldTimer.setInterval(kHoldToArmMilliseconds);
     connect(&mHoldTimer, &QTimer::timeout, this, [this] {
-        if (mPressedTool && mPressedTool->isDown()) {
+        if (mPressedTool && mToolPress == ToolPress::Click && mPressedTool->isDown()) {
             // Released now, the button adds nothing: the hold armed it instead.
+            mToolPress = ToolPress::Held;
             mPressedTool->setDown(false);
             armTool(kindOf(mPressedTool));
         }
-        mPressedTool = nullptr;
     });
 
     DrawingCanvas = new ObjectContainerCanvas(content);
@@ -181,6 +180,8 @@ MainWindow::MainWindow() : QMainWindow(nullptr) {
 }
 
 MainWindow::~MainWindow() {
+    // A tool button's drag under way ends with the window, its picture off the pointer.
+    endToolDrag();
     // The canvas goes with the window's children, after the status bar the course tools
     // write to: they stop watching it while everything is whole.
     if (Course) {
@@ -205,8 +206,8 @@ QToolButton* MainWindow::makeToolButton(const char* name, int left, int top,
     auto* button = new QToolButton(centralWidget());
     button->setObjectName(QLatin1String(name));
     button->setGeometry(left, top, 49, 32);
-    button->setIcon(QIcon(QPixmap::fromImage(picture)));
     button->setIconSize(QSize(45, 28));
+    IconPlate::showOn(button, picture);
     button->setFocusPolicy(Qt::NoFocus);
     return button;
 }
@@ -293,7 +294,11 @@ void MainWindow::AddMenuHandlers() {
     // selection.
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     connect(escape, &QShortcut::activated, this, [this] {
-        if (DrawingCanvas->escape()) {
+        if (mToolPress == ToolPress::Dragging) {
+            // The drag of a tool button is given up; its release places nothing.
+            endToolDrag();
+            mToolPress = ToolPress::GivenUp;
+        } else if (DrawingCanvas->escape()) {
             statusBar()->clearMessage();
         } else {
             DrawingCanvas->DeselectAll();
@@ -514,13 +519,40 @@ void MainWindow::armTool(const QString& kind) {
                       QStringLiteral(". Escape ends."));
 }
 
-void MainWindow::startToolDrag(QToolButton* button) {
-    button->setDown(false);
-    // Qt deletes the drag once it is over.
-    auto* drag = new QDrag(button);
-    drag->setMimeData(ObjectContainerCanvas::kindData(kindOf(button)));
-    drag->setPixmap(button->icon().pixmap(button->iconSize()));
-    drag->exec(Qt::CopyAction);
+void MainWindow::startToolDrag() {
+    mHoldTimer.stop();
+    mPressedTool->setDown(false);
+    if (mToolPress == ToolPress::Held) {
+        // The hold armed the button before the pointer moved on: the press is a drag after all.
+        const auto* armed = dynamic_cast<const PlaceTool*>(DrawingCanvas->tool());
+        if (armed && armed->kind() == kindOf(mPressedTool)) {
+            DrawingCanvas->setTool(nullptr);
+            statusBar()->clearMessage();
+        }
+    }
+    mToolPress = ToolPress::Dragging;
+    // The object's picture follows the pointer, its middle where the object will go.
+    QApplication::setOverrideCursor(QCursor(mPressedTool->icon().pixmap(mPressedTool->iconSize())));
+}
+
+void MainWindow::dropTool(QPointF globalPos) {
+    const QString kind = kindOf(mPressedTool);
+    endToolDrag();
+    // Dropped on the map, not on a window in front of it, the object goes where it was let go.
+    for (const QWidget* under = QApplication::widgetAt(globalPos.toPoint()); under;
+         under = under->parentWidget()) {
+        if (under == DrawingCanvas) {
+            DrawingCanvas->placeObject(
+                kind, DrawingCanvas->toMap(DrawingCanvas->mapFromGlobal(globalPos)));
+            return;
+        }
+    }
+}
+
+void MainWindow::endToolDrag() {
+    if (mToolPress == ToolPress::Dragging) {
+        QApplication::restoreOverrideCursor();
+    }
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
@@ -540,25 +572,37 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
             }
             mPressedTool = button;
             mToolPressAt = mouse->position().toPoint();
+            mToolPress = ToolPress::Click;
             mHoldTimer.start();
             break;
         }
         case QEvent::MouseMove: {
             const auto* mouse = static_cast<QMouseEvent*>(event);
-            if (mPressedTool == button && (mouse->buttons() & Qt::LeftButton) &&
+            if (mPressedTool != button || !(mouse->buttons() & Qt::LeftButton)) {
+                break;
+            }
+            if ((mToolPress == ToolPress::Click || mToolPress == ToolPress::Held) &&
                 (mouse->position().toPoint() - mToolPressAt).manhattanLength() >=
                     QApplication::startDragDistance()) {
-                mHoldTimer.stop();
-                mPressedTool = nullptr;
-                startToolDrag(button);
-                return true;
+                startToolDrag();
+            }
+            if (mToolPress != ToolPress::Click) {
+                return true;  // held, dragged or given up, the button stays up
             }
             break;
         }
-        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonRelease: {
+            const auto* mouse = static_cast<QMouseEvent*>(event);
             mHoldTimer.stop();
-            mPressedTool = nullptr;
+            if (mPressedTool == button && mouse->button() == Qt::LeftButton) {
+                if (mToolPress == ToolPress::Dragging) {
+                    dropTool(mouse->globalPosition());
+                }
+                mPressedTool = nullptr;
+                mToolPress = ToolPress::Click;
+            }
             break;
+        }
         default:
             break;
     }
@@ -793,7 +837,19 @@ bool MainWindow::_FileExporttoPNG_Action() {
 }
 
 bool MainWindow::_HelpTopics_Action() {
-    Browser::open(App::helpAddress());
+    const QUrl address = App::helpAddress();
+    const QString where = address.isLocalFile() ? QDir::toNativeSeparators(address.toLocalFile())
+                                                : address.toString();
+    // Where the help cannot be shown, the user is told where it is, to open it another way.
+    if (address.isLocalFile() && !QFileInfo(address.toLocalFile()).isFile()) {
+        Dialogs::get().message(this, tr("The help page was not found. It belongs at:\n%1\n\n"
+                                        "Reinstalling the program puts it back.")
+                                         .arg(where));
+    } else if (!Browser::open(address)) {
+        Dialogs::get().message(this, tr("The help page could not be opened in a web browser. "
+                                        "Open it yourself at:\n%1")
+                                         .arg(where));
+    }
     return true;
 }
 

@@ -23,6 +23,8 @@ public:
     // Size of the window's content below the menu bar, as laid out.
     static constexpr int kContentWidth = 942;
     static constexpr int kContentHeight = 554;
+    // How long a tool button is held still before it arms its kind for placing by clicks.
+    static constexpr int kHoldToArmMilliseconds = 500;
 
     // Builds the window and runs its open step; the caller shows it.
     MainWindow();
@@ -113,7 +115,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     // Status tips (of menu items and controls) show shortened to the room the bar has.
     bool event(QEvent* event) override;
-    // The tool buttons: dragged onto the map, held down, or clicked with Ctrl.
+    // The tool buttons: clicked, dragged onto the map, held still, or clicked with Ctrl.
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -129,7 +131,11 @@ private:
     void remember(const QString& path);
     // Places objects of the kind at every click on the map until Escape.
     void armTool(const QString& kind);
-    void startToolDrag(QToolButton* button);
+    // The pressed tool button's drag: begun once the pointer moves past the drag distance,
+    // dropped where the button is released, or given up with Escape.
+    void startToolDrag();
+    void dropTool(QPointF globalPos);
+    void endToolDrag();
 
     // The File > Open Recent menu, made anew from the list of recent maps.
     void showRecentMaps();
@@ -141,8 +147,12 @@ private:
     QLabel* mZoomLabel = nullptr;
     QLabel* mFileLabel = nullptr;
     QString mLastFolder;
-    // A tool button pressed: where, and the timer that arms it when held.
+    // What a press on a tool button has become so far: a click until the pointer moves past
+    // the drag distance (a drag, whatever its pauses) or the button is held still (armed).
+    enum class ToolPress { Click, Held, Dragging, GivenUp };
+    // A tool button pressed: where, what the press is, and the timer that arms it when held.
     QToolButton* mPressedTool = nullptr;
     QPoint mToolPressAt;
+    ToolPress mToolPress = ToolPress::Click;
     QTimer mHoldTimer;
 };

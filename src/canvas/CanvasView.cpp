@@ -108,6 +108,18 @@ QRect ObjectContainerCanvas::viewport() const {
     return area;
 }
 
+QPoint ObjectContainerCanvas::placingSpot() const {
+    constexpr int kInset = 10;
+    const QRect area = viewport();
+    const QRectF shown(toMap(QPointF(area.topLeft())),
+                       toMap(QPointF(area.right() + 1, area.bottom() + 1)));
+    if (area.isEmpty() || shown.contains(QPointF(kInset, kInset))) {
+        return QPoint(kInset, kInset);
+    }
+    return QPoint(bounded(std::round(shown.left())) + kInset,
+                  bounded(std::round(shown.top())) + kInset);
+}
+
 void ObjectContainerCanvas::scrollTo(QPoint position) {
     setScroll(position);
 }

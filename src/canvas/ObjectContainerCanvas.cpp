@@ -150,6 +150,9 @@ void ObjectContainerCanvas::AddObject(const QImage& picture, const QString& capt
     if (!object) {
         return;  // never make an object without a picture
     }
+    const QPoint spot = placingSpot();
+    object->Left = spot.x();
+    object->Top = spot.y();
     const ObjectKind* known = ObjectKinds::find(kind);
     MapDocument::Edit edit(
         *mDocument, QStringLiteral("Add ") + QLatin1String(known ? known->displayName : "Object"));

@@ -151,7 +151,11 @@ public:
     bool Event_ContextualMenuAction(QAction* item);
 
     // Editing operations.
+    // Adds an object with its top left at placingSpot(), selected.
     void AddObject(const QImage& picture, const QString& caption, const QString& kind);
+    // Where an added object's top left goes: (10, 10) on the map while that point is in view,
+    // else 10 map pixels in from the top left of the part of the map in view.
+    QPoint placingSpot() const;
     // Replaces the map by the map in a map file's text (its UTF-8 bytes, moved in so that no
     // copy of them is held). The whole text is checked first: a text that cannot be loaded
     // changes nothing, returns false and says why in error.
