@@ -2,6 +2,8 @@
 # The layers point one way: platform <- document <- canvas <- palettes <- app. A file may
 # include its own layer and the layers below it, never one above; the platform and document
 # layers see no Qt Widgets header (the platform's Dialogs, the seam for modal windows, aside).
+# The command line (cli), the exports run without a window, stands beside them on the platform
+# and the document alone, sees no Qt Widgets header either, and only the program's main() uses it.
 # Usage: check_layers.sh SOURCE_FOLDER
 set -euo pipefail
 src="$1"
@@ -18,9 +20,20 @@ for i in "${!layers[@]}"; do
         status=1
     fi
 done
+if hits=$(grep -rnE '#include "(canvas|palettes|app)/' "$src/cli"); then
+    echo "cli reaches a layer of the window:"
+    echo "$hits"
+    status=1
+fi
+if hits=$(grep -rnE '#include "cli/' "$src" |
+          grep -v -e "^$src/cli/" -e "^$src/app/main\.cpp:"); then
+    echo "Only the program's main() may use the command line:"
+    echo "$hits"
+    status=1
+fi
 widgets='#include <(QtWidgets/)?(QWidget|QApplication|QMainWindow|QDialog|QMenu|QAction|QLabel|QSlider|QLineEdit|QMessageBox|QFileDialog|QCheckBox|QToolButton|QPushButton)>'
-if hits=$(grep -rnE "$widgets" "$src/document" "$src/platform" | grep -v "/platform/Dialogs\."); then
-    echo "The platform and document layers include Qt Widgets:"
+if hits=$(grep -rnE "$widgets" "$src/document" "$src/platform" "$src/cli" | grep -v "/platform/Dialogs\."); then
+    echo "The platform, document and cli layers include Qt Widgets:"
     echo "$hits"
     status=1
 fi

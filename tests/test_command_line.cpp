@@ -6,10 +6,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "app/CommandLine.h"
 #include "app/MainMenuBar.h"
 #include "app/MainWindow.h"
 #include "canvas/ObjectContainerCanvas.h"
+#include "cli/CommandLine.h"
 #include "document/MapDocument.h"
 #include "document/MapFileWriter.h"
 #include "document/ObjectPictures.h"

@@ -201,6 +201,7 @@ private Q_SLOTS:
 
         const QString bin = prefix.filePath("bin");
         QVERIFY(QFileInfo(QDir(bin).filePath("marvane-map-tool")).isExecutable());
+        QVERIFY(QFileInfo(QDir(bin).filePath("marvane-map-tool-cli")).isExecutable());
         const QString page = prefix.filePath("share/marvane-map-tool/help/mvmap/index.htm");
         QCOMPARE(fileBytes(page), fileBytes(sourceHelp().filePath("mvmap/index.htm")));
         QVERIFY(QFileInfo(QFileInfo(page).dir().filePath("images/main-window.png")).isFile());

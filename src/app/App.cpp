@@ -3,7 +3,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QGuiApplication>
 
 #include "app/MainMenuBar.h"
 #include "app/Preferences.h"
@@ -13,10 +12,7 @@ QString App::LongVersion() {
 }
 
 void App::setUp() {
-    QCoreApplication::setApplicationName(PackageName());
-    QCoreApplication::setApplicationVersion(ShortVersion());
-    QCoreApplication::setOrganizationName(QStringLiteral("Brisvale Software"));
-    QGuiApplication::setDesktopFileName(QStringLiteral("marvane-map-tool"));
+    Identity::apply();
 }
 
 void App::Event_Open() {

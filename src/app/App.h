@@ -3,6 +3,8 @@
 #include <QString>
 #include <QUrl>
 
+#include "platform/Identity.h"
+
 class QAction;
 
 // The application: its version data, its open and close steps, and the menu bar items it
@@ -14,8 +16,8 @@ public:
     static constexpr int kMinorVersion = MV_VERSION_MINOR;
     static constexpr int kBugVersion = MV_VERSION_PATCH;
     static constexpr int kBuild = MV_BUILD_NUMBER;
-    static QString ShortVersion() { return QStringLiteral(MV_VERSION_TEXT); }
-    static QString PackageName() { return QStringLiteral("Marvane Map Tool"); }
+    static QString ShortVersion() { return Identity::shortVersion(); }
+    static QString PackageName() { return Identity::packageName(); }
     static QString LongVersion();
 
     // Sets the version data on the running QApplication; declares dark appearance support.

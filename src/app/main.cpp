@@ -1,36 +1,16 @@
 #include <QApplication>
-#include <QGuiApplication>
-#include <cstdio>
 
 #include "app/App.h"
-#include "app/CommandLine.h"
 #include "app/MainWindow.h"
+#include "cli/CommandLine.h"
 #include "document/FileTypeGroup1.h"
 #include "platform/Pictures.h"
 
 int main(int argc, char* argv[]) {
-    QStringList arguments;
-    for (int i = 1; i < argc; ++i) {
-        arguments << QString::fromLocal8Bit(argv[i]);
-    }
-    const CommandLine line = CommandLine::parse(arguments);
-
+    const CommandLine line = CommandLine::parse(argc, argv);
+    // The exports run here as in marvane-map-tool-cli, the very same code, with no window.
     if (line.headless()) {
-        // Exports need no display: unless told otherwise, draw without one.
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-        }
-        // A command-line tool speaks for itself: Qt's own notes would only clutter its
-        // one line of reason.
-        qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
-            if (type == QtFatalMsg) {
-                std::fprintf(stderr, "%s\n", qPrintable(text));
-            }
-        });
-        QGuiApplication application(argc, argv);
-        App::setUp();
-        Pictures::allowLargePictures();
-        return line.run();
+        return line.runHeadless(argc, argv);
     }
 
     QApplication application(argc, argv);

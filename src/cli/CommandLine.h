@@ -5,6 +5,10 @@
 
 // What the program was asked to do on its command line.
 struct CommandLine {
+    // The program that reads the line: the map editor (marvane-map-tool), or the headless
+    // program that only exports (marvane-map-tool-cli) and opens no window.
+    enum class Program { Editor, Exports };
+
     enum class Action {
         Window,      // show the window, with `map` open when one was given
         ExportJpeg,  // write `output` as File > Export to JPG would, with no window
@@ -21,15 +25,21 @@ struct CommandLine {
 
     // Reads the arguments after the program's name.
     static CommandLine parse(const QStringList& arguments);
+    // The same for main()'s arguments, as the shell passed them.
+    static CommandLine parse(int argc, char* argv[]);
     // True when the action needs no window and no display.
     bool headless() const { return action != Action::Window; }
 
     // The usage text of --help; its first line is the usage line of a wrong call.
-    static QString usage();
+    static QString usage(Program program = Program::Editor);
     static QString version();
 
     // Runs a headless action, printing to standard output and error as a command-line tool
     // does; returns the exit code (0 done, 1 failed, 2 wrong arguments). Needs a
-    // QGuiApplication.
-    int run() const;
+    // QGuiApplication. Asked for the window, the editor does nothing here and the headless
+    // program says it has none.
+    int run(Program program = Program::Editor) const;
+    // Runs a headless action as the program's main(): on a QGuiApplication made from `argc`
+    // and `argv`, with no display unless QT_QPA_PLATFORM names one.
+    int runHeadless(int& argc, char* argv[], Program program = Program::Editor) const;
 };

@@ -1,4 +1,4 @@
-#include "app/CommandLine.h"
+#include "cli/CommandLine.h"
 
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -9,6 +9,8 @@
 #include "document/MapDocument.h"
 #include "document/MapExport.h"
 #include "document/MapFile.h"
+#include "platform/Identity.h"
+#include "platform/Pictures.h"
 
 namespace {
 void print(std::FILE* stream, const QString& text) {
@@ -20,6 +22,19 @@ void print(std::FILE* stream, const QString& text) {
 // The reason on one line: a message of several lines is joined.
 QString oneLine(QString text) {
     return text.replace(u'\n', u' ').simplified();
+}
+
+QString programName(CommandLine::Program program) {
+    return program == CommandLine::Program::Editor ? QStringLiteral("marvane-map-tool")
+                                                   : QStringLiteral("marvane-map-tool-cli");
+}
+
+// A wrong call: the problem, then the usage line.
+int wrongCall(CommandLine::Program program, const QString& problem) {
+    print(stderr, QStringLiteral("%1: %2\n%3\n")
+                      .arg(programName(program), problem,
+                           CommandLine::usage(program).section(u'\n', 0, 0)));
+    return 2;
 }
 }  // namespace
 
@@ -72,43 +87,66 @@ CommandLine CommandLine::parse(const QStringList& arguments) {
     return line;
 }
 
-QString CommandLine::usage() {
-    return QStringLiteral(
-        "Usage: marvane-map-tool [MAP.mv_map] | --export-jpeg MAP.mv_map OUT.jpg | "
-        "--export-pdf MAP.mv_map OUT.pdf | --export-png MAP.mv_map OUT.png | --help | --version\n"
-        "\n"
-        "With no options, shows the map editor, with MAP.mv_map open when one is given.\n"
-        "\n"
-        "  --export-jpeg MAP OUT  writes the map as File > Export to JPG does, without a window\n"
-        "                         or a display; the exit status is 0 when OUT was written, 1\n"
-        "                         when the map could not be read or OUT not written (OUT is\n"
-        "                         then left as it was), 2 for wrong arguments.\n"
-        "  --export-pdf MAP OUT   writes the map's course sheet as File > Export Sheet does, as\n"
-        "                         a PDF, with the sheet settings saved in the map; the exit\n"
-        "                         status is that of --export-jpeg.\n"
-        "  --export-png MAP OUT   the same as a PNG picture.\n"
-        "  --help                 shows this text.\n"
-        "  --version              shows the program's name and version.\n");
+CommandLine CommandLine::parse(int argc, char* argv[]) {
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i) {
+        arguments << QString::fromLocal8Bit(argv[i]);
+    }
+    return parse(arguments);
+}
+
+QString CommandLine::usage(Program program) {
+    const bool editor = program == Program::Editor;
+    return QStringLiteral("Usage: ") + programName(program) +
+           (editor ? QStringLiteral(" [MAP.mv_map] |") : QString()) +
+           QStringLiteral(
+               " --export-jpeg MAP.mv_map OUT.jpg | --export-pdf MAP.mv_map OUT.pdf | "
+               "--export-png MAP.mv_map OUT.png | --help | --version\n\n") +
+           (editor ? QStringLiteral("With no options, shows the map editor, with MAP.mv_map "
+                                    "open when one is given.\n\n")
+                   : QStringLiteral("Writes the exports of marvane-map-tool, the map editor, "
+                                    "and opens no window.\n\n")) +
+           QStringLiteral(
+               "  --export-jpeg MAP OUT  writes the map as File > Export to JPG does, without a "
+               "window\n"
+               "                         or a display; the exit status is 0 when OUT was written, "
+               "1\n"
+               "                         when the map could not be read or OUT not written (OUT "
+               "is\n"
+               "                         then left as it was), 2 for wrong arguments.\n"
+               "  --export-pdf MAP OUT   writes the map's course sheet as File > Export Sheet "
+               "does, as\n"
+               "                         a PDF, with the sheet settings saved in the map; the "
+               "exit\n"
+               "                         status is that of --export-jpeg.\n"
+               "  --export-png MAP OUT   the same as a PNG picture.\n"
+               "  --help                 shows this text.\n"
+               "  --version              shows the program's name and version.\n");
 }
 
 QString CommandLine::version() {
     return QStringLiteral("Marvane Map Tool " MV_VERSION_TEXT);
 }
 
-int CommandLine::run() const {
+int CommandLine::run(Program program) const {
     switch (action) {
         case Action::Window:
-            return 0;
+            if (program == Program::Editor) {
+                return 0;
+            }
+            return wrongCall(program, map.isEmpty()
+                                          ? QStringLiteral("nothing to export")
+                                          : QStringLiteral("%1 opens in marvane-map-tool, "
+                                                           "this program shows no window")
+                                                .arg(map));
         case Action::Help:
-            print(stdout, usage());
+            print(stdout, usage(program));
             return 0;
         case Action::Version:
             print(stdout, version() + u'\n');
             return 0;
         case Action::Wrong:
-            print(stderr, QStringLiteral("marvane-map-tool: %1\n%2\n")
-                              .arg(problem, usage().section(u'\n', 0, 0)));
-            return 2;
+            return wrongCall(program, problem);
         case Action::ExportJpeg:
         case Action::ExportPdf:
         case Action::ExportPng:
@@ -152,4 +190,22 @@ int CommandLine::run() const {
         return 1;
     }
     return 0;
+}
+
+int CommandLine::runHeadless(int& argc, char* argv[], Program program) const {
+    // Exports need no display: unless told otherwise, draw without one.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    // A command-line tool speaks for itself: Qt's own notes would only clutter its one line
+    // of reason.
+    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
+        if (type == QtFatalMsg) {
+            std::fprintf(stderr, "%s\n", qPrintable(text));
+        }
+    });
+    QGuiApplication application(argc, argv);
+    Identity::apply();
+    Pictures::allowLargePictures();
+    return run(program);
 }

@@ -1,0 +1,131 @@
+// marvane-map-tool-cli, the exports without the map editor: run as a shell runs it, with no
+// display and no Qt platform chosen for it, it writes what marvane-map-tool writes, and
+// answers a wrong call, a map to show, --help and --version in its own name.
+#include <QDir>
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "support/Files.h"
+
+namespace {
+struct Run {
+    int status = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+// Runs `program` (the path in the environment variable) with no display.
+Run run(const char* program, const QStringList& arguments) {
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
+        environment.remove(QString::fromLatin1(name));
+    }
+    process.setProcessEnvironment(environment);
+    process.start(qEnvironmentVariable(program), arguments);
+    if (!process.waitForFinished(60000)) {
+        process.kill();
+        return {};
+    }
+    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+            process.readAllStandardOutput(), process.readAllStandardError()};
+}
+
+Run headless(const QStringList& arguments) {
+    return run("MV_CLI_PROGRAM", arguments);
+}
+
+QString smallMap() {
+    return QDir(qEnvironmentVariable("MV_TEST_DATA")).filePath("small.mv_map");
+}
+}  // namespace
+
+class TestHeadlessProgram : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void exportsAsTheEditorDoesWithNoDisplay_data() {
+        QTest::addColumn<QString>("option");
+        QTest::addColumn<QByteArray>("start");
+        QTest::newRow("jpeg") << "--export-jpeg" << QByteArray("\xFF\xD8");
+        QTest::newRow("png") << "--export-png" << QByteArray("\x89PNG");
+    }
+    void exportsAsTheEditorDoesWithNoDisplay() {
+        QFETCH(QString, option);
+        QFETCH(QByteArray, start);
+        const QString mine = dir.filePath("headless");
+        const Run done = headless({option, smallMap(), mine});
+        QVERIFY2(done.status == 0, done.err.constData());
+        QVERIFY(done.err.isEmpty());
+        QVERIFY(fileBytes(mine).startsWith(start));
+
+        const QString editors = dir.filePath("editor");
+        const Run edited = run("MV_PROGRAM", {option, smallMap(), editors});
+        QVERIFY2(edited.status == 0, edited.err.constData());
+        QCOMPARE(fileBytes(mine), fileBytes(editors));
+    }
+
+    void writesTheSheetAsAPdf() {
+        const QString pdf = dir.filePath("sheet.pdf");
+        const Run done = headless({"--export-pdf", smallMap(), pdf});
+        QVERIFY2(done.status == 0, done.err.constData());
+        QVERIFY(fileBytes(pdf).startsWith("%PDF"));
+    }
+
+    // Wrong calls say which program and how to call it; a map file that cannot be read is
+    // reported as the editor reports it.
+    void failuresSayWhatWentWrong_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("nothing") << QStringList{} << 2 << "marvane-map-tool-cli: nothing to export";
+        QTest::newRow("a map to show")
+            << QStringList{"a.mv_map"} << 2
+            << "marvane-map-tool-cli: a.mv_map opens in marvane-map-tool";
+        QTest::newRow("unknown option") << QStringList{"--export-png8", "a", "b"} << 2
+                                        << "marvane-map-tool-cli: unknown option --export-png8";
+        QTest::newRow("missing map")
+            << QStringList{"--export-jpeg", "@/missing.mv_map", "@/out.jpg"} << 1
+            << "@/missing.mv_map: The map file could not be opened.";
+    }
+    void failuresSayWhatWentWrong() {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, status);
+        QFETCH(QString, reason);
+        QTemporaryDir folder;
+        for (QString& argument : arguments) {
+            argument.replace("@", folder.path());
+        }
+        const Run done = headless(arguments);
+        QCOMPARE(done.status, status);
+        const QList<QByteArray> lines = done.err.trimmed().split('\n');
+        QVERIFY2(lines.first().startsWith(reason.replace("@", folder.path()).toLocal8Bit()),
+                 done.err.constData());
+        if (status == 2) {
+            QCOMPARE(lines.size(), 2);
+            QVERIFY2(lines[1].startsWith("Usage: marvane-map-tool-cli --export-jpeg"),
+                     done.err.constData());
+        } else {
+            QCOMPARE(done.err, run("MV_PROGRAM", arguments).err);
+        }
+        QVERIFY(QDir(folder.path()).entryList(QDir::Files).isEmpty());  // nothing written
+    }
+
+    void helpAndVersionAnswer() {
+        const Run help = headless({"--help"});
+        QCOMPARE(help.status, 0);
+        QVERIFY(help.out.startsWith("Usage: marvane-map-tool-cli --export-jpeg"));
+        QVERIFY(help.out.contains("--export-pdf MAP OUT"));
+        QVERIFY(!help.out.contains("map editor, with MAP.mv_map open"));
+        const Run version = headless({"--version"});
+        QCOMPARE(version.status, 0);
+        QCOMPARE(version.out, run("MV_PROGRAM", {"--version"}).out);
+    }
+
+private:
+    QTemporaryDir dir;
+};
+
+QTEST_MAIN(TestHeadlessProgram)
+#include "test_headless_program.moc"
