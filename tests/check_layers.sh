@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
-# The layers point one way: platform <- document <- canvas <- palettes <- app. A file may
-# include its own layer and the layers below it, never one above; the platform and document
-# layers see no Qt Widgets header (the platform's Dialogs, the seam for modal windows, aside).
+# The layers point one way: platform <- document <- editing <- canvas <- palettes <- app. A file
+# may include its own layer and the layers below it, never one above; the platform, document and
+# editing layers see no Qt Widgets header (the platform's Dialogs, the seam for modal windows,
+# aside).
 # The command line (cli), the exports run without a window, stands beside them on the platform
 # and the document alone, sees no Qt Widgets header either, and only the program's main() uses it.
 # Usage: check_layers.sh SOURCE_FOLDER
 set -euo pipefail
 src="$1"
-layers=(platform document canvas palettes app)
+layers=(platform document editing canvas palettes app)
 status=0
 for i in "${!layers[@]}"; do
     layer="${layers[$i]}"
@@ -32,8 +33,9 @@ if hits=$(grep -rnE '#include "cli/' "$src" |
     status=1
 fi
 widgets='#include <(QtWidgets/)?(QWidget|QApplication|QMainWindow|QDialog|QMenu|QAction|QLabel|QSlider|QLineEdit|QMessageBox|QFileDialog|QCheckBox|QToolButton|QPushButton)>'
-if hits=$(grep -rnE "$widgets" "$src/document" "$src/platform" "$src/cli" | grep -v "/platform/Dialogs\."); then
-    echo "The platform, document and cli layers include Qt Widgets:"
+if hits=$(grep -rnE "$widgets" "$src/document" "$src/editing" "$src/platform" "$src/cli" |
+          grep -v "/platform/Dialogs\."); then
+    echo "The platform, document, editing and cli layers include Qt Widgets:"
     echo "$hits"
     status=1
 fi

@@ -1,42 +1,33 @@
 #include "canvas/ObjectContainerCanvas.h"
 
-#include <QAction>
 #include <QContextMenuEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
-#include <algorithm>
-#include <cmath>
 
 #include "canvas/CanvasTool.h"
+#include "canvas/SelectTool.h"
 #include "document/MapFile.h"
-#include "document/MapRenderer.h"
 #include "document/PicturePyramid.h"
 #include "platform/Dialogs.h"
 #include "platform/Keyboard.h"
 
-namespace {
-// The property that ties a context-menu copy of a menu bar item to the item itself.
-constexpr char kMenuBarItem[] = "mvMenuBarItem";
-
-QAction* copyOfMenuItem(QAction* item, QMenu& menu) {
-    auto* copy = new QAction(item->text(), &menu);
-    copy->setShortcut(item->shortcut());
-    copy->setObjectName(item->objectName());
-    copy->setProperty(kMenuBarItem, QVariant::fromValue<QObject*>(item));
-    menu.addAction(copy);
-    return copy;
-}
-
-}  // namespace
-
-ObjectContainerCanvas::ObjectContainerCanvas(QWidget* parent, MapDocument* document)
+ObjectContainerCanvas::ObjectContainerCanvas(QWidget* parent, MapDocument* document,
+                                             MapEditor* editor)
     : QWidget(parent),
-      mOwnDocument(document ? nullptr : std::make_unique<MapDocument>()),
-      mDocument(document ? document : mOwnDocument.get()),
+      mOwnDocument(editor || document ? nullptr : std::make_unique<MapDocument>()),
+      mDocument(editor     ? &editor->document()
+                : document ? document
+                           : mOwnDocument.get()),
+      mOwnEditor(editor ? nullptr : std::make_unique<MapEditor>(*mDocument)),
+      mEditor(editor ? editor : mOwnEditor.get()),
       mCanvasObjects(mDocument->objects()),
       mp(mDocument->backgroundBytes()),
+      mSelect(std::make_unique<SelectTool>()),
       mHorizontal(new QScrollBar(Qt::Horizontal, this)),
       mVertical(new QScrollBar(Qt::Vertical, this)) {
     // A click gives the canvas the keys (the arrow keys nudge the selection); Tab passes by.
@@ -47,6 +38,11 @@ ObjectContainerCanvas::ObjectContainerCanvas(QWidget* parent, MapDocument* docum
     // on the site the pointer is.
     setMouseTracking(true);
     mDocument->makeActive();
+    // New objects are made for the canvas's window; selecting in a rectangle asks the index.
+    mEditor->setWindow([this] { return window(); });
+    mEditor->useIndex(&mIndex);
+    connect(mEditor, &MapEditor::objectMoved, this, &ObjectContainerCanvas::ObjectMoved);
+    connect(mEditor, &MapEditor::objectSelected, this, &ObjectContainerCanvas::ObjectSelected);
     setUpView();
     // Whatever changes the map (an edit, an undo, a palette) shows at the next repaint: only
     // the part that changed.
@@ -79,23 +75,19 @@ ObjectContainerCanvas::ObjectContainerCanvas(QWidget* parent, MapDocument* docum
 
 ObjectContainerCanvas::~ObjectContainerCanvas() {
     mTool.reset();
-    mDragEdit.reset();
+    mSelect.reset();
+    mEditor->useIndex(nullptr);
+    mEditor->setWindow(nullptr);
+    disconnect(mEditor, nullptr, this, nullptr);
     mScaling.waitForFinished();
 }
 
 void ObjectContainerCanvas::setBackdrop(QImage picture, QByteArray bytes) {
     mDocument->setBackground(std::move(picture), std::move(bytes));
-    requestRepaint();
 }
 
 void ObjectContainerCanvas::clearBackdrop() {
     mDocument->clearBackground();
-    requestRepaint();
-}
-
-void ObjectContainerCanvas::requestRepaint() {
-    ++mRepaintRequests;
-    repaintAll();
 }
 
 void ObjectContainerCanvas::markChanged() {
@@ -120,148 +112,20 @@ void ObjectContainerCanvas::Event_Paint(QPainter& g) {
     paintContent(g, viewTransform().inverted().mapRect(QRectF(rect())), true);
 }
 
-// ---- Selection ----
-
-void ObjectContainerCanvas::DeselectAll() {
-    mDocument->deselectAll();
-    requestRepaint();
-}
-
-void ObjectContainerCanvas::setSelectedObject(const CanvasObjectRef& object) {
-    DeselectAll();
-    mDocument->setSelectedObject(object);
-    Q_EMIT ObjectSelected(object);
-    requestRepaint();
-}
-
-void ObjectContainerCanvas::SelectObject(qint64 index) {
-    if (index < 0 || index > lastIndex()) {
-        return;
-    }
-    DeselectAll();
-    setSelectedObject(mCanvasObjects[static_cast<size_t>(index)]);
-}
-
-// ---- Adding, moving, removing ----
-
-void ObjectContainerCanvas::AddObject(const QImage& picture, const QString& caption,
-                                      const QString& kind) {
-    const CanvasObjectRef object = mDocument->makeObject(picture, caption, kind, window());
-    if (!object) {
-        return;  // never make an object without a picture
-    }
-    const QPoint spot = placingSpot();
-    object->Left = spot.x();
-    object->Top = spot.y();
-    const ObjectKind* known = ObjectKinds::find(kind);
-    MapDocument::Edit edit(
-        *mDocument, QStringLiteral("Add ") + QLatin1String(known ? known->displayName : "Object"));
-    mDocument->appendObject(object);
-    setSelectedObject(object);
-    markChanged();
-}
-
 void ObjectContainerCanvas::MoveGridHorizontal(qint64 offset) {
     mDocument->setGridHorizStartPos(offset);
-    requestRepaint();
 }
 
 void ObjectContainerCanvas::setGridSteps(qint64 steps) {
     mDocument->setGridSteps(steps);
 }
 
-void ObjectContainerCanvas::MoveObject(const CanvasObjectRef& object, qint64 x, qint64 y) {
-    if (object) {
-        mDocument->setPlace(object, x, y);
-        Q_EMIT ObjectMoved(SelectedObject());
-        requestRepaint();
-    }
-    markChanged();
-}
-
-void ObjectContainerCanvas::MoveObject(qint64 index, qint64 x, qint64 y) {
-    if (index >= 0 && index <= lastIndex()) {
-        MoveObject(mCanvasObjects[static_cast<size_t>(index)], x, y);
-    }
-    markChanged();
-}
-
-void ObjectContainerCanvas::PasteObject(const CanvasObjectRef& source, bool atContextClick) {
-    if (!source || source->type.isEmpty()) {
-        return;
-    }
-    auto copy = std::make_shared<CanvasObject>();
-    copy->Caption = source->Caption;
-    copy->diffAngle = source->diffAngle;
-    if (atContextClick) {
-        copy->Left = mContextClickX;
-        copy->Top = mContextClickY;
-    } else {
-        copy->Left = Saturating::add(source->Left, 20);
-        copy->Top = Saturating::add(source->Top, 20);
-    }
-    copy->pix = source->pix;
-    copy->rotation = source->rotation;
-    copy->type = source->type;
-    MapDocument::Edit edit(*mDocument, QStringLiteral("Paste"));
-    mDocument->unflag(source);
-    mDocument->appendObject(copy);
-    requestRepaint();
-    // A paste changes the map: without this, a paste made after a save would be lost
-    // without a prompt.
-    markChanged();
-}
-
 void ObjectContainerCanvas::Redraw() {
-    requestRepaint();
+    repaintAll();
 }
-
-void ObjectContainerCanvas::RemoveAllObjects() {
-    mDocument->removeAllObjects();
-    requestRepaint();
-}
-
-void ObjectContainerCanvas::RemoveObject(const CanvasObjectRef& object) {
-    const qint64 index = object ? mDocument->indexOf(object.get()) : -1;
-    if (index >= 0) {
-        RemoveObject(index);
-        return;
-    }
-    markChanged();
-}
-
-void ObjectContainerCanvas::RemoveObject(qint64 index) {
-    if (index >= 0 && index <= lastIndex()) {
-        MapDocument::Edit edit(*mDocument, QStringLiteral("Delete"));
-        const CanvasObjectRef removed = mCanvasObjects[static_cast<size_t>(index)];
-        mDocument->removeObjectsAt({index});
-        if (index <= lastIndex()) {
-            setSelectedObject(mCanvasObjects[static_cast<size_t>(index)]);
-        } else if (SelectedObject() == removed) {
-            // Nothing follows the removed object: the selection must not name it any more.
-            DeselectAll();
-        }
-    }
-    requestRepaint();
-    markChanged();
-}
-
-// ---- Resizing ----
 
 QImage ObjectContainerCanvas::ResizePicture(const QImage& source, qint64 width, qint64 height) {
     return MapDocument::resizePicture(source, width, height);
-}
-
-void ObjectContainerCanvas::ResizeAllCones(qint64 size) {
-    mDocument->resizeGroup(SizeGroup::Cones, size);
-}
-
-void ObjectContainerCanvas::ResizeAllDirectionals(qint64 size) {
-    mDocument->resizeGroup(SizeGroup::Directionals, size);
-}
-
-void ObjectContainerCanvas::ResizeAllPointers(qint64 size) {
-    mDocument->resizeGroup(SizeGroup::Pointers, size);
 }
 
 // ---- The map file ----
@@ -281,179 +145,44 @@ bool ObjectContainerCanvas::AddObjects(QByteArray text, QString* error) {
 }
 
 void ObjectContainerCanvas::loadContent(MapFile::Content&& content) {
-    mDragEdit.reset();
+    mSelect->cancelDrag();
     MapFile::load(*mDocument, std::move(content), window());
     Q_EMIT mapLoaded();
     Redraw();
 }
 
-// ---- Mouse and context menu ----
-
-CanvasObjectRef ObjectContainerCanvas::hitTest(qint64 x, qint64 y) const {
-    const auto under = [x, y](const CanvasObject& object) {
-        return object.Left <= x && x <= object.RIght() && object.Top <= y && y <= object.Bottom();
-    };
-    CanvasObjectRef first;
-    for (const CanvasObjectRef& object : mCanvasObjects) {
-        if (under(*object)) {
-            first = object;
-            break;
-        }
-    }
-    if (!first || first->Selected || mDocument->flagged().empty()) {
-        return first;
-    }
-    // Objects stacked on one spot (a tool button pressed twice): the selected one, drawn over
-    // the one found first and hiding it (its middle lies inside the selected one's box, not on
-    // its edge), is the one the user sees and means. Where they only overlap, the first wins.
-    const qint64 middleX = Arrange::middleX(*first);
-    const qint64 middleY = Arrange::middleY(*first);
-    const auto covers = [&](const CanvasObjectRef& object) {
-        return object && object->Selected && under(*object) && object->Left < middleX &&
-               middleX < object->RIght() && object->Top < middleY && middleY < object->Bottom();
-    };
-    if (covers(SelectedObject())) {
-        return SelectedObject();
-    }
-    for (const CanvasObjectRef& object : mDocument->flagged()) {
-        if (covers(object)) {
-            return object;
-        }
-    }
-    return first;
-}
+// ---- Mouse, keys, drops and context menu: the tool in use, else the selecting tool ----
 
 bool ObjectContainerCanvas::Event_MouseDown(qint64 x, qint64 y) {
-    mSelected = false;
-    mDragGroup.clear();
-    setShowGate(Keyboard::shiftDown());
-    if (const CanvasObjectRef hit = hitTest(x, y)) {
-        if (hooks.setPaletteCaption) {
-            hooks.setPaletteCaption(hit->Caption);
-        }
-        if (hooks.setPaletteRotation) {
-            // Tenths of a radian, truncated toward zero; held to the 64-bit range.
-            const double tenths = std::trunc(hit->rotation * 10.0);
-            hooks.setPaletteRotation(
-                std::isnan(tenths) ? 0 : static_cast<qint64>(std::clamp(tenths, -9.0e18, 9.0e18)));
-        }
-        if (hit->Selected && mDocument->groupSelected()) {
-            // A press on one of a group keeps the group, to be dragged along.
-            mDragGroup = mDocument->flaggedInOrder();
-            mDocument->setSelection(mDocument->flagged(), hit);
-            Q_EMIT ObjectSelected(hit);
-            return true;
-        }
-        setSelectedObject(hit);
-        return true;
-    }
-    DeselectAll();
-    return false;
+    return mSelect->mouseDown(*this, x, y);
 }
 
 void ObjectContainerCanvas::Event_MouseDrag(qint64 x, qint64 y) {
-    const CanvasObjectRef s = SelectedObject();
-    if (s && mSelected && (x != mLastX || y != mLastY)) {
-        mMoved = true;
-        if (!mDragEdit) {
-            mDragEdit.emplace(*mDocument, QStringLiteral("Move"));
-        }
-        Arrange::Place to{Saturating::subtract(x, mObjectOffsetX),
-                          Saturating::subtract(y, mObjectOffsetY)};
-        if (mSnap) {
-            to = Arrange::snapped(snapGrid(), *s, to.first, to.second);
-        }
-        if (mDragGroup.size() > 1) {
-            // The group keeps its shape: every object moves as the one under the pointer.
-            const qint64 dx = Saturating::subtract(to.first, s->Left);
-            const qint64 dy = Saturating::subtract(to.second, s->Top);
-            Arrange::Places places;
-            places.reserve(mDragGroup.size());
-            for (const CanvasObjectRef& object : mDragGroup) {
-                places.emplace_back(Saturating::add(object->Left, dx),
-                                    Saturating::add(object->Top, dy));
-            }
-            mDocument->setPlaces(mDragGroup, places);
-        } else {
-            mDocument->setPlace(s, to.first, to.second);
-        }
-        // The move itself repaints where the object was and where it is now.
-        ++mRepaintRequests;
-    } else if (s) {
-        mSelected = true;
-        mObjectOffsetX = Saturating::subtract(x, s->Left);
-        mObjectOffsetY = Saturating::subtract(y, s->Top);
-    } else {
-        mSelected = false;
-    }
-    mLastX = x;
-    mLastY = y;
-    setShowGate(Keyboard::shiftDown());
+    mSelect->mouseDrag(*this, x, y);
 }
 
 void ObjectContainerCanvas::Event_MouseUp(qint64, qint64) {
-    // The whole drag becomes one undo step.
-    mDragEdit.reset();
-    if (mMoved) {
-        mMoved = false;
-        Q_EMIT ObjectMoved(SelectedObject());
-    } else if (mDragGroup.size() > 1 && SelectedObject()) {
-        // A click on one of a group, without a drag, selects that one alone.
-        mDocument->setSelectedObject(SelectedObject());
-    }
-    mDragGroup.clear();
-    setShowGate(false);
-    requestRepaint();
-    markChanged();
+    mSelect->mouseUp(*this);
 }
 
 bool ObjectContainerCanvas::Event_ConstructContextualMenu(QMenu& base, qint64 x, qint64 y) {
-    mSelected = false;
-    mContextClickX = x;
-    mContextClickY = y;
-    if (const CanvasObjectRef hit = hitTest(x, y)) {
-        if (hit->Selected && mDocument->groupSelected()) {
-            // Cut and Copy of the menu act on the group the object belongs to.
-            mDocument->setSelection(mDocument->flagged(), hit);
-        } else {
-            setSelectedObject(hit);
-        }
-        base.addAction(new QAction(tr("Edit Caption"), &base));
-        if (QAction* cut = hooks.editCutItem ? hooks.editCutItem() : nullptr) {
-            copyOfMenuItem(cut, base);
-        }
-        if (QAction* copy = hooks.editCopyItem ? hooks.editCopyItem() : nullptr) {
-            copyOfMenuItem(copy, base);
-        }
-        return true;
-    }
-    base.addAction(new QAction(QStringLiteral("Paste"), &base));
-    DeselectAll();
-    return false;
+    return mSelect->buildMenu(*this, base, x, y);
 }
 
 bool ObjectContainerCanvas::Event_ContextualMenuAction(QAction* item) {
-    if (!item) {
-        return true;
-    }
-    const QString text = item->text();
-    if (text == QLatin1String("Edit Caption")) {
-        if (hooks.showCaptionModal) {
-            hooks.showCaptionModal();
-        }
-        return false;
-    }
-    if (text == QLatin1String("Paste")) {
-        const std::vector<CanvasObjectRef> group =
-            hooks.copyGroup ? hooks.copyGroup() : std::vector<CanvasObjectRef>();
-        if (group.size() > 1) {
-            PasteObjects(group, true);
-        } else {
-            PasteObject(hooks.copySelection ? hooks.copySelection() : nullptr, true);
-        }
-        return false;
-    }
-    return false;
+    return mSelect->menuAction(*this, item);
+}
+
+QRectF ObjectContainerCanvas::rubberBand() const {
+    return mSelect->rubberBand();
+}
+
+QMimeData* ObjectContainerCanvas::kindData(const QString& kind) {
+    return SelectTool::kindData(kind);
+}
+
+QString ObjectContainerCanvas::kindOf(const QMimeData* data) {
+    return SelectTool::kindOf(data);
 }
 
 void ObjectContainerCanvas::mousePressEvent(QMouseEvent* event) {
@@ -468,29 +197,7 @@ void ObjectContainerCanvas::mousePressEvent(QMouseEvent* event) {
         mTool->press(*this, toMap(event->position()), event->button());
         return;
     }
-    if (event->button() != Qt::LeftButton) {
-        return;
-    }
-    const QPoint at = mapPosition(event->position());
-    if (event->modifiers() & Qt::ControlModifier) {
-        // Ctrl+click adds an object to the selection or takes it out; on an empty spot the
-        // rubber band adds what it meets.
-        mPressTaken = false;
-        if (const CanvasObjectRef hit = hitTest(at.x(), at.y())) {
-            toggleSelected(hit);
-            return;
-        }
-        mBanding = true;
-        mBandAdding = true;
-    } else {
-        mPressTaken = Event_MouseDown(at.x(), at.y());
-        // A press on an empty spot (which cleared the selection) draws a rubber band.
-        mBanding = !mPressTaken;
-        mBandAdding = false;
-    }
-    if (mBanding) {
-        mBandFrom = mBandTo = toMap(event->position());
-    }
+    mSelect->press(*this, toMap(event->position()), event->button(), event->modifiers());
 }
 
 void ObjectContainerCanvas::mouseMoveEvent(QMouseEvent* event) {
@@ -504,16 +211,10 @@ void ObjectContainerCanvas::mouseMoveEvent(QMouseEvent* event) {
         mTool->move(*this, toMap(event->position()), event->buttons());
         return;
     }
-    if (mBanding && (event->buttons() & Qt::LeftButton)) {
-        setRubberBandEnd(toMap(event->position()));
-        return;
+    mSelect->move(*this, toMap(event->position()), event->buttons());
+    if (mSelect->pressTaken() && (event->buttons() & Qt::LeftButton)) {
+        followPointer(event->position().toPoint());
     }
-    if (!mPressTaken || !(event->buttons() & Qt::LeftButton)) {
-        return;
-    }
-    const QPoint at = mapPosition(event->position());
-    Event_MouseDrag(at.x(), at.y());
-    followPointer(event->position().toPoint());
 }
 
 void ObjectContainerCanvas::mouseReleaseEvent(QMouseEvent* event) {
@@ -530,24 +231,10 @@ void ObjectContainerCanvas::mouseReleaseEvent(QMouseEvent* event) {
         }
         return;
     }
-    if (mBanding && event->button() == Qt::LeftButton) {
-        // Selecting is no change of the map.
-        setRubberBandEnd(toMap(event->position()));
-        const QRectF band = rubberBand();
-        mBanding = false;
-        repaintArea(band);
-        if (mBandTo != mBandFrom) {
-            selectIn(band, mBandAdding);
-        }
-        return;
+    if (event->button() == Qt::LeftButton) {
+        mFollow.stop();
     }
-    if (!mPressTaken || event->button() != Qt::LeftButton) {
-        return;
-    }
-    mPressTaken = false;
-    mFollow.stop();
-    const QPoint at = mapPosition(event->position());
-    Event_MouseUp(at.x(), at.y());
+    mSelect->release(*this, toMap(event->position()), event->button());
 }
 
 void ObjectContainerCanvas::contextMenuEvent(QContextMenuEvent* event) {
@@ -555,13 +242,33 @@ void ObjectContainerCanvas::contextMenuEvent(QContextMenuEvent* event) {
     const QPoint at = mapPosition(event->pos());
     Event_ConstructContextualMenu(menu, at.x(), at.y());
     QAction* chosen = Dialogs::get().popup(&menu, event->globalPos());
-    const bool handled = Event_ContextualMenuAction(chosen);
-    if (!handled && chosen) {
+    if (!Event_ContextualMenuAction(chosen)) {
         // A copy of a menu bar item runs the menu bar's command.
-        if (auto* original =
-                qobject_cast<QAction*>(chosen->property(kMenuBarItem).value<QObject*>())) {
-            original->trigger();
-        }
+        SelectTool::runMenuBarItem(chosen);
+    }
+}
+
+void ObjectContainerCanvas::keyPressEvent(QKeyEvent* event) {
+    if (!mSelect->key(*this, event)) {
+        QWidget::keyPressEvent(event);
+    }
+}
+
+void ObjectContainerCanvas::dragEnterEvent(QDragEnterEvent* event) {
+    if (!kindOf(event->mimeData()).isEmpty()) {
+        event->acceptProposedAction();
+    }
+}
+
+void ObjectContainerCanvas::dragMoveEvent(QDragMoveEvent* event) {
+    if (!kindOf(event->mimeData()).isEmpty()) {
+        event->acceptProposedAction();
+    }
+}
+
+void ObjectContainerCanvas::dropEvent(QDropEvent* event) {
+    if (mSelect->drop(*this, event->mimeData(), toMap(event->position()))) {
+        event->acceptProposedAction();
     }
 }
 

@@ -11,17 +11,18 @@
 #include <QWidget>
 #include <functional>
 #include <memory>
-#include <optional>
 #include <vector>
 
-#include "canvas/ObjectIndex.h"
 #include "document/Arrange.h"
 #include "document/CanvasObject.h"
 #include "document/MapDocument.h"
 #include "document/MapFile.h"
 #include "document/ObjectKinds.h"
+#include "editing/MapEditor.h"
+#include "editing/ObjectIndex.h"
 
 class CanvasTool;
+class SelectTool;
 class PicturePyramid;
 class QAction;
 class QMenu;
@@ -47,8 +48,9 @@ struct CanvasHooks {
 };
 
 // The map canvas: shows a map (its objects over its background picture, the grid, the
-// selection) and edits it with the mouse and the editing operations. The map itself lives in
-// a MapDocument; every change goes through it.
+// selection) and hosts the tools that edit it with the mouse, the selecting tool standing in
+// when no other is set. The map itself lives in a MapDocument; every change goes through its
+// MapEditor, whose verbs the canvas also offers under its own names.
 //
 // The canvas is a view of the map: it shows it at a zoom, scrolled. Map coordinates are the
 // map's own pixels; canvas coordinates are the widget's. At zoom 1 and scrolled to the top
@@ -56,14 +58,18 @@ struct CanvasHooks {
 // that meet the part being painted.
 class ObjectContainerCanvas : public QWidget {
     Q_OBJECT
-    // First, so that the references into the map below are bound after it.
+    // First, so that the references into the map below are bound after them.
     std::unique_ptr<MapDocument> mOwnDocument;
     MapDocument* mDocument;
+    std::unique_ptr<MapEditor> mOwnEditor;
+    MapEditor* mEditor;
 
 public:
-    // A canvas of the document, or of a map of its own when none is given. Either way its map
-    // becomes the active one, which the program-wide settings read and write.
-    explicit ObjectContainerCanvas(QWidget* parent = nullptr, MapDocument* document = nullptr);
+    // A canvas of the editor's map, of the document, or of a map of its own when neither is
+    // given, edited with the editor or one of its own. Either way its map becomes the active
+    // one, which the program-wide settings read and write.
+    explicit ObjectContainerCanvas(QWidget* parent = nullptr, MapDocument* document = nullptr,
+                                   MapEditor* editor = nullptr);
     ~ObjectContainerCanvas() override;
 
     MapDocument& document() const { return *mDocument; }
@@ -141,7 +147,7 @@ public:
     // The map position under a canvas point, in map pixels with fractions.
     QPointF mapPoint(QPointF canvasPoint) const { return toMap(canvasPoint); }
 
-    // Platform events.
+    // Platform events. The mouse's go to the selecting tool.
     void Event_Open();
     void Event_Paint(QPainter& g);
     bool Event_MouseDown(qint64 x, qint64 y);
@@ -150,9 +156,6 @@ public:
     bool Event_ConstructContextualMenu(QMenu& base, qint64 x, qint64 y);
     bool Event_ContextualMenuAction(QAction* item);
 
-    // Editing operations.
-    // Adds an object with its top left at placingSpot(), selected.
-    void AddObject(const QImage& picture, const QString& caption, const QString& kind);
     // Where an added object's top left goes: (10, 10) on the map while that point is in view,
     // else 10 map pixels in from the top left of the part of the map in view.
     QPoint placingSpot() const;
@@ -162,81 +165,101 @@ public:
     bool AddObjects(QByteArray text, QString* error = nullptr);
     // Replaces the map by what a map file held, once it was read and checked whole.
     void loadContent(MapFile::Content&& content);
-    void DeselectAll();
     QByteArray getAllCanvasObjects() const;
     void MoveGridHorizontal(qint64 offset);
     // Sets the grid cell size the canvas draws with (the Grid palette's size slider).
     void setGridSteps(qint64 steps);
-    void MoveObject(const CanvasObjectRef& object, qint64 x, qint64 y);
-    void MoveObject(qint64 index, qint64 x, qint64 y);
-    void PasteObject(const CanvasObjectRef& source, bool atContextClick);
+    // Repaints the whole canvas.
     void Redraw();
-    void RemoveAllObjects();
-    void RemoveObject(const CanvasObjectRef& object);
-    void RemoveObject(qint64 index);
-    void ResizeAllCones(qint64 size);
-    void ResizeAllDirectionals(qint64 size);
-    void ResizeAllPointers(qint64 size);
     static QImage ResizePicture(const QImage& source, qint64 width, qint64 height);
-    void SelectObject(qint64 index);
     bool ShowGate() const { return mShowGate; }
     void setShowGate(bool value);
-    CanvasObjectRef SelectedObject() const { return mDocument->selectedObject(); }
-    void setSelectedObject(const CanvasObjectRef& object);
-
-    // ---- Selecting many ----
-    // What the group commands act on: the flagged objects in list order, or else the selected
-    // object alone while it is in the map.
-    std::vector<CanvasObjectRef> selection() const;
-    // Flags every object, keeping the selected object (or the last object when there is none).
-    void selectAll();
-    // Ctrl+click: adds the object to the selection as the selected object, or takes it out.
-    void toggleSelected(const CanvasObjectRef& object);
-    // Selects the objects whose box meets the map rectangle, added to the selection or alone.
-    void selectIn(const QRectF& mapArea, bool adding);
     // The rubber band being drawn (map coordinates), or null.
-    QRectF rubberBand() const {
-        return mBanding ? QRectF(mBandFrom, mBandTo).normalized() : QRectF();
-    }
-
-    // ---- Editing the selection (each one undo step) ----
-    // Moves every selected object by (dx, dy).
-    void moveSelectionBy(qint64 dx, qint64 dy, const QString& text);
-    // An arrow key: one map pixel that way, ten with `large`; with Snap to Grid, to the next
-    // grid line (ten lines with `large`), the selected object's middle going onto it.
-    void nudge(int dx, int dy, bool large);
-    // Removes every selected object.
-    void removeSelection();
-    // Copies of the selection, one grid step (10 pixels without a grid) down and right, selected.
-    void duplicateSelection();
-    // Copies of the objects, keeping their shape: the box around them at the context click, or
-    // each 20 pixels down and right of its source. The copies become the selection.
-    void PasteObjects(const std::vector<CanvasObjectRef>& sources, bool atContextClick);
-    void alignSelection(Arrange::Align how);
-    void spreadSelection(Arrange::Spread how);
-    // Adds an object of the kind with its middle at the map point (on the grid with Snap to
-    // Grid), selected. Null for an unknown kind.
-    CanvasObjectRef placeObject(const QString& kind, QPointF mapPoint);
-    // Adds objects of the kind with their middles at the points, as one step, selected.
-    void placeObjects(const QString& kind, const std::vector<QPointF>& mapPoints,
-                      const QString& text);
-
-    // ---- Snap to Grid ----
-    bool snapToGrid() const { return mSnap; }
-    void setSnapToGrid(bool on) { mSnap = on; }
-    // The grid that drags, nudges and placements snap to (one that snaps nothing while Snap to
-    // Grid is off).
-    Arrange::Grid snapGrid() const;
+    QRectF rubberBand() const;
 
     // The drag-and-drop data of a tool button: the kind of object it adds.
     static QMimeData* kindData(const QString& kind);
     static QString kindOf(const QMimeData* data);
 
     qint64 lastIndex() const { return mDocument->lastIndex(); }
-    qint64 contextClickX() const { return mContextClickX; }
-    qint64 contextClickY() const { return mContextClickY; }
     // How many repaints the canvas has asked for since it was made.
     int repaintRequests() const { return mRepaintRequests; }
+    // What is shown changed: repaint that part of the map (map coordinates).
+    void repaintArea(const QRectF& mapArea);
+    // Tells the window that the map was edited (its dirty flag), as the editing names below
+    // and the selecting tool's release always have; markedIf() only when the verb acted.
+    void markChanged();
+    void markedIf(bool acted) {
+        if (acted) {
+            markChanged();
+        }
+    }
+
+    // ---- The editing verbs: the map editor's, under the names the program has used ----
+    // Each edit is one undo step of the editor; those that changed the map tell the window.
+    MapEditor& editor() const { return *mEditor; }
+    void AddObject(const QImage& picture, const QString& caption, const QString& kind) {
+        markedIf(mEditor->addObject(picture, caption, kind, placingSpot()) != nullptr);
+    }
+    void DeselectAll() { mEditor->deselectAll(); }
+    void SelectObject(qint64 index) { mEditor->selectAt(index); }
+    CanvasObjectRef SelectedObject() const { return mDocument->selectedObject(); }
+    void setSelectedObject(const CanvasObjectRef& object) { mEditor->select(object); }
+    std::vector<CanvasObjectRef> selection() const { return mEditor->selection(); }
+    void selectAll() { mEditor->selectAll(); }
+    void toggleSelected(const CanvasObjectRef& object) { mEditor->toggleSelected(object); }
+    void selectIn(const QRectF& mapArea, bool adding) { mEditor->selectIn(mapArea, adding); }
+    void MoveObject(const CanvasObjectRef& object, qint64 x, qint64 y) {
+        mEditor->moveObject(object, x, y);
+        markChanged();
+    }
+    void MoveObject(qint64 index, qint64 x, qint64 y) {
+        mEditor->moveObject(index, x, y);
+        markChanged();
+    }
+    void RemoveObject(const CanvasObjectRef& object) {
+        mEditor->removeObject(object);
+        markChanged();
+    }
+    void RemoveObject(qint64 index) {
+        mEditor->removeObject(index);
+        markChanged();
+    }
+    void removeSelection() {
+        mEditor->removeSelection();
+        markChanged();
+    }
+    void RemoveAllObjects() { mEditor->removeAllObjects(); }
+    void PasteObject(const CanvasObjectRef& source, bool atContextClick) {
+        markedIf(mEditor->paste({source}, atContextClick, false));
+    }
+    void PasteObjects(const std::vector<CanvasObjectRef>& sources, bool atContextClick) {
+        markedIf(mEditor->paste(sources, atContextClick, true));
+    }
+    void duplicateSelection() { markedIf(mEditor->duplicateSelection()); }
+    void moveSelectionBy(qint64 dx, qint64 dy, const QString& text) {
+        markedIf(mEditor->moveSelectionBy(dx, dy, text));
+    }
+    void nudge(int dx, int dy, bool large) { markedIf(mEditor->nudge(dx, dy, large)); }
+    void alignSelection(Arrange::Align how) { markedIf(mEditor->alignSelection(how)); }
+    void spreadSelection(Arrange::Spread how) { markedIf(mEditor->spreadSelection(how)); }
+    CanvasObjectRef placeObject(const QString& kind, QPointF mapPoint) {
+        const CanvasObjectRef placed = mEditor->placeObject(kind, mapPoint);
+        markedIf(placed != nullptr);
+        return placed;
+    }
+    void placeObjects(const QString& kind, const std::vector<QPointF>& mapPoints,
+                      const QString& text) {
+        markedIf(mEditor->placeObjects(kind, mapPoints, text));
+    }
+    void ResizeAllCones(qint64 size) { mEditor->resizeGroup(SizeGroup::Cones, size); }
+    void ResizeAllDirectionals(qint64 size) { mEditor->resizeGroup(SizeGroup::Directionals, size); }
+    void ResizeAllPointers(qint64 size) { mEditor->resizeGroup(SizeGroup::Pointers, size); }
+    bool snapToGrid() const { return mEditor->snapToGrid(); }
+    void setSnapToGrid(bool on) { mEditor->setSnapToGrid(on); }
+    Arrange::Grid snapGrid() const { return mEditor->snapGrid(); }
+    qint64 contextClickX() const { return mEditor->contextClickX(); }
+    qint64 contextClickY() const { return mEditor->contextClickY(); }
 
 Q_SIGNALS:
     // The map changed: the main window sets its dirty flag.
@@ -263,26 +286,9 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
-    void requestRepaint();
-    void markChanged();
-    // The object a press at the map point takes: the first in the list under it, unless a
-    // selected object under it covers that one's middle (hiding it mostly), edges apart.
-    CanvasObjectRef hitTest(qint64 x, qint64 y) const;
-    // A copy of the object at a place, not yet in the map.
-    static CanvasObjectRef copyOf(const CanvasObject& source, qint64 left, qint64 top);
-    // Moves objects to places as one edit, marking the map changed.
-    void moveObjects(const std::vector<CanvasObjectRef>& objects, const Arrange::Places& places,
-                     const QString& text);
-    void setRubberBandEnd(QPointF mapPoint);
-    // Adds objects of the kind with their middles at the points (snapped to the grid), as
-    // one edit, selected.
-    void placeOn(const QString& kind, const std::vector<QPointF>& mapPoints, const QString& text,
-                 const Arrange::Grid& grid);
     // The map position (whole pixels) under a canvas point.
     QPoint mapPosition(QPointF canvasPoint) const;
-
-    // What is shown changed: repaint that part of the map (map coordinates), or all of it.
-    void repaintArea(const QRectF& mapArea);
+    // What is shown changed: repaint all of it.
     void repaintAll();
     // The index follows the map.
     void indexObjects(const std::vector<CanvasObjectRef>& objects);
@@ -303,9 +309,9 @@ private:
     void setScroll(QPoint position);
     // While a drag goes past the viewport's edge, the view follows.
     void followPointer(QPoint canvasPoint);
-    // The move of a drag under way: one undo step from the first move to the release.
-    std::optional<MapDocument::Edit> mDragEdit;
     std::unique_ptr<CanvasTool> mTool;
+    // The standing tool: selecting and moving objects, when no other tool is set.
+    std::unique_ptr<SelectTool> mSelect;
 
     // The view.
     double mZoom = 1.0;
@@ -332,23 +338,6 @@ private:
     QFutureWatcher<QImage> mScaling;
     double mScalingFor = 0.0;
 
-    qint64 mContextClickX = 0;
-    qint64 mContextClickY = 0;
-    qint64 mLastX = 0;
-    qint64 mLastY = 0;
-    bool mMoved = false;
-    qint64 mObjectOffsetX = 0;
-    qint64 mObjectOffsetY = 0;
-    bool mSelected = false;
-    // The group a press on one of its objects took, which the drag moves along.
-    std::vector<CanvasObjectRef> mDragGroup;
-    // The rubber band: from the press on an empty spot to the pointer (map coordinates).
-    bool mBanding = false;
-    bool mBandAdding = false;
-    QPointF mBandFrom;
-    QPointF mBandTo;
-    bool mSnap = false;
     bool mShowGate = false;
-    bool mPressTaken = false;
     int mRepaintRequests = 0;
 };

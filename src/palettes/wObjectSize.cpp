@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "canvas/ObjectContainerCanvas.h"
+#include "editing/MapEditor.h"
 #include "palettes/PaletteHost.h"
 #include "palettes/WindowState.h"
 
@@ -39,17 +40,16 @@ int sliderValue(const QSlider* slider, qint64 value) {
     return static_cast<int>(std::clamp<qint64>(value, slider->minimum(), slider->maximum()));
 }
 
-// What every size slider does with its value, after its group was resized.
-void sizeChanged(SizeGroup group, qint64 value) {
+// What every size slider does with its value: the group's objects drawn at that size and the
+// size kept for new objects, as one edit.
+void setGroupSize(SizeGroup group, qint64 value, quint64 gesture) {
     if (PaletteHost::canvas) {
-        PaletteHost::canvas->Redraw();
+        PaletteHost::canvas->editor().setObjectSize(group, value, gesture);
+    } else {
+        MapEditor(PaletteHost::document()).setObjectSize(group, value, gesture);
     }
-    PaletteHost::document().setSize(group, value);
     PaletteHost::markMapChanged();
 }
-
-// Merges the steps of one slider drag.
-constexpr int kSizeEdits = 3;
 }  // namespace
 
 wObjectSize::wObjectSize()
@@ -143,31 +143,13 @@ void wObjectSize::NewDocument() {
 // ---- Handlers ----
 
 void wObjectSize::slConeSize_ValueChanged() {
-    const qint64 v = slConeSize->value();
-    MapDocument::Edit edit(PaletteHost::document(), tr("Object Size"),
-                           {kSizeEdits, slConeSize, gesture(slConeSize)});
-    if (PaletteHost::canvas) {
-        PaletteHost::canvas->ResizeAllCones(v);
-    }
-    sizeChanged(SizeGroup::Cones, v);
+    setGroupSize(SizeGroup::Cones, slConeSize->value(), gesture(slConeSize));
 }
 
 void wObjectSize::slPointerSize_ValueChanged() {
-    const qint64 v = slPointerSize->value();
-    MapDocument::Edit edit(PaletteHost::document(), tr("Object Size"),
-                           {kSizeEdits, slPointerSize, gesture(slPointerSize)});
-    if (PaletteHost::canvas) {
-        PaletteHost::canvas->ResizeAllPointers(v);
-    }
-    sizeChanged(SizeGroup::Pointers, v);
+    setGroupSize(SizeGroup::Pointers, slPointerSize->value(), gesture(slPointerSize));
 }
 
 void wObjectSize::slDirectionalSize_ValueChanged() {
-    const qint64 v = slDirectionalSize->value();
-    MapDocument::Edit edit(PaletteHost::document(), tr("Object Size"),
-                           {kSizeEdits, slDirectionalSize, gesture(slDirectionalSize)});
-    if (PaletteHost::canvas) {
-        PaletteHost::canvas->ResizeAllDirectionals(v);
-    }
-    sizeChanged(SizeGroup::Directionals, v);
+    setGroupSize(SizeGroup::Directionals, slDirectionalSize->value(), gesture(slDirectionalSize));
 }

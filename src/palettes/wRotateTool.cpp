@@ -6,7 +6,6 @@
 #include <cmath>
 
 #include "canvas/ObjectContainerCanvas.h"
-#include "document/Arrange.h"
 #include "palettes/PaletteHost.h"
 #include "palettes/WindowState.h"
 #include "platform/Keyboard.h"
@@ -22,9 +21,6 @@ qint64 tenthsOf(double rotation) {
     const double tenths = std::trunc(rotation * 10.0);
     return std::isnan(tenths) ? 0 : static_cast<qint64>(std::clamp(tenths, -1.0e9, 1.0e9));
 }
-
-// Merges the steps of one slider drag on one object.
-constexpr int kTurnEdits = 1;
 }  // namespace
 
 wRotateTool::wRotateTool()
@@ -70,50 +66,18 @@ wRotateTool::wRotateTool()
 wRotateTool::~wRotateTool() = default;
 
 void wRotateTool::Slider1_ValueChanged() {
-    const CanvasObjectRef object = selectedObject();
-    if (!object || !isReady) {
+    if (!selectedObject() || !isReady) {
         return;
     }
+    // With Ctrl, a group turns as one about the middle of the box around it; else each of its
+    // objects turns where it stands. The steps of one slider drag are one undo step.
     const double turned = static_cast<double>(Slider1->value()) / 10.0;
-    MapDocument& map = PaletteHost::document();
-    if (object->Selected && map.groupSelected()) {
-        turnGroup(object, turned);
-    } else if (object->rotation != turned) {
-        const quint64 gesture = Slider1->isSliderDown() ? mGesture : MapDocument::newGesture();
-        MapDocument::Edit edit(PaletteHost::document(), tr("Turn"),
-                               {kTurnEdits, object.get(), gesture});
-        PaletteHost::document().setRotation(object, turned);
+    const quint64 gesture = Slider1->isSliderDown() ? mGesture : MapDocument::newGesture();
+    if (PaletteHost::canvas->editor().turnSelection(turned, Keyboard::controlDown(), gesture)) {
         // A turn is an edit of the map: without this, a turn made after a save would be lost
         // without a prompt.
         PaletteHost::markMapChanged();
     }
-    PaletteHost::canvas->Redraw();
-}
-
-void wRotateTool::turnGroup(const CanvasObjectRef& object, double turned) {
-    MapDocument& map = PaletteHost::document();
-    const std::vector<CanvasObjectRef> group = map.flaggedInOrder();
-    std::vector<double> rotations;
-    Arrange::Places places;
-    if (Keyboard::controlDown()) {
-        // With Ctrl, the group turns as one about the middle of the box around it.
-        Arrange::turnedAbout(group, turned - object->rotation, rotations, places);
-    } else {
-        // Each object turns to the slider's rotation where it stands.
-        rotations.assign(group.size(), turned);
-    }
-    const bool changes =
-        !places.empty()
-            ? turned != object->rotation
-            : std::any_of(group.begin(), group.end(),
-                          [turned](const CanvasObjectRef& o) { return o->rotation != turned; });
-    if (!changes) {
-        return;
-    }
-    const quint64 gesture = Slider1->isSliderDown() ? mGesture : MapDocument::newGesture();
-    MapDocument::Edit edit(map, tr("Turn"), {kTurnEdits, object.get(), gesture});
-    map.setRotations(group, rotations, places);
-    PaletteHost::markMapChanged();
 }
 
 void wRotateTool::Slider1_Open() {

@@ -47,9 +47,5 @@ public:
     void ZeroSlider();
 
 private:
-    // Turns the selected group: each object to the slider's rotation, or with Ctrl held the
-    // group as one about its middle, by as much as the selected object turns.
-    void turnGroup(const CanvasObjectRef& object, double turned);
-
     quint64 mGesture = 0;  // the slider drag under way
 };

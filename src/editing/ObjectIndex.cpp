@@ -1,4 +1,4 @@
-#include "canvas/ObjectIndex.h"
+#include "editing/ObjectIndex.h"
 
 #include <algorithm>
 #include <cmath>

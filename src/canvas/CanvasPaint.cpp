@@ -1,0 +1,355 @@
+// The canvas's painting: only what changed, visiting only the objects that meet the part being
+// painted (the index of where the objects lie follows the map), and the background picture
+// shrunk off the GUI thread for zooms below 1.
+#include <QPaintEvent>
+#include <QPainter>
+#include <QThreadPool>
+#include <QtConcurrent/QtConcurrentRun>
+#include <algorithm>
+#include <cmath>
+
+#include "canvas/CanvasTool.h"
+#include "canvas/ObjectContainerCanvas.h"
+#include "canvas/SelectTool.h"
+#include "document/MapRenderer.h"
+#include "document/PicturePyramid.h"
+
+namespace {
+// A repaint of more parts than this paints the box around them instead.
+constexpr int kMostParts = 16;
+
+// The threads that shrink backgrounds: apart from Qt's own, which shrinking itself uses.
+QThreadPool& scalingThreads() {
+    static QThreadPool* const threads = [] {
+        auto* pool = new QThreadPool;
+        pool->setMaxThreadCount(1);
+        return pool;
+    }();
+    return *threads;
+}
+}  // namespace
+
+// ---- What to repaint ----
+
+void ObjectContainerCanvas::repaintArea(const QRectF& mapArea) {
+    if (mapArea.isNull()) {
+        return;
+    }
+    ++mRepaintRequests;
+    if (mPendingWhole) {
+        return;
+    }
+    // A pixel more each way for smoothed edges.
+    const QRectF placed = viewTransform().mapRect(mapArea);
+    const QRectF limits(-1.0e6, -1.0e6, 2.0e6, 2.0e6);
+    const QRect area = placed.intersected(limits).toAlignedRect().adjusted(-2, -2, 2, 2) & rect();
+    if (area.isEmpty()) {
+        return;
+    }
+    mPending += area;
+    update(area);
+}
+
+void ObjectContainerCanvas::repaintAll() {
+    ++mRepaintRequests;
+    mPendingWhole = true;
+    mPending = QRegion(rect());
+    update();
+}
+
+void ObjectContainerCanvas::indexObjects(const std::vector<CanvasObjectRef>& objects) {
+    const QFontMetrics metrics = fontMetrics();
+    const MapRenderer::Style style =
+        MapRenderer::canvasStyle(mDocument->settings(), mShowGate, gridSteps());
+    if (objects.size() > kMostParts) {
+        // A group changed: the whole view is painted once, rather than a part for each.
+        repaintAll();
+    }
+    for (const CanvasObjectRef& object : objects) {
+        repaintArea(mIndex.area(object.get()));
+        const QRectF area = MapRenderer::paintedArea(*object, metrics);
+        mIndex.place(object.get(), area);
+        object->viewArea() = area;
+        repaintArea(area);
+        repaintArea(MapRenderer::circlesArea(*object, style));
+    }
+    // A selected object that moved takes its circles along: what they covered is repainted.
+    for (const CanvasObjectRef& shown : mShownSelection) {
+        if (std::find(objects.begin(), objects.end(), shown) != objects.end()) {
+            selectionShown();
+            break;
+        }
+    }
+    layoutScrollBars();
+}
+
+void ObjectContainerCanvas::indexAll() {
+    mIndex.clear();
+    mPositionsStale = true;
+    indexObjects(mDocument->objects());
+    repaintAll();
+}
+
+void ObjectContainerCanvas::selectionShown() {
+    const MapRenderer::Style style =
+        MapRenderer::canvasStyle(mDocument->settings(), mShowGate, gridSteps());
+    // What was shown (the frames and circles as they were drawn) and what is to be shown.
+    for (const CanvasObjectRef& object : mShownSelection) {
+        repaintArea(mIndex.area(object.get()));
+        repaintArea(mShownCircles.value(object.get()));
+    }
+    mShownCircles.clear();
+    mShownSelection = mDocument->flagged();
+    if (mShownSelection.size() > kMostParts) {
+        repaintAll();
+    }
+    for (const CanvasObjectRef& object : mShownSelection) {
+        repaintArea(mIndex.area(object.get()));
+        const QRectF circles = MapRenderer::circlesArea(*object, style);
+        if (!circles.isNull()) {
+            mShownCircles.insert(object.get(), circles);
+            repaintArea(circles);
+        }
+    }
+}
+
+void ObjectContainerCanvas::setShowGate(bool value) {
+    if (mShowGate != value) {
+        mShowGate = value;
+        selectionShown();
+    }
+}
+
+// ---- Painting ----
+
+std::vector<const CanvasObject*> ObjectContainerCanvas::objectsMeeting(const QRectF& mapArea) {
+    if (mPositionsStale) {
+        mPositions.clear();
+        mPositions.reserve(static_cast<qsizetype>(mCanvasObjects.size()));
+        for (size_t i = 0; i < mCanvasObjects.size(); ++i) {
+            mPositions.insert(mCanvasObjects[i].get(), static_cast<qint64>(i));
+        }
+        mPositionsStale = false;
+    }
+    // A part that takes in much of the map: the list itself, in order, is the quicker way.
+    const QRectF all = mIndex.bounds();
+    const QRectF shared = mapArea.intersected(all);
+    if (shared.width() * shared.height() * 4.0 > all.width() * all.height()) {
+        std::vector<const CanvasObject*> found;
+        found.reserve(mCanvasObjects.size());
+        for (const CanvasObjectRef& object : mCanvasObjects) {
+            if (object->viewArea().intersects(mapArea) ||
+                (!mShownCircles.isEmpty() &&
+                 mShownCircles.value(object.get()).intersects(mapArea))) {
+                found.push_back(object.get());
+            }
+        }
+        return found;
+    }
+    std::vector<const CanvasObject*> found = mIndex.meeting(mapArea);
+    // The circles of a selected object reach beyond its area.
+    for (auto it = mShownCircles.cbegin(); it != mShownCircles.cend(); ++it) {
+        if (it.value().intersects(mapArea)) {
+            found.push_back(it.key());
+        }
+    }
+    // In list order, each once.
+    std::vector<std::pair<qint64, const CanvasObject*>> ordered;
+    ordered.reserve(found.size());
+    for (const CanvasObject* object : found) {
+        const auto position = mPositions.constFind(object);
+        if (position != mPositions.cend()) {
+            ordered.emplace_back(*position, object);
+        }
+    }
+    std::sort(ordered.begin(), ordered.end());
+    ordered.erase(std::unique(ordered.begin(), ordered.end()), ordered.end());
+    found.clear();
+    for (const auto& [position, object] : ordered) {
+        found.push_back(object);
+    }
+    return found;
+}
+
+void ObjectContainerCanvas::paintContent(QPainter& g, const QRectF& mapArea, bool everyObject) {
+    const MapSettings& settings = mDocument->settings();
+    // The left edge and the grid reach over the whole canvas, as the map shows in it.
+    const QRectF shown = viewTransform().inverted().mapRect(QRectF(rect()));
+    MapRenderer::drawLeftEdge(g, shown.bottom(), palette().color(QPalette::Dark));
+    g.setPen(QColor(Qt::black));
+    if (settings.gridSteps >= 10 && settings.ShowGrid) {
+        MapRenderer::drawGrid(g, static_cast<qint64>(std::ceil(shown.right())),
+                              static_cast<qint64>(std::ceil(shown.bottom())), settings.gridSteps,
+                              settings.gridHorizStartPos, everyObject ? QRectF() : mapArea);
+    }
+    MapRenderer::Style style = MapRenderer::canvasStyle(settings, mShowGate, settings.gridSteps);
+    if (everyObject) {
+        for (const CanvasObjectRef& object : mCanvasObjects) {
+            MapRenderer::drawObject(g, *object, object->rotation, style);
+        }
+        return;
+    }
+    const std::vector<const CanvasObject*> objects = objectsMeeting(mapArea);
+    if (mZoom == 1.0) {
+        for (const CanvasObject* object : objects) {
+            MapRenderer::drawObject(g, *object, object->rotation, style);
+        }
+        return;
+    }
+    // Zoomed, the objects are drawn in the canvas's device pixels, their kept pictures blitted
+    // straight. Under the view's transform the painter places the canvas itself: on a screen,
+    // where the canvas lies in the window's backing store and the screen's pixel ratio. That
+    // part stays; only the view's part is taken over by the style.
+    const QTransform world = g.worldTransform();
+    const QTransform device = g.deviceTransform();
+    g.setWorldTransform(QTransform());
+    const QTransform canvasPlace = g.deviceTransform();
+    const double ratio = canvasPlace.m11() > 0.0 ? canvasPlace.m11() : 1.0;
+    style.onDevice = true;
+    style.viewScale = device.m11();
+    style.viewOffset = QPointF(device.dx() - canvasPlace.dx(), device.dy() - canvasPlace.dy());
+    style.lineHeight = g.fontMetrics().height();
+    g.setWorldTransform(QTransform::fromScale(1.0 / ratio, 1.0 / ratio));
+    style.blits = PictureShape::blitsServe(g);
+    for (const CanvasObject* object : objects) {
+        MapRenderer::drawObject(g, *object, object->rotation, style);
+    }
+    g.setWorldTransform(world);
+}
+
+void ObjectContainerCanvas::paintBackground(QPainter& g, const QRect& exposed) {
+    const QImage& site = mDocument->background();
+    if (site.isNull()) {
+        return;
+    }
+    const QPoint scroll = scrollPosition();
+    if (mZoom == 1.0) {
+        g.drawImage(-scroll, site);
+        return;
+    }
+    if (mZoom < 1.0) {
+        if (const QImage* kept = mScaledBackgrounds.object(mZoom)) {
+            g.drawImage(-scroll, *kept);
+            return;
+        }
+    }
+    // Zoomed in, or zoomed out before the smooth copy is ready: the exposed part scaled
+    // straight, a pixel to a block of the canvas, from the smallest halved copy made so far.
+    double levelScale = 1.0;
+    const QImage level = mPyramid ? mPyramid->levelMade(mZoom, levelScale) : site;
+    const QRectF target(-scroll.x(), -scroll.y(), site.width() * mZoom, site.height() * mZoom);
+    const QRectF part = target.intersected(QRectF(exposed));
+    if (part.isEmpty()) {
+        return;
+    }
+    const double toLevel = levelScale / mZoom;
+    const QRectF source((part.left() - target.left()) * toLevel,
+                        (part.top() - target.top()) * toLevel, part.width() * toLevel,
+                        part.height() * toLevel);
+    g.drawImage(part, level, source);
+}
+
+void ObjectContainerCanvas::paintView(QPainter& g, const QRect& exposed) {
+    const QRect area = exposed & viewport();
+    if (area.isEmpty()) {
+        return;
+    }
+    g.save();
+    if (area != rect()) {
+        g.setClipRect(area, Qt::IntersectClip);
+    }
+    paintBackground(g, area);
+    g.setWorldTransform(viewTransform(), true);
+    paintContent(g, viewTransform().inverted().mapRect(QRectF(area)), false);
+    if (mTool) {
+        mTool->paint(g, *this);
+    }
+    mSelect->paint(g, *this);
+    g.restore();
+    if (!mDocument->hasBackground()) {
+        paintHint(g, area);
+    }
+}
+
+void ObjectContainerCanvas::paintRegion(QPainter& g, const QRegion& region) {
+    if (region.rectCount() > kMostParts) {
+        // Many parts (a group moved): each part would look up and draw its objects again, so
+        // the box around them all is painted once.
+        paintView(g, region.boundingRect());
+    } else {
+        for (const QRect& part : region) {
+            paintView(g, part);
+        }
+    }
+    mPending = QRegion();
+    mPendingWhole = false;
+}
+
+void ObjectContainerCanvas::paintHint(QPainter& g, const QRect& area) {
+    // Until there is a site picture, a line in the middle of the canvas says where to begin.
+    const QString hint = tr("Load a picture of the site with File > Background Image... to begin.");
+    const QRect shown = viewport();
+    const QRect line(shown.left(), shown.center().y() - fontMetrics().height(), shown.width(),
+                     2 * fontMetrics().height());
+    if (!line.intersects(area)) {
+        return;
+    }
+    g.save();
+    g.setClipRect(area);
+    g.setPen(palette().color(QPalette::PlaceholderText));
+    g.drawText(line, Qt::AlignCenter, hint);
+    g.restore();
+}
+
+void ObjectContainerCanvas::paintEvent(QPaintEvent* event) {
+    QPainter g(this);
+    paintRegion(g, event->region());
+}
+
+// ---- The background at a zoom ----
+
+void ObjectContainerCanvas::backgroundChanged() {
+    mScaling.waitForFinished();
+    mPyramid = mDocument->hasBackground()
+                   ? std::make_shared<PicturePyramid>(mDocument->background())
+                   : nullptr;
+    mScaledBackgrounds.clear();
+    mScalingFor = 0.0;
+    makeScaledBackground();
+    layoutScrollBars();
+    repaintAll();
+}
+
+void ObjectContainerCanvas::makeScaledBackground() {
+    if (!mPyramid || !(mZoom < 1.0) || mScaledBackgrounds.contains(mZoom) ||
+        (mScalingFor == mZoom && mScaling.isRunning())) {
+        return;
+    }
+    // Made off the GUI thread: until it is ready, the view shows the picture scaled coarsely.
+    mScalingFor = mZoom;
+    std::shared_ptr<PicturePyramid> pyramid = mPyramid;
+    const double zoom = mZoom;
+    mScaling.setFuture(
+        QtConcurrent::run(&scalingThreads(), [pyramid, zoom] { return pyramid->scaled(zoom); }));
+}
+
+void ObjectContainerCanvas::takeScaledBackground() {
+    if (mScaling.future().resultCount() == 0 || mScalingFor == 0.0 ||
+        mScaledBackgrounds.contains(mScalingFor)) {
+        return;
+    }
+    // The last few zooms are kept, so that zooming back and forth shows each at once.
+    const QImage made = mScaling.result();
+    mScaledBackgrounds.insert(mScalingFor, new QImage(made),
+                              std::max<qsizetype>(1, made.sizeInBytes() / 1024));
+    if (mScalingFor == mZoom) {
+        repaintAll();
+    } else {
+        makeScaledBackground();
+    }
+}
+
+void ObjectContainerCanvas::settleBackground() {
+    mScaling.waitForFinished();
+    takeScaledBackground();
+}
