@@ -45,7 +45,6 @@ void sizeChanged(SizeGroup group, qint64 value) {
         PaletteHost::canvas->Redraw();
     }
     PaletteHost::document().setSize(group, value);
-    PaletteHost::markMapChanged();
 }
 
 // Merges the steps of one slider drag.

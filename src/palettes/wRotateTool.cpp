@@ -83,9 +83,6 @@ void wRotateTool::Slider1_ValueChanged() {
         MapDocument::Edit edit(PaletteHost::document(), tr("Turn"),
                                {kTurnEdits, object.get(), gesture});
         PaletteHost::document().setRotation(object, turned);
-        // A turn is an edit of the map: without this, a turn made after a save would be lost
-        // without a prompt.
-        PaletteHost::markMapChanged();
     }
     PaletteHost::canvas->Redraw();
 }
@@ -113,7 +110,6 @@ void wRotateTool::turnGroup(const CanvasObjectRef& object, double turned) {
     const quint64 gesture = Slider1->isSliderDown() ? mGesture : MapDocument::newGesture();
     MapDocument::Edit edit(map, tr("Turn"), {kTurnEdits, object.get(), gesture});
     map.setRotations(group, rotations, places);
-    PaletteHost::markMapChanged();
 }
 
 void wRotateTool::Slider1_Open() {
