@@ -29,6 +29,7 @@ private Q_SLOTS:
         first = canvas->mCanvasObjects[0];
         second = canvas->mCanvasObjects[1];
         second->Left = first->RIght() + 50;
+        marks = 0;  // the palette's own edits are counted
     }
     void cleanup() {
         ScriptedDialogs::uninstall();
@@ -154,6 +155,7 @@ private Q_SLOTS:
         // New Map empties the canvas before it tells the palette.
         canvas->RemoveAllObjects();
         canvas->DeselectAll();
+        marks = 0;
         palette->NewDocument();
         QCOMPARE(palette->tfCaption->text(), QString());
         QCOMPARE(second->Caption, QString("B2"));

@@ -111,6 +111,7 @@ private Q_SLOTS:
     void newMapResetsTheGridOnlyThroughAnOpenGridPalette() {
         Globals::setGateWidth(40);
         Globals::setShowGrid(true);
+        window->setDirty(false);  // a map saved with these settings
         window->Menus->FileNewMap->trigger();
         QCOMPARE(Globals::GateWidth(), 40);  // the Grid palette was closed
         QVERIFY(Globals::ShowGrid());

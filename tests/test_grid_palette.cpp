@@ -164,7 +164,7 @@ private Q_SLOTS:
         QCOMPARE(Globals::GridSize(), 40);
         QCOMPARE(Globals::GridHorizMax(), 40);
         QCOMPARE(Globals::GridHorzontal(), 40);
-        QVERIFY(marks >= 2);  // both handlers mark the map changed
+        QCOMPARE(marks, 1);  // one edit holds what both handlers changed
 
         // Growing again widens the range without moving the lateral position back.
         grid->slGridSize->setValue(120);
@@ -212,6 +212,7 @@ private Q_SLOTS:
         Globals::setGateDivWidth(12);
         canvas->setGridSteps(7);
         canvas->MoveGridHorizontal(3);
+        marks = 0;
 
         wGrid* grid = wGrid::instance();
         QVERIFY(Globals::showGridWindow);

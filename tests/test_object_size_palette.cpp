@@ -149,6 +149,7 @@ private Q_SLOTS:
         addOneOfEachGroup();
         Globals::ConeSize = 40;
         canvas->ResizeAllCones(40);
+        marks = 0;
         const qint64 coneKey = pictureKey(0);
         wObjectSize* palette = wObjectSize::instance();
         QVERIFY(Globals::objectSizeWindow);

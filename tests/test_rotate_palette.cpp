@@ -22,6 +22,7 @@ private Q_SLOTS:
         first = canvas->mCanvasObjects[0];
         second = canvas->mCanvasObjects[1];
         second->Left = first->RIght() + 50;
+        marks = 0;  // the palette's own edits are counted
     }
     void cleanup() {
         first.reset();
@@ -150,6 +151,7 @@ private Q_SLOTS:
         // New Map empties the canvas before it tells the palette.
         canvas->RemoveAllObjects();
         canvas->DeselectAll();
+        marks = 0;
         palette->NewDocument();
         QCOMPARE(palette->Slider1->value(), 0);
         QCOMPARE(marks, 0);

@@ -239,7 +239,6 @@ void CourseCommands::askScale(const QLineF& line) {
         return;
     }
     map().setScale(*scale);
-    mWindow.setDirty(true);
 }
 
 void CourseCommands::copyConeCount() {
@@ -257,7 +256,6 @@ bool CourseCommands::editSheet() {
     const SheetSettings sheet = dialog.settings();
     if (!(sheet == map().course().sheet)) {
         map().setSheet(sheet);
-        mWindow.setDirty(true);
     }
     return true;
 }

@@ -134,8 +134,10 @@ MainWindow::MainWindow() : QMainWindow(nullptr) {
     DrawingCanvas->setGeometry(113, 0, 830, 555);
     DrawingCanvas->GateWidth = 0;
     content->canvas = DrawingCanvas;
-    connect(DrawingCanvas, &ObjectContainerCanvas::mapChanged, this, [this] { setDirty(true); });
-    connect(DrawingCanvas, &ObjectContainerCanvas::mapLoaded, this, [this] { setDirty(false); });
+    // The status bar shows whether the map changed since it was opened or saved, as its
+    // history tells: an edit changes it, undoing back to the saved map makes it unchanged.
+    connect(&DrawingCanvas->document(), &MapDocument::modifiedChanged, this,
+            &MainWindow::showFileName);
 
     Palettes::hookUp(*DrawingCanvas);
     CanvasHooks& hooks = DrawingCanvas->hooks;
@@ -147,7 +149,6 @@ MainWindow::MainWindow() : QMainWindow(nullptr) {
 
     PaletteHost::canvas = DrawingCanvas;
     PaletteHost::window = this;
-    PaletteHost::markChanged = [this] { setDirty(true); };
 
     // The canvas opens with its controls, before the window's own open step.
     DrawingCanvas->Event_Open();
@@ -193,7 +194,6 @@ MainWindow::~MainWindow() {
     if (PaletteHost::window == this) {
         PaletteHost::canvas = nullptr;
         PaletteHost::window = nullptr;
-        PaletteHost::markChanged = nullptr;
     }
 }
 
@@ -353,7 +353,7 @@ void MainWindow::Event_Open() {
     // The palettes' controls may have moved the map's settings as they opened: that is where
     // the map begins.
     map().clearHistory();
-    setDirty(false);
+    showFileName();
 }
 
 bool MainWindow::Event_CancelClose() {
@@ -610,26 +610,33 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
 }
 
 bool MainWindow::_EditUndo_Action() {
-    map().undo();
     // Stepping back or forward to the map as last saved or loaded makes it unchanged again,
-    // stepping away from it changed.
-    setDirty(!map().history().isClean());
+    // stepping away from it changed: the history tells.
+    map().undo();
     return true;
 }
 
 bool MainWindow::_EditRedo_Action() {
     map().redo();
-    setDirty(!map().history().isClean());
     return true;
 }
 
+bool MainWindow::dirty() const {
+    return DrawingCanvas->document().isModified();
+}
+
 void MainWindow::setDirty(bool value) {
-    mDirty = value;
+    DrawingCanvas->document().setModified(value);
+    showFileName();
+}
+
+void MainWindow::showFileName() {
     if (mFileLabel) {
+        const bool changed = dirty();
         const QString name = MapFile.isEmpty() ? tr("Untitled") : QFileInfo(MapFile).fileName();
-        mFileLabel->setText(mDirty ? name + QStringLiteral(" *") : name);
-        mFileLabel->setToolTip(mDirty ? tr("%1 has changes that are not saved").arg(name)
-                                      : QDir::toNativeSeparators(MapFile));
+        mFileLabel->setText(changed ? name + QStringLiteral(" *") : name);
+        mFileLabel->setToolTip(changed ? tr("%1 has changes that are not saved").arg(name)
+                                       : QDir::toNativeSeparators(MapFile));
     }
 }
 
@@ -741,7 +748,7 @@ bool MainWindow::_FileNewMap_Action() {
     // A new map starts a fresh history.
     map().clearHistory();
     MapFile.clear();
-    setDirty(false);
+    showFileName();
     return true;
 }
 
@@ -782,7 +789,7 @@ bool MainWindow::openMapFile(const QString& path) {
     Palettes::tellDocumentOpen();
     // What the palettes' controls did as they followed the opened map is no step to undo.
     map().clearHistory();
-    setDirty(false);
+    showFileName();
     return true;
 }
 
@@ -827,7 +834,6 @@ bool MainWindow::_FileLoadImage_Action() {
     }
     DrawingCanvas->setBackdrop(std::move(picture), std::move(compressed));
     DrawingCanvas->showNewSite();
-    setDirty(true);
     return true;
 }
 
@@ -902,7 +908,7 @@ bool MainWindow::saveMap(bool asNew) {
     // next Save asks again, as there is no other way to choose another file.
     MapFile = path;
     map().markSaved();
-    setDirty(false);
+    showFileName();
     rememberMap(path);
     return true;
 }

@@ -51,8 +51,10 @@ public:
     // The group kept by Cut and Copy of more than one object (empty: copySelection is kept).
     std::vector<CanvasObjectRef> copyGroup;
     QString MapFile;  // empty: no map file yet
-    bool dirty() const { return mDirty; }
-    // Sets the flag, and shows the map's file and whether it changed in the status bar.
+    // Whether the map changed since it was created, opened or saved: its history tells.
+    bool dirty() const;
+    // Counts the map as changed (true) or as saved (false), and shows the map's file and
+    // whether it changed in the status bar.
     void setDirty(bool value);
 
     // Tool buttons.
@@ -139,11 +141,12 @@ private:
 
     // The File > Open Recent menu, made anew from the list of recent maps.
     void showRecentMaps();
+    // The status bar's file label: the map's file, marked when the map changed.
+    void showFileName();
     // A map was opened or saved under this name: it heads the recent maps.
     void rememberMap(const QString& path);
     void openRecentMap(const QString& path);
 
-    bool mDirty = false;
     QLabel* mZoomLabel = nullptr;
     QLabel* mFileLabel = nullptr;
     QString mLastFolder;

@@ -91,6 +91,9 @@ void ObjectContainerCanvas::clearBackdrop() {
 }
 
 void ObjectContainerCanvas::markChanged() {
+    // An edit has already changed the map through the history; what reaches here without one
+    // (a click that moved nothing, a removal of nothing) counts as a change all the same.
+    mDocument->countAsChanged();
     Q_EMIT mapChanged();
 }
 

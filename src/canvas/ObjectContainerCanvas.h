@@ -186,8 +186,10 @@ public:
     int repaintRequests() const { return mRepaintRequests; }
     // What is shown changed: repaint that part of the map (map coordinates).
     void repaintArea(const QRectF& mapArea);
-    // Tells the window that the map was edited (its dirty flag), as the editing names below
-    // and the selecting tool's release always have; markedIf() only when the verb acted.
+    // The map counts as changed after the editing names below and the selecting tool's
+    // release, also where they changed nothing (a move to the same place, a removal of
+    // nothing, a click that moved nothing); an edit has already made it so through the
+    // history. Tells mapChanged() either way. markedIf() only when the verb acted.
     void markChanged();
     void markedIf(bool acted) {
         if (acted) {

@@ -1,5 +1,7 @@
 #include "document/MapDocument.h"
 
+#include <utility>
+
 #include <QCache>
 #include <QPainter>
 #include <QPointer>
@@ -316,6 +318,8 @@ private:
 
 MapDocument::MapDocument(QObject* parent) : QObject(parent), mHistory(new QUndoStack(this)) {
     mHistory->setUndoLimit(kHistorySteps);
+    connect(mHistory, &QUndoStack::cleanChanged, this,
+            [this](bool clean) { Q_EMIT modifiedChanged(!clean); });
 }
 
 MapDocument::~MapDocument() {
@@ -369,11 +373,16 @@ void MapDocument::closeEdit() {
         return;
     }
     std::unique_ptr<MapEditCommand> edit = std::move(mOpen);
+    const bool countChanged = std::exchange(mCountChanged, false);
     if (edit->empty() || edit->changesNothing()) {
+        if (countChanged) {
+            countAsChanged();
+        }
         return;
     }
     edit->finish(selectionNow());
     mHistory->push(edit.release());
+    Q_EMIT edited();
 }
 
 void MapDocument::record(std::unique_ptr<MapChange> change) {
@@ -905,6 +914,27 @@ void MapDocument::clearHistory() {
 
 void MapDocument::markSaved() {
     mHistory->setClean();
+}
+
+bool MapDocument::isModified() const {
+    return !mHistory->isClean();
+}
+
+void MapDocument::setModified(bool modified) {
+    if (modified) {
+        mHistory->resetClean();
+    } else {
+        mHistory->setClean();
+    }
+}
+
+void MapDocument::countAsChanged() {
+    if (mOpenDepth > 0) {
+        // Whether the open edit changes the map is known when it closes.
+        mCountChanged = true;
+    } else if (!isModified()) {
+        mHistory->resetClean();
+    }
 }
 
 // ---- Whole maps ----

@@ -163,6 +163,15 @@ public:
     void clearHistory();
     // The map as it is now counts as saved.
     void markSaved();
+    // Whether the map differs from what was last opened or saved: the history is away from
+    // the state counted as saved. Undoing back to that state makes the map unchanged again.
+    bool isModified() const;
+    // Counts the map as changed (from then on only a save or a fresh history makes it
+    // unchanged) or as saved.
+    void setModified(bool modified);
+    // Counts the map as changed where no edit changed it, unless the history already does (so
+    // that undoing back to the saved state still makes it unchanged).
+    void countAsChanged();
 
     // ---- Whole maps ----
     // Empties the map: no objects, no selection, no background, no scale or sheet layout (the
@@ -188,6 +197,10 @@ Q_SIGNALS:
     void showGridSet(bool value);
     // An undo or redo has put the map back; views reload what they show of it.
     void replayed();
+    // An edit changed the map: a new undo step, or more of the last one (a slider's drag).
+    void edited();
+    // The map became changed or unchanged since it was last opened or saved.
+    void modifiedChanged(bool modified);
 
 private:
     friend class MapEditCommand;
@@ -231,5 +244,6 @@ private:
     QUndoStack* mHistory;
     std::unique_ptr<MapEditCommand> mOpen;  // the edit being recorded
     int mOpenDepth = 0;
+    bool mCountChanged = false;  // the open edit counts as a change even if it changes nothing
     bool mReplaying = false;
 };

@@ -91,9 +91,6 @@ void CaptionEdit::tfCaption_TextChange() {
         MapDocument::Edit edit(PaletteHost::document(), tr("Caption"),
                                {kCaptionEdits, object.get(), mTyping});
         PaletteHost::document().setCaption(object, text);
-        // A caption is part of the map: without this, a caption typed after a save would be
-        // lost without a prompt.
-        PaletteHost::markMapChanged();
     }
     PaletteHost::canvas->Redraw();
 }

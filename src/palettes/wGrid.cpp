@@ -337,7 +337,6 @@ void wGrid::dbGrid_Action() {
     if (PaletteHost::canvas) {
         PaletteHost::canvas->Redraw();
     }
-    PaletteHost::markMapChanged();
 }
 
 void wGrid::slGridSize_ValueChanged() {
@@ -351,7 +350,6 @@ void wGrid::slGridSize_ValueChanged() {
     if (PaletteHost::canvas) {
         PaletteHost::canvas->Redraw();
     }
-    PaletteHost::markMapChanged();
 }
 
 void wGrid::slGridHorzontal_ValueChanged() {
@@ -361,18 +359,13 @@ void wGrid::slGridHorzontal_ValueChanged() {
         PaletteHost::canvas->MoveGridHorizontal(v);
     }
     map().setGridHorzontal(v);
-    PaletteHost::markMapChanged();
 }
 
-// A width typed into its field is stored at every change. A width is part of the map: when
-// the stored value really changes, the map is marked changed, so that closing asks to save it.
+// A width typed into its field is stored at every change. A width is part of the map: a
+// change of the stored value is an edit, so that closing asks to save it.
 void wGrid::storeWidth(QLineEdit* field, const QString& text, void (MapDocument::*set)(qint64)) {
     MapDocument::Edit edit(map(), text, mergeKey(field));
-    const MapSettings before = map().settings();
     (map().*set)(readLeadingNumber(field->text()).truncated);
-    if (!(map().settings() == before)) {
-        PaletteHost::markMapChanged();
-    }
 }
 
 void wGrid::tfGateDivWidth_TextChange() {

@@ -48,7 +48,6 @@ void setGroupSize(SizeGroup group, qint64 value, quint64 gesture) {
     } else {
         MapEditor(PaletteHost::document()).setObjectSize(group, value, gesture);
     }
-    PaletteHost::markMapChanged();
 }
 }  // namespace
 

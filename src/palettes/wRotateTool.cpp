@@ -73,11 +73,7 @@ void wRotateTool::Slider1_ValueChanged() {
     // objects turns where it stands. The steps of one slider drag are one undo step.
     const double turned = static_cast<double>(Slider1->value()) / 10.0;
     const quint64 gesture = Slider1->isSliderDown() ? mGesture : MapDocument::newGesture();
-    if (PaletteHost::canvas->editor().turnSelection(turned, Keyboard::controlDown(), gesture)) {
-        // A turn is an edit of the map: without this, a turn made after a save would be lost
-        // without a prompt.
-        PaletteHost::markMapChanged();
-    }
+    PaletteHost::canvas->editor().turnSelection(turned, Keyboard::controlDown(), gesture);
 }
 
 void wRotateTool::Slider1_Open() {

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 
 #include "document/Globals.h"
+#include "document/MapDocument.h"
 #include "palettes/CaptionEdit.h"
 #include "palettes/PaletteHost.h"
 #include "palettes/Palettes.h"
@@ -16,7 +17,7 @@ void PaletteFixture::setUpHost() {
     Palettes::hookUp(*canvas);
     PaletteHost::canvas = canvas.get();
     marks = 0;
-    PaletteHost::markChanged = [this] { ++marks; };
+    QObject::connect(&canvas->document(), &MapDocument::edited, canvas.get(), [this] { ++marks; });
 }
 
 void PaletteFixture::tearDownHost() {
@@ -30,6 +31,5 @@ void PaletteFixture::tearDownHost() {
     }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     PaletteHost::canvas = nullptr;
-    PaletteHost::markChanged = nullptr;
     tearDownCanvas();
 }

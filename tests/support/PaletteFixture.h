@@ -12,5 +12,6 @@ protected:
     // Closes every open palette, deletes it and clears what the palettes reach.
     void tearDownHost();
 
+    // How many edits changed the map since the host was set up (or the count was reset).
     int marks = 0;
 };
