@@ -14,9 +14,9 @@
 #include <memory>
 #include <random>
 
+#include "app/PaletteLinks.h"
 #include "canvas/ObjectContainerCanvas.h"
 #include "document/ObjectKinds.h"
-#include "palettes/PaletteHost.h"
 #include "palettes/wObjectSize.h"
 
 namespace {
@@ -58,10 +58,10 @@ struct Scene {
             canvas.mCanvasObjects.back()->rotation = tenths(random) / 10.0;
         }
         canvas.SelectObject(kObjects / 2);
-        PaletteHost::canvas = &canvas;
+        PaletteLinks::hookUp(canvas);
         repaint();
     }
-    ~Scene() { PaletteHost::canvas = nullptr; }
+    ~Scene() { PaletteLinks::unhook(); }
 
     // The canvas widget's own paint: the backdrop, then the canvas's painting.
     void repaint() {

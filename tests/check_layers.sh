@@ -2,7 +2,7 @@
 # The layers point one way: platform <- document <- editing <- canvas <- palettes <- app. A file
 # may include its own layer and the layers below it, never one above; the platform, document and
 # editing layers see no Qt Widgets header (the platform's Dialogs, the seam for modal windows,
-# aside).
+# aside). The palettes edit the map through the editor: they stand beside the canvas, not on it.
 # The command line (cli), the exports run without a window, stands beside them on the platform
 # and the document alone, sees no Qt Widgets header either, and only the program's main() uses it.
 # Usage: check_layers.sh SOURCE_FOLDER
@@ -21,6 +21,11 @@ for i in "${!layers[@]}"; do
         status=1
     fi
 done
+if hits=$(grep -rnE '#include "canvas/' "$src/palettes"); then
+    echo "The palettes reach the canvas:"
+    echo "$hits"
+    status=1
+fi
 if hits=$(grep -rnE '#include "(canvas|palettes|app)/' "$src/cli"); then
     echo "cli reaches a layer of the window:"
     echo "$hits"

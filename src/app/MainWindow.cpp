@@ -22,6 +22,7 @@
 #include "app/ElidedLabel.h"
 #include "app/IconPlate.h"
 #include "app/MainMenuBar.h"
+#include "app/PaletteLinks.h"
 #include "canvas/ObjectContainerCanvas.h"
 #include "canvas/PlacingTools.h"
 #include "document/Arrange.h"
@@ -31,6 +32,7 @@
 #include "document/MapFileWriter.h"
 #include "document/ObjectKinds.h"
 #include "document/ObjectPictures.h"
+#include "editing/MapEditor.h"
 #include "palettes/CaptionEdit.h"
 #include "palettes/PaletteHost.h"
 #include "palettes/Palettes.h"
@@ -72,7 +74,10 @@ protected:
 };
 }  // namespace
 
-MainWindow::MainWindow() : QMainWindow(nullptr) {
+MainWindow::MainWindow()
+    : QMainWindow(nullptr),
+      mDocument(std::make_unique<MapDocument>()),
+      mEditor(std::make_unique<MapEditor>(*mDocument)) {
     gInstance = this;
     setWindowTitle(App::PackageName());
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -129,17 +134,16 @@ MainWindow::MainWindow() : QMainWindow(nullptr) {
         }
     });
 
-    DrawingCanvas = new ObjectContainerCanvas(content);
+    DrawingCanvas = new ObjectContainerCanvas(content, mDocument.get(), mEditor.get());
     DrawingCanvas->setObjectName(QStringLiteral("DrawingCanvas"));
     DrawingCanvas->setGeometry(113, 0, 830, 555);
     DrawingCanvas->GateWidth = 0;
     content->canvas = DrawingCanvas;
     // The status bar shows whether the map changed since it was opened or saved, as its
     // history tells: an edit changes it, undoing back to the saved map makes it unchanged.
-    connect(&DrawingCanvas->document(), &MapDocument::modifiedChanged, this,
-            &MainWindow::showFileName);
+    connect(mDocument.get(), &MapDocument::modifiedChanged, this, &MainWindow::showFileName);
 
-    Palettes::hookUp(*DrawingCanvas);
+    PaletteLinks::hookUp(*DrawingCanvas);
     CanvasHooks& hooks = DrawingCanvas->hooks;
     hooks.editCutItem = [] { return App::EditCut(); };
     hooks.editCopyItem = [] { return App::EditCopy(); };
@@ -147,7 +151,6 @@ MainWindow::MainWindow() : QMainWindow(nullptr) {
     hooks.copyGroup = [this] { return copyGroup; };
     DrawingCanvas->setSnapToGrid(Globals::snapToGrid);
 
-    PaletteHost::canvas = DrawingCanvas;
     PaletteHost::window = this;
 
     // The canvas opens with its controls, before the window's own open step.
@@ -192,9 +195,12 @@ MainWindow::~MainWindow() {
         gInstance = nullptr;
     }
     if (PaletteHost::window == this) {
-        PaletteHost::canvas = nullptr;
+        PaletteLinks::unhook();
         PaletteHost::window = nullptr;
     }
+    // The canvas shows the map to its end: it goes before the map and its editor.
+    delete DrawingCanvas;
+    DrawingCanvas = nullptr;
 }
 
 MainWindow* MainWindow::instance() {
@@ -622,11 +628,11 @@ bool MainWindow::_EditRedo_Action() {
 }
 
 bool MainWindow::dirty() const {
-    return DrawingCanvas->document().isModified();
+    return map().isModified();
 }
 
 void MainWindow::setDirty(bool value) {
-    DrawingCanvas->document().setModified(value);
+    map().setModified(value);
     showFileName();
 }
 
@@ -690,7 +696,11 @@ void MainWindow::openRecentMap(const QString& path) {
 }
 
 MapDocument& MainWindow::map() const {
-    return DrawingCanvas->document();
+    return *mDocument;
+}
+
+MapEditor& MainWindow::editor() const {
+    return *mEditor;
 }
 
 // ---- Window menu ----

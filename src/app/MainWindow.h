@@ -3,6 +3,7 @@
 #include <QMainWindow>
 #include <QString>
 #include <QTimer>
+#include <memory>
 #include <vector>
 
 #include "document/CanvasObject.h"
@@ -10,6 +11,7 @@
 class CourseCommands;
 class MainMenuBar;
 class MapDocument;
+class MapEditor;
 class ObjectContainerCanvas;
 class QLabel;
 class QToolButton;
@@ -95,6 +97,8 @@ public:
 
     // The map the window shows and edits.
     MapDocument& map() const;
+    // The editing verbs of the window's map.
+    MapEditor& editor() const;
 
     // Exports the map as a JPEG picture.
     void SaveAsPNG();
@@ -121,6 +125,11 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The window's map and its editor, which the canvas shows and the palettes edit; they go
+    // after the canvas.
+    std::unique_ptr<MapDocument> mDocument;
+    std::unique_ptr<MapEditor> mEditor;
+
     QToolButton* makeToolButton(const char* name, int left, int top, const QImage& picture);
     void AddMenuHandlers();
     // Shows a message in the status bar, where it takes the room left of the cone count; a

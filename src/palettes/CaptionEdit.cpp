@@ -5,7 +5,7 @@
 #include <QLineEdit>
 #include <algorithm>
 
-#include "canvas/ObjectContainerCanvas.h"
+#include "editing/MapEditor.h"
 #include "palettes/PaletteHost.h"
 #include "palettes/WindowState.h"
 
@@ -16,7 +16,7 @@ constexpr int kFieldWidth = 165;
 constexpr int kFieldRightMargin = Palette::kWidth - kFieldLeft - kFieldWidth;
 
 CanvasObjectRef selectedObject() {
-    return PaletteHost::canvas ? PaletteHost::canvas->SelectedObject() : nullptr;
+    return PaletteHost::editor ? PaletteHost::editor->selectedObject() : nullptr;
 }
 
 // Merges the keys typed into one caption.
@@ -92,7 +92,6 @@ void CaptionEdit::tfCaption_TextChange() {
                                {kCaptionEdits, object.get(), mTyping});
         PaletteHost::document().setCaption(object, text);
     }
-    PaletteHost::canvas->Redraw();
 }
 
 void CaptionEdit::Event_Close() {

@@ -3,7 +3,6 @@
 #include <QCloseEvent>
 #include <algorithm>
 
-#include "canvas/ObjectContainerCanvas.h"
 #include "palettes/PaletteHost.h"
 #include "palettes/PalettePlace.h"
 #include "platform/Screens.h"

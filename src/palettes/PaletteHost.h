@@ -1,15 +1,17 @@
 #pragma once
 
 class MapDocument;
-class ObjectContainerCanvas;
+class MapEditor;
 class QWidget;
 
-// What the palettes reach of the main window: its canvas and the window the palettes float
-// above. The main window fills these in when it is made and clears them when
-// it goes; palettes never include a main-window header.
+// What the palettes reach of the main window: the editor of its map, the canvas they are
+// placed beside and the window they float above. The main window fills these in when it is
+// made and clears them when it goes; palettes include neither a main-window nor a canvas
+// header.
 struct PaletteHost {
-    static inline ObjectContainerCanvas* canvas = nullptr;
+    static inline MapEditor* editor = nullptr;
+    static inline QWidget* canvas = nullptr;
     static inline QWidget* window = nullptr;
-    // The map the palettes edit: the canvas's, or the active map when there is no canvas.
+    // The map the palettes edit: the editor's, or the active map when there is no editor.
     static MapDocument& document();
 };

@@ -2,13 +2,11 @@
 
 #include <array>
 
-#include "canvas/ObjectContainerCanvas.h"
 #include "palettes/CaptionEdit.h"
 #include "palettes/WindowState.h"
 #include "palettes/wGrid.h"
 #include "palettes/wObjectSize.h"
 #include "palettes/wRotateTool.h"
-#include "platform/Dialogs.h"
 
 namespace {
 // One palette class, as the protocol reaches it.
@@ -97,20 +95,4 @@ void Palettes::tellDocumentOpen() {
             palettes[which].documentOpen();
         }
     }
-}
-
-void Palettes::hookUp(ObjectContainerCanvas& canvas) {
-    canvas.hooks.setPaletteCaption = [](const QString& caption) {
-        CaptionEdit* palette = Globals::wCaptionEditOpen ? CaptionEdit::existing() : nullptr;
-        if (palette) {
-            palette->setCaption(caption);
-        }
-    };
-    canvas.hooks.setPaletteRotation = [](qint64 tenths) {
-        wRotateTool* palette = Globals::rotateWindowOpen ? wRotateTool::existing() : nullptr;
-        if (palette) {
-            palette->setRotation(tenths);
-        }
-    };
-    canvas.hooks.showCaptionModal = [] { Dialogs::get().showModal(CaptionEdit::instance()); };
 }

@@ -3,13 +3,7 @@
 // The four palettes as the main window deals with them: shown at start, closed with the
 // window, and told of a new or opened map, each time in its own fixed order, and only the
 // palettes that are open are reached.
-class ObjectContainerCanvas;
-
 namespace Palettes {
-
-// Lets the canvas tell the palettes of a press on an object (the Caption and Rotate palettes,
-// each only while open) and show the Caption palette modally for "Edit Caption".
-void hookUp(ObjectContainerCanvas& canvas);
 
 // Shows the palettes marked for showing at start: Caption, Grid, Rotate, Object Size.
 void showAtStart();

@@ -1,6 +1,7 @@
 #include "palettes/WindowState.h"
 
 #include "document/MapDocument.h"
+#include "editing/MapEditor.h"
 
 void Globals::resetToStart() {
     MapDocument::active().resetToStart();
@@ -17,9 +18,8 @@ void Globals::resetToStart() {
     DistanceUnit.clear();
 }
 
-#include "canvas/ObjectContainerCanvas.h"
 #include "palettes/PaletteHost.h"
 
 MapDocument& PaletteHost::document() {
-    return canvas ? canvas->document() : MapDocument::active();
+    return editor ? editor->document() : MapDocument::active();
 }

@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <limits>
 
-#include "canvas/ObjectContainerCanvas.h"
 #include "palettes/PaletteHost.h"
 #include "palettes/UpDownArrows.h"
 #include "palettes/WindowState.h"
@@ -334,29 +333,26 @@ void wGrid::showGridHorizMax(qint64 value) {
 void wGrid::dbGrid_Action() {
     MapDocument::Edit edit(map(), tr("Show Grid"));
     map().setShowGrid(dbGrid->isChecked());
-    if (PaletteHost::canvas) {
-        PaletteHost::canvas->Redraw();
-    }
 }
 
 void wGrid::slGridSize_ValueChanged() {
     const qint64 v = slGridSize->value();
     MapDocument::Edit edit(map(), tr("Grid Size"), mergeKey(slGridSize));
-    if (PaletteHost::canvas) {
-        PaletteHost::canvas->setGridSteps(v);
+    // The window's canvas draws the grid with this cell size (a map without a window keeps
+    // the one it has).
+    if (PaletteHost::editor) {
+        map().setGridSteps(v);
     }
     map().setGridHorizMax(v);  // the lateral slider's upper end follows
     map().setGridSize(v);
-    if (PaletteHost::canvas) {
-        PaletteHost::canvas->Redraw();
-    }
 }
 
 void wGrid::slGridHorzontal_ValueChanged() {
     const qint64 v = slGridHorzontal->value();
     MapDocument::Edit edit(map(), tr("Grid Position"), mergeKey(slGridHorzontal));
-    if (PaletteHost::canvas) {
-        PaletteHost::canvas->MoveGridHorizontal(v);
+    // Likewise the lateral position the canvas draws the grid at.
+    if (PaletteHost::editor) {
+        map().setGridHorizStartPos(v);
     }
     map().setGridHorzontal(v);
 }

@@ -5,7 +5,6 @@
 #include <QSlider>
 #include <algorithm>
 
-#include "canvas/ObjectContainerCanvas.h"
 #include "editing/MapEditor.h"
 #include "palettes/PaletteHost.h"
 #include "palettes/WindowState.h"
@@ -43,8 +42,8 @@ int sliderValue(const QSlider* slider, qint64 value) {
 // What every size slider does with its value: the group's objects drawn at that size and the
 // size kept for new objects, as one edit.
 void setGroupSize(SizeGroup group, qint64 value, quint64 gesture) {
-    if (PaletteHost::canvas) {
-        PaletteHost::canvas->editor().setObjectSize(group, value, gesture);
+    if (PaletteHost::editor) {
+        PaletteHost::editor->setObjectSize(group, value, gesture);
     } else {
         MapEditor(PaletteHost::document()).setObjectSize(group, value, gesture);
     }

@@ -5,14 +5,14 @@
 #include <algorithm>
 #include <cmath>
 
-#include "canvas/ObjectContainerCanvas.h"
+#include "editing/MapEditor.h"
 #include "palettes/PaletteHost.h"
 #include "palettes/WindowState.h"
 #include "platform/Keyboard.h"
 
 namespace {
 CanvasObjectRef selectedObject() {
-    return PaletteHost::canvas ? PaletteHost::canvas->SelectedObject() : nullptr;
+    return PaletteHost::editor ? PaletteHost::editor->selectedObject() : nullptr;
 }
 
 // A rotation in whole tenths of a radian, truncated toward zero; a rotation beyond any slider
@@ -73,7 +73,7 @@ void wRotateTool::Slider1_ValueChanged() {
     // objects turns where it stands. The steps of one slider drag are one undo step.
     const double turned = static_cast<double>(Slider1->value()) / 10.0;
     const quint64 gesture = Slider1->isSliderDown() ? mGesture : MapDocument::newGesture();
-    PaletteHost::canvas->editor().turnSelection(turned, Keyboard::controlDown(), gesture);
+    PaletteHost::editor->turnSelection(turned, Keyboard::controlDown(), gesture);
 }
 
 void wRotateTool::Slider1_Open() {

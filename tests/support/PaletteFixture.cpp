@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 
+#include "app/PaletteLinks.h"
 #include "document/Globals.h"
 #include "document/MapDocument.h"
 #include "palettes/CaptionEdit.h"
@@ -14,8 +15,7 @@
 
 void PaletteFixture::setUpHost() {
     setUpCanvas();
-    Palettes::hookUp(*canvas);
-    PaletteHost::canvas = canvas.get();
+    PaletteLinks::hookUp(*canvas);
     marks = 0;
     QObject::connect(&canvas->document(), &MapDocument::edited, canvas.get(), [this] { ++marks; });
 }
@@ -30,6 +30,6 @@ void PaletteFixture::tearDownHost() {
         }
     }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    PaletteHost::canvas = nullptr;
+    PaletteLinks::unhook();
     tearDownCanvas();
 }
