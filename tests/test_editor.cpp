@@ -142,6 +142,30 @@ private Q_SLOTS:
             QCOMPARE(at(map, 4).Top, 80);
             QCOMPARE(map.selectedObject(), map.objects()[4]);
         });
+        // Copy keeps the selection; Paste copies what was kept, whatever is selected then.
+        QTest::newRow("paste the kept object") << Step([](MapEditor& e) {
+            e.keepSelection();
+            e.select(e.objects()[2]);
+        }) << Step([](MapEditor& e) {
+            e.pasteKept(false);
+        }) << "Paste" << Check([](const MapDocument& map) {
+            QCOMPARE(map.objects().size(), size_t(4));
+            QCOMPARE(at(map, 3).Left, 140);  // beside the kept middle cone
+            QCOMPARE(at(map, 3).Top, 80);
+        });
+        QTest::newRow("paste the kept group at the context click") << Step([](MapEditor& e) {
+            selecting({0, 2})(e);
+            e.keepSelection();
+            e.deselectAll();
+            e.contextClickAt(500, 400);
+        }) << Step([](MapEditor& e) {
+            e.pasteKept(true);
+        }) << "Paste" << Check([](const MapDocument& map) {
+            QCOMPARE(map.objects().size(), size_t(5));
+            QCOMPARE(at(map, 3).Left, 500);
+            QCOMPARE(at(map, 4).Left, 700);
+            QCOMPARE(map.flagged().size(), size_t(2));  // the copies are the selection
+        });
         QTest::newRow("duplicate") << nothing << Step([](MapEditor& e) { e.duplicateSelection(); })
                                    << "Duplicate" << Check([](const MapDocument& map) {
                                           QCOMPARE(at(map, 3).Left, 130);

@@ -77,7 +77,9 @@ protected:
 MainWindow::MainWindow()
     : QMainWindow(nullptr),
       mDocument(std::make_unique<MapDocument>()),
-      mEditor(std::make_unique<MapEditor>(*mDocument)) {
+      mEditor(std::make_unique<MapEditor>(*mDocument)),
+      copySelection(mEditor->keptObject()),
+      copyGroup(mEditor->keptGroup()) {
     gInstance = this;
     setWindowTitle(App::PackageName());
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -147,8 +149,6 @@ MainWindow::MainWindow()
     CanvasHooks& hooks = DrawingCanvas->hooks;
     hooks.editCutItem = [] { return App::EditCut(); };
     hooks.editCopyItem = [] { return App::EditCopy(); };
-    hooks.copySelection = [this] { return copySelection; };
-    hooks.copyGroup = [this] { return copyGroup; };
     DrawingCanvas->setSnapToGrid(Globals::snapToGrid);
 
     PaletteHost::window = this;
@@ -432,14 +432,7 @@ void MainWindow::toolArrow_Action() {
 // ---- Edit commands ----
 
 bool MainWindow::_EditCopy_Action() {
-    if (map().groupSelected()) {
-        // A group is kept whole; its selected object stands for it where one object is asked.
-        copyGroup = DrawingCanvas->selection();
-        copySelection = DrawingCanvas->SelectedObject();
-    } else if (const CanvasObjectRef selected = DrawingCanvas->SelectedObject()) {
-        copySelection = selected;
-        copyGroup.clear();
-    }
+    editor().keepSelection();
     return true;
 }
 
@@ -460,11 +453,7 @@ bool MainWindow::_EditDelete_Action() {
 }
 
 bool MainWindow::_EditPaste_Action() {
-    if (copyGroup.size() > 1) {
-        DrawingCanvas->PasteObjects(copyGroup, false);
-    } else {
-        DrawingCanvas->PasteObject(copySelection, false);
-    }
+    editor().pasteKept(false);
     return true;
 }
 

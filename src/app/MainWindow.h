@@ -21,6 +21,11 @@ class QMouseEvent;
 // rest, the map's dirty flag, its map file and the object kept by Cut and Copy.
 class MainWindow : public QMainWindow {
     Q_OBJECT
+    // The window's map and its editor, which the canvas shows and the palettes edit; made
+    // first, gone after the canvas (the destructor removes it).
+    std::unique_ptr<MapDocument> mDocument;
+    std::unique_ptr<MapEditor> mEditor;
+
 public:
     // Size of the window's content below the menu bar, as laid out.
     static constexpr int kContentWidth = 942;
@@ -49,9 +54,10 @@ public:
     CourseCommands* Course = nullptr;
 
     // Document state.
-    CanvasObjectRef copySelection;
+    // The object kept by Cut and Copy for Paste (the editor keeps it).
+    CanvasObjectRef& copySelection;
     // The group kept by Cut and Copy of more than one object (empty: copySelection is kept).
-    std::vector<CanvasObjectRef> copyGroup;
+    std::vector<CanvasObjectRef>& copyGroup;
     QString MapFile;  // empty: no map file yet
     // Whether the map changed since it was created, opened or saved: its history tells.
     bool dirty() const;
@@ -125,11 +131,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // The window's map and its editor, which the canvas shows and the palettes edit; they go
-    // after the canvas.
-    std::unique_ptr<MapDocument> mDocument;
-    std::unique_ptr<MapEditor> mEditor;
-
     QToolButton* makeToolButton(const char* name, int left, int top, const QImage& picture);
     void AddMenuHandlers();
     // Shows a message in the status bar, where it takes the room left of the cone count; a

@@ -41,10 +41,6 @@ struct CanvasHooks {
     // The menu bar's Edit > Cut and Edit > Copy items, copied into the context menu.
     std::function<QAction*()> editCutItem;
     std::function<QAction*()> editCopyItem;
-    // The main window's kept object for Paste.
-    std::function<CanvasObjectRef()> copySelection;
-    // The main window's kept group for Paste (empty: a single object is kept).
-    std::function<std::vector<CanvasObjectRef>()> copyGroup;
 };
 
 // The map canvas: shows a map (its objects over its background picture, the grid, the

@@ -197,14 +197,7 @@ bool SelectTool::menuAction(ObjectContainerCanvas& canvas, QAction* item) {
             canvas.hooks.showCaptionModal();
         }
     } else if (text == QLatin1String("Paste")) {
-        const std::vector<CanvasObjectRef> group =
-            canvas.hooks.copyGroup ? canvas.hooks.copyGroup() : std::vector<CanvasObjectRef>();
-        if (group.size() > 1) {
-            canvas.PasteObjects(group, true);
-        } else {
-            canvas.PasteObject(canvas.hooks.copySelection ? canvas.hooks.copySelection() : nullptr,
-                               true);
-        }
+        canvas.editor().pasteKept(true);
     }
     return false;
 }

@@ -301,6 +301,23 @@ void MapEditor::removeAllObjects() {
 
 // ---- Copies ----
 
+void MapEditor::keepSelection() {
+    if (mDocument.groupSelected()) {
+        mKeptGroup = selection();
+        mKeptObject = selectedObject();
+    } else if (const CanvasObjectRef selected = selectedObject()) {
+        mKeptObject = selected;
+        mKeptGroup.clear();
+    }
+}
+
+bool MapEditor::pasteKept(bool atContextClick) {
+    if (mKeptGroup.size() > 1) {
+        return paste(mKeptGroup, atContextClick, true);
+    }
+    return paste({mKeptObject}, atContextClick, false);
+}
+
 bool MapEditor::paste(const std::vector<CanvasObjectRef>& sources, bool atContextClick,
                       bool selectCopies) {
     std::vector<CanvasObjectRef> kept;

@@ -97,6 +97,18 @@ public:
     // selected; false when nothing is selected.
     bool duplicateSelection();
 
+    // ---- The kept objects (Cut, Copy and Paste) ----
+    // Keeps the selection for Paste: a group whole (its selected object standing for it where
+    // one object is asked), else the selected object alone; with nothing selected, what was
+    // kept stays.
+    void keepSelection();
+    // Copies of what was kept, as paste() makes them: a kept group selected, a kept object
+    // beside its source. False when nothing was copied.
+    bool pasteKept(bool atContextClick);
+    // What is kept: the object, and the group when a group was kept (else empty).
+    CanvasObjectRef& keptObject() { return mKeptObject; }
+    std::vector<CanvasObjectRef>& keptGroup() { return mKeptGroup; }
+
     // ---- Moving the selection (false when there was nothing to move) ----
     bool moveSelectionBy(qint64 dx, qint64 dy, const QString& text);
     // One map pixel that way, ten with `large`; with Snap to Grid, to the next grid line (ten
@@ -154,4 +166,6 @@ private:
     qint64 mContextClickX = 0;
     qint64 mContextClickY = 0;
     bool mSnap = false;
+    CanvasObjectRef mKeptObject;
+    std::vector<CanvasObjectRef> mKeptGroup;
 };
