@@ -291,6 +291,35 @@ void BM_Open(benchmark::State& state) {
     }
 }
 
+// A map of 20 000 objects on a small site: opening it is mostly making and showing the
+// objects, in place of a map that holds as many.
+constexpr int kManyObjects = 20000;
+
+struct ManyObjects {
+    QTemporaryDir dir;
+    QString path = dir.filePath("many.mv_map");
+    ManyObjects() {
+        MapDocument map;
+        BenchScene::fill(map, 1000, 750, kManyObjects);
+        if (!MapFileWriter::write(map, path)) {
+            std::abort();
+        }
+    }
+};
+
+void BM_OpenManyObjects(benchmark::State& state) {
+    static const ManyObjects s;
+    ObjectContainerCanvas canvas;
+    open(canvas, s.path);
+    if (canvas.mCanvasObjects.size() != static_cast<size_t>(kManyObjects)) {
+        state.SkipWithError("the map did not load whole");
+        return;
+    }
+    for (auto _ : state) {
+        open(canvas, s.path);
+    }
+}
+
 void openWhole(ObjectContainerCanvas& canvas, const QString& path) {
     QByteArray bytes;
     if (!TextFile::readBytes(path, bytes) || !canvas.AddObjects(std::move(bytes))) {
@@ -381,6 +410,7 @@ BENCHMARK(BM_SaveWhole)->Apply(BenchScene::sizes);
 BENCHMARK(BM_OpenFloor)->Apply(BenchScene::sizes);
 BENCHMARK(BM_Open)->Apply(BenchScene::sizes);
 BENCHMARK(BM_OpenWhole)->Apply(BenchScene::sizes);
+BENCHMARK(BM_OpenManyObjects)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -112,6 +112,7 @@ QImage pictureAtSize(const ObjectKind& kind, qint64 size) {
 }  // namespace
 
 Q_DECLARE_METATYPE(Settings)
+Q_DECLARE_METATYPE(MapSettings)
 
 class TestMapFile : public QObject, public CanvasFixture {
     Q_OBJECT
@@ -316,6 +317,139 @@ private Q_SLOTS:
         QVERIFY(canvas->AddObjects(toBytes(document)));
         QCOMPARE(Settings::current(), expected);
         QCOMPARE(loadedSignal.count(), 1);
+    }
+
+    // Opening a map file into a map that already holds other objects, another background, a
+    // selection and an undo history puts the file's map in its place in one step.
+    void openingReplacesTheWholeMapInOneStep() {
+        MapDocument source;
+        const QImage background = testPicture(6, 5);
+        source.setBackground(background);
+        const MapSettings inFile{70, 11, 12, true, 13, 14, 16, 20, 80, 30};
+        source.setSettings(inFile);
+        const QStringList kinds = {"cone", "marker", "pointer", "directional_left"};
+        for (qsizetype i = 0; i < kinds.size(); ++i) {
+            const ObjectKind* kind = ObjectKinds::find(kinds[i]);
+            source.appendObject(source.makeObject(kind->picture(), kinds[i] + "!", kinds[i]));
+            source.setPlace(source.objects().back(), 10 * i + 1, -i);
+        }
+        MapFile::Content content;
+        QVERIFY(MapFile::read(MapFileWriter::documentText(source), content));
+
+        MapDocument map;
+        map.setBackground(testPicture(9, 9));
+        map.setSettings({90, 3, 4, false, 6, 7, 8, 40, 50, 60, 5, 2});
+        for (int i = 0; i < 3; ++i) {
+            map.appendObject(map.makeObject(ObjectPictures::Cone_Top(), "old", "cone"));
+        }
+        map.setSelectedObject(map.objects()[1]);
+        const CanvasObjectRef wasSelected = map.objects()[1];
+        QVERIFY(map.canUndo());
+
+        QSignalSpy replaced(&map, &MapDocument::replaced);
+        QSignalSpy inserted(&map, &MapDocument::objectsInserted);
+        QSignalSpy removed(&map, &MapDocument::objectsRemoved);
+        QSignalSpy changed(&map, &MapDocument::objectsChanged);
+        QSignalSpy settings(&map, &MapDocument::settingsChanged);
+        QSignalSpy backgroundSignal(&map, &MapDocument::backgroundChanged);
+        QSignalSpy selection(&map, &MapDocument::selectionChanged);
+        QSignalSpy edited(&map, &MapDocument::edited);
+        MapFile::load(map, std::move(content));
+
+        QCOMPARE(replaced.count(), 1);
+        for (const QSignalSpy* storm :
+             {&inserted, &removed, &changed, &settings, &backgroundSignal, &selection, &edited}) {
+            QCOMPARE(storm->count(), 0);
+        }
+        QVERIFY(!map.canUndo());
+        QVERIFY(!map.canRedo());
+        QVERIFY(!map.isModified());
+        QVERIFY(!map.selectedObject());
+        QVERIFY(map.flagged().empty());
+        QVERIFY(!wasSelected->Selected);
+
+        MapSettings expected = inFile;
+        expected.gridSteps = 5;  // not in the file: the replaced map's stay
+        expected.gridHorizStartPos = 2;
+        QVERIFY(map.settings() == expected);
+        QCOMPARE(map.background().convertToFormat(QImage::Format_RGB32), background);
+        QCOMPARE(map.backgroundBytes(), Pictures::encodeBmp(background));
+        QCOMPARE(static_cast<qsizetype>(map.objects().size()), kinds.size());
+        for (qsizetype i = 0; i < kinds.size(); ++i) {
+            const CanvasObject& object = *map.objects()[static_cast<size_t>(i)];
+            const ObjectKind& kind = *ObjectKinds::find(kinds[i]);
+            QCOMPARE(object.type, kinds[i]);
+            QCOMPARE(object.Caption, kinds[i] + "!");
+            QCOMPARE(object.Left, 10 * i + 1);
+            QCOMPARE(object.Top, -i);
+            QVERIFY(!object.Selected);
+            QCOMPARE(object.pix->picture(), pictureAtSize(kind, inFile.sizeOf(kind.group)));
+        }
+    }
+
+    // A file whose settings stop early: those read before the gap are the file's, those after
+    // it the replaced map's, with the widths and sizes at a new canvas's values. Only the grid
+    // settings read are told to their followers, in the file's order.
+    void openingAFileWhoseSettingsStopEarly_data() {
+        QTest::addColumn<QString>("missing");
+        QTest::addColumn<QStringList>("told");
+        QTest::addColumn<MapSettings>("expected");
+        const MapSettings defaults{0,
+                                   0,
+                                   0,
+                                   false,
+                                   0,
+                                   MapDefaults::kGateWidth,
+                                   MapDefaults::kSlalomWidth,
+                                   MapDefaults::kObjectSize,
+                                   MapDefaults::kObjectSize,
+                                   MapDefaults::kObjectSize};
+        MapSettings noDivision = defaults;
+        noDivision.GridSize = 70;
+        noDivision.GridHorzontal = 11;
+        noDivision.GridHorizMax = 12;
+        noDivision.ShowGrid = true;
+        noDivision.GateDivWidth = 6;
+        MapSettings noShowGrid = defaults;
+        noShowGrid.GridSize = 90;
+        noShowGrid.GridHorzontal = 11;
+        noShowGrid.GridHorizMax = 12;
+        noShowGrid.GateDivWidth = 6;
+        QTest::newRow("no GateDivWidth")
+            << QString(MapFile::kGateDivWidth)
+            << QStringList{"lateral 11", "max 12", "show 1", "size 70"} << noDivision;
+        QTest::newRow("no showGrid")
+            << QString(MapFile::kShowGrid) << QStringList{"lateral 11", "max 12"} << noShowGrid;
+    }
+    void openingAFileWhoseSettingsStopEarly() {
+        QFETCH(QString, missing);
+        QFETCH(QStringList, told);
+        QFETCH(MapSettings, expected);
+        MapDocument source;
+        source.setBackground(testPicture(4, 4));
+        source.setSettings({70, 11, 12, true, 13, 14, 16, 20, 80, 30});
+        boost::json::object document = parse(MapFileWriter::documentText(source)).as_object();
+        QVERIFY(document.erase(missing.toStdString()) == 1);
+        MapFile::Content content;
+        QVERIFY(MapFile::read(toBytes(document), content));
+
+        MapDocument map;
+        map.setSettings({90, 3, 4, false, 6, 7, 8, 40, 50, 60});
+        QStringList heard;
+        connect(&map, &MapDocument::gridHorzontalSet, this,
+                [&heard](qint64 v) { heard << QString("lateral %1").arg(v); });
+        connect(&map, &MapDocument::gridHorizMaxSet, this,
+                [&heard](qint64 v) { heard << QString("max %1").arg(v); });
+        connect(&map, &MapDocument::showGridSet, this,
+                [&heard](bool v) { heard << QString("show %1").arg(v); });
+        connect(&map, &MapDocument::gridSizeSet, this,
+                [&heard](qint64 v) { heard << QString("size %1").arg(v); });
+        MapFile::load(map, std::move(content));
+
+        QVERIFY(map.settings() == expected);
+        QCOMPARE(heard, told);
+        QVERIFY(!map.canUndo());
+        QVERIFY(!map.isModified());
     }
 
     void sizesOutsideThePalettesRangeLoadAsRead_data() {

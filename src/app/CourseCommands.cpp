@@ -101,6 +101,11 @@ CourseCommands::CourseCommands(MainWindow& window) : QObject(&window), mWindow(w
             }
         });
     connect(&document, &MapDocument::courseChanged, this, &CourseCommands::refresh);
+    connect(&document, &MapDocument::replaced, this, [this] {
+        mCount = ConeCount(map().objects());
+        showCount();
+        refresh();
+    });
     showCount();
 
     connect(menus.ToolsMeasure, &QAction::triggered, this, &CourseCommands::measure);

@@ -70,6 +70,12 @@ ObjectContainerCanvas::ObjectContainerCanvas(QWidget* parent, MapDocument* docum
         repaintAll();
         selectionShown();
     });
+    // Another map in this one's place: nothing shown of the old one is kept.
+    connect(mDocument, &MapDocument::replaced, this, [this] {
+        selectionShown();
+        backgroundChanged();
+        indexAll();
+    });
     indexAll();
 }
 

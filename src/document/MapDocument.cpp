@@ -676,15 +676,22 @@ CanvasObjectRef MapDocument::makeObject(const QImage& picture, const QString& ca
 
 // ---- Background ----
 
-void MapDocument::setBackground(QImage picture, QByteArray bytes) {
+namespace {
+// The picture in the format that the raster painter blits fastest.
+QImage fastToDraw(QImage picture) {
     if (!picture.isNull()) {
-        // The raster painter blits these two formats fastest.
         const QImage::Format fast =
             picture.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
         if (picture.format() != fast) {
             picture = picture.convertToFormat(fast);
         }
     }
+    return picture;
+}
+}  // namespace
+
+void MapDocument::setBackground(QImage picture, QByteArray bytes) {
+    picture = fastToDraw(std::move(picture));
     Edit edit(*this, QStringLiteral("Background Image"));
     auto change =
         std::make_unique<BackgroundChanged>(mBackground, mBackgroundBytes, picture, bytes);
@@ -951,4 +958,20 @@ void MapDocument::resetToStart() {
     clear();
     setSettings(MapSettings());
     clearHistory();
+}
+
+void MapDocument::replace(Whole&& whole) {
+    for (const CanvasObjectRef& flagged : mFlagged) {
+        flagged->Selected = false;
+    }
+    mFlagged.clear();
+    mSelectedObject.reset();
+    mObjects = std::move(whole.objects);
+    mBackground = fastToDraw(std::move(whole.background));
+    mBackgroundBytes = std::move(whole.backgroundBytes);
+    mSettings = whole.settings;
+    mCourse = std::move(whole.course);
+    // The history of the map replaced cannot undo into this one.
+    clearHistory();
+    Q_EMIT replaced();
 }

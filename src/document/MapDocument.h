@@ -180,6 +180,19 @@ public:
     // Every setting back to 0 and false, an empty map and a fresh history.
     void resetToStart();
 
+    // Everything a map holds, as an opened map file brings it.
+    struct Whole {
+        std::vector<CanvasObjectRef> objects;
+        QImage background;
+        QByteArray backgroundBytes;  // what the background was read from
+        MapSettings settings;
+        CourseSettings course;
+    };
+    // Puts another map in place of this one in one step: its objects, background, settings and
+    // course, no selection and a fresh history whose one state counts as saved. Only replaced()
+    // is told. Not for use while an edit is open.
+    void replace(Whole&& whole);
+
 Q_SIGNALS:
     void objectsInserted(const std::vector<CanvasObjectRef>& objects);
     void objectsRemoved(const std::vector<CanvasObjectRef>& objects);
@@ -201,6 +214,8 @@ Q_SIGNALS:
     void edited();
     // The map became changed or unchanged since it was last opened or saved.
     void modifiedChanged(bool modified);
+    // Another map took this one's place (a map file was opened); views show all of it anew.
+    void replaced();
 
 private:
     friend class MapEditCommand;

@@ -70,12 +70,13 @@ bool read(QByteArray utf8, Content& content, QString* error = nullptr);
 bool readFile(const QString& path, Content& content, QString* error = nullptr,
               Progress* progress = nullptr);
 
-// Replaces the map by what a file held, as File > Open does: the map is emptied, the settings
-// are read in the file's order through their setters (the first one missing or unreadable
-// ends them, and the widths and sizes fall back to the canvas's start values), the background
-// is set, and the objects are read in order until the first entry that cannot be read. Every
-// object is then drawn at its group's size. The history starts afresh. The objects are made for
-// the window.
+// Replaces the map by what a file held, as File > Open does. The new map is made aside and
+// put in place in one step, which only MapDocument::replaced() tells: the settings are read
+// in the file's order over the map's own (the first one missing or unreadable ends them, and
+// the widths and sizes fall back to the canvas's start values), then the background, and the
+// objects in order until the first entry that cannot be read, each drawn at its group's size.
+// The grid settings read are then told as their setters tell them (an open Grid palette
+// follows them), and the history starts afresh. The objects are made for the window.
 void load(MapDocument& map, Content&& content, QObject* window = nullptr);
 
 // The "objects" member: the JSON text of the map's objects ("{}" when there are none).

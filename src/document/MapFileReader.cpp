@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <functional>
 #include <new>
 #include <optional>
 #include <string>
@@ -264,46 +265,69 @@ std::string pylonKey(size_t position) {
     return kPylon + std::to_string(position);
 }
 
-// Reads the settings in the file's order, each through its setter; stops at the first key
-// that is missing or does not convert and says whether all were read.
-bool readSettingsInOrder(MapDocument& map, const boost::json::object& members) {
-    const auto integer = [&members](const char* key, auto set) {
-        const std::optional<qint64> value = JsonValues::integer(members.if_contains(key));
-        if (value) {
-            set(*value);
+// The settings that the file holds, in the order in which they are read: the first four are
+// the grid's, whose setters tell an open Grid palette.
+struct SettingKey {
+    const char* key;
+    qint64 MapSettings::*integer;  // null: ShowGrid, the one yes-or-no setting
+};
+constexpr std::array<SettingKey, 10> kSettingsInOrder{{
+    {kGridHorzontal, &MapSettings::GridHorzontal},
+    {kGridHorzontalMax, &MapSettings::GridHorizMax},
+    {kShowGrid, nullptr},
+    {kGridSize, &MapSettings::GridSize},
+    {kGateDivWidth, &MapSettings::GateDivWidth},
+    {kGateWidth, &MapSettings::GateWidth},
+    {kConeSize, &MapSettings::ConeSize},
+    {kDirectionalSize, &MapSettings::DirectionalSize},
+    {kPointerSize, &MapSettings::PointerSize},
+    {kSlalomWidth, &MapSettings::SlalomWidth},
+}};
+
+// The settings of a map file over those of the map it replaces, read in the file's order up
+// to the first key that is missing or does not convert; says how many were read. When one is
+// missing, the settings read before it keep their new values, the others their old ones, and
+// the widths and sizes fall back to the values a new canvas has.
+size_t readSettings(MapSettings& settings, const boost::json::object& members) {
+    size_t read = 0;
+    for (const SettingKey& setting : kSettingsInOrder) {
+        const boost::json::value* value = members.if_contains(setting.key);
+        if (setting.integer) {
+            const std::optional<qint64> number = JsonValues::integer(value);
+            if (!number) {
+                break;
+            }
+            settings.*setting.integer = *number;
+        } else {
+            const std::optional<bool> yes = JsonValues::boolean(value);
+            if (!yes) {
+                break;
+            }
+            settings.ShowGrid = *yes;
         }
-        return value.has_value();
-    };
-    const auto boolean = [&members](const char* key, auto set) {
-        const std::optional<bool> value = JsonValues::boolean(members.if_contains(key));
-        if (value) {
-            set(*value);
-        }
-        return value.has_value();
-    };
-    return integer(kGridHorzontal, [&map](qint64 v) { map.setGridHorzontal(v); }) &&
-           integer(kGridHorzontalMax, [&map](qint64 v) { map.setGridHorizMax(v); }) &&
-           boolean(kShowGrid, [&map](bool v) { map.setShowGrid(v); }) &&
-           integer(kGridSize, [&map](qint64 v) { map.setGridSize(v); }) &&
-           integer(kGateDivWidth, [&map](qint64 v) { map.setGateDivWidth(v); }) &&
-           integer(kGateWidth, [&map](qint64 v) { map.setGateWidth(v); }) &&
-           integer(kConeSize, [&map](qint64 v) { map.setSize(SizeGroup::Cones, v); }) &&
-           integer(kDirectionalSize,
-                   [&map](qint64 v) { map.setSize(SizeGroup::Directionals, v); }) &&
-           integer(kPointerSize, [&map](qint64 v) { map.setSize(SizeGroup::Pointers, v); }) &&
-           integer(kSlalomWidth, [&map](qint64 v) { map.setSlalomWidth(v); });
+        ++read;
+    }
+    if (read < kSettingsInOrder.size()) {
+        settings.GateWidth = MapDefaults::kGateWidth;
+        settings.SlalomWidth = MapDefaults::kSlalomWidth;
+        settings.ConeSize = MapDefaults::kObjectSize;
+        settings.DirectionalSize = MapDefaults::kObjectSize;
+        settings.PointerSize = MapDefaults::kObjectSize;
+    }
+    return read;
 }
 
-// The settings of a map file. When one is missing or does not convert, the settings read
-// before it keep their new values, the others their old ones, and the widths and sizes
-// fall back to the values a new canvas has.
-void readSettings(MapDocument& map, const boost::json::object& members) {
-    if (!readSettingsInOrder(map, members)) {
-        map.setGateWidth(MapDefaults::kGateWidth);
-        map.setSlalomWidth(MapDefaults::kSlalomWidth);
-        map.setSize(SizeGroup::Cones, MapDefaults::kObjectSize);
-        map.setSize(SizeGroup::Directionals, MapDefaults::kObjectSize);
-        map.setSize(SizeGroup::Pointers, MapDefaults::kObjectSize);
+// Tells whoever follows the grid's setters (an open Grid palette) of the grid settings that
+// were read, in the order and with the values that their setters would have told.
+void announceGridSettings(MapDocument& map, const MapSettings& read, size_t count) {
+    const std::array<std::function<void()>, 4> tell{
+        [&] { Q_EMIT map.gridHorzontalSet(read.GridHorzontal); },
+        [&] { Q_EMIT map.gridHorizMaxSet(read.GridHorizMax); },
+        [&] { Q_EMIT map.showGridSet(read.ShowGrid); },
+        [&] { Q_EMIT map.gridSizeSet(read.GridSize); },
+    };
+    for (size_t i = 0; i < std::min(count, tell.size()); ++i) {
+        tell[i]();
     }
 }
 
@@ -319,15 +343,16 @@ boost::json::value objectList(const boost::json::object& members) {
     return list;
 }
 
-// The object of the entry at a position in the list, with the kind's picture at its natural
-// size; null when the entry cannot be read.
-CanvasObjectRef readObject(const boost::json::value& element, size_t position, QObject* window) {
+// The object of the entry at a position in the list, without its picture, and its kind; null
+// when the entry cannot be read.
+CanvasObjectRef readObject(const boost::json::value& element, size_t position, QObject* window,
+                           const ObjectKind*& kind) {
     const boost::json::object* entry = element.if_object();
     if (!entry) {
         return nullptr;
     }
     // An entry without a kind is an orange cone.
-    const ObjectKind* kind = nullptr;
+    kind = nullptr;
     if (const boost::json::value* type = entry->if_contains(kType)) {
         const std::optional<QString> name = JsonValues::text(type);
         kind = name ? ObjectKinds::find(*name) : nullptr;
@@ -339,7 +364,6 @@ CanvasObjectRef readObject(const boost::json::value& element, size_t position, Q
     }
     const QImage& picture = kind->picture();
     auto object = std::make_shared<CanvasObject>(window, picture.width(), picture.height());
-    object->pix->setPicture(picture);
     object->type = QLatin1String(kind->name);
 
     const auto index = JsonValues::integer(entry->if_contains(pylonKey(position)));
@@ -363,35 +387,43 @@ CanvasObjectRef readObject(const boost::json::value& element, size_t position, Q
 }  // namespace
 
 void load(MapDocument& map, Content&& content, QObject* window) {
-    {
-        MapDocument::Edit edit(map, QStringLiteral("Open"));
-        map.deselectAll();
-        map.removeAllObjects();
-        map.clearBackground();
-        readSettings(map, content.members);
-        map.setCourse(readCourse(content.members), QStringLiteral("Open"));
-        map.setBackground(std::move(content.background), std::move(content.backgroundBytes));
+    MapDocument::Whole whole;
+    whole.settings = map.settings();
+    const size_t settingsRead = readSettings(whole.settings, content.members);
+    whole.course = readCourse(content.members);
+    whole.background = std::move(content.background);
+    whole.backgroundBytes = std::move(content.backgroundBytes);
 
-        // The objects, in list order. The first entry that cannot be read ends the list
-        // quietly: the entries before it stay, it and the entries after it are dropped.
-        std::vector<CanvasObjectRef> objects;
-        const boost::json::value list = objectList(content.members);
-        if (const boost::json::array* entries = list.if_array()) {
-            objects.reserve(entries->size());
-            for (size_t i = 0; i < entries->size(); ++i) {
-                CanvasObjectRef object = readObject((*entries)[i], i, window);
-                if (!object) {
-                    break;
-                }
-                objects.push_back(std::move(object));
+    // The objects, in list order, each drawn at its group's size. The first entry that cannot
+    // be read ends the list quietly: the entries before it stay, it and the entries after it
+    // are dropped.
+    const boost::json::value list = objectList(content.members);
+    if (const boost::json::array* entries = list.if_array()) {
+        whole.objects.reserve(entries->size());
+        // One picture for each kind at its group's size, shared by all its objects.
+        std::vector<std::pair<const ObjectKind*, QImage>> sized;
+        for (size_t i = 0; i < entries->size(); ++i) {
+            const ObjectKind* kind = nullptr;
+            CanvasObjectRef object = readObject((*entries)[i], i, window, kind);
+            if (!object) {
+                break;
             }
+            auto at = std::find_if(sized.begin(), sized.end(),
+                                   [kind](const auto& entry) { return entry.first == kind; });
+            if (at == sized.end()) {
+                at = sized.insert(sized.end(),
+                                  {kind, MapDocument::pictureAtSize(
+                                             kind->picture(), whole.settings.sizeOf(kind->group))});
+            }
+            object->pix->setPicture(at->second);
+            whole.objects.push_back(std::move(object));
         }
-        map.insertObjects(0, objects);
-
-        map.resizeGroup(SizeGroup::Cones, map.settings().ConeSize);
-        map.resizeGroup(SizeGroup::Directionals, map.settings().DirectionalSize);
-        map.resizeGroup(SizeGroup::Pointers, map.settings().PointerSize);
     }
+
+    const MapSettings read = whole.settings;
+    map.replace(std::move(whole));
+    announceGridSettings(map, read, settingsRead);
+    // What an open Grid palette did as it followed the settings is no step to undo.
     map.clearHistory();
 }
 
