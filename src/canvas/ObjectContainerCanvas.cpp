@@ -75,6 +75,7 @@ ObjectContainerCanvas::ObjectContainerCanvas(QWidget* parent, MapDocument* docum
         selectionShown();
         backgroundChanged();
         indexAll();
+        repaintAll();
     });
     indexAll();
 }
@@ -157,7 +158,6 @@ void ObjectContainerCanvas::loadContent(MapFile::Content&& content) {
     mSelect->cancelDrag();
     MapFile::load(*mDocument, std::move(content), window());
     Q_EMIT mapLoaded();
-    Redraw();
 }
 
 // ---- Mouse, keys, drops and context menu: the tool in use, else the selecting tool ----
