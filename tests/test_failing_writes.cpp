@@ -23,6 +23,7 @@
 #include "app/Preferences.h"
 #include "canvas/ObjectContainerCanvas.h"
 #include "palettes/WindowState.h"
+#include "support/FullDisk.h"
 #include "support/ScriptedDialogs.h"
 
 namespace {
@@ -34,24 +35,6 @@ const QString kSaveFailed = QStringLiteral(
     "Unable to save the Map File. Data is corrupt, or you're trying to save a locked map file.");
 const QString kExportFailed =
     QStringLiteral("Unable to export the map picture. The file may be locked or the disk full.");
-
-// While it lives, no file may grow past a few bytes: a disk that fills up part-way.
-class FullDisk {
-public:
-    FullDisk() {
-        getrlimit(RLIMIT_FSIZE, &mBefore);
-        std::signal(SIGXFSZ, SIG_IGN);
-        struct rlimit small = mBefore;
-        small.rlim_cur = 100;
-        setrlimit(RLIMIT_FSIZE, &small);
-    }
-    ~FullDisk() { setrlimit(RLIMIT_FSIZE, &mBefore); }
-    FullDisk(const FullDisk&) = delete;
-    FullDisk& operator=(const FullDisk&) = delete;
-
-private:
-    struct rlimit mBefore {};
-};
 
 // Everything under a folder, each entry with what it holds, to compare before and after.
 QStringList snapshot(const QString& root) {

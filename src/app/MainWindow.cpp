@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLocale>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QResizeEvent>
@@ -23,6 +24,7 @@
 #include "app/IconPlate.h"
 #include "app/MainMenuBar.h"
 #include "app/PaletteLinks.h"
+#include "app/RecoveryCopies.h"
 #include "canvas/ObjectContainerCanvas.h"
 #include "canvas/PlacingTools.h"
 #include "document/Arrange.h"
@@ -81,6 +83,7 @@ MainWindow::MainWindow()
       copySelection(mEditor->keptObject()),
       copyGroup(mEditor->keptGroup()) {
     gInstance = this;
+    mRecovery = std::make_unique<RecoveryCopies>(*mDocument, [this] { return MapFile; });
     setWindowTitle(App::PackageName());
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint |
@@ -360,6 +363,39 @@ void MainWindow::Event_Open() {
     // the map begins.
     map().clearHistory();
     showFileName();
+    offerRecovery();
+}
+
+void MainWindow::offerRecovery() {
+    // The window holds one map: once the newest copy is recovered, the older ones wait for
+    // the next start. Discard and Later go on to the next one.
+    for (RecoveryCopies::Left& copy : RecoveryCopies::leftBehind()) {
+        const QString name =
+            copy.mapFile.isEmpty() ? tr("Untitled") : QFileInfo(copy.mapFile).fileName();
+        const QString text =
+            tr("%1 ended without closing a map. A recovery copy of %2 from %3 holds changes "
+               "that were not saved.\n\nRecover opens it, Discard deletes it, Later keeps it "
+               "for the next start.")
+                .arg(App::PackageName(), name,
+                     QLocale().toString(copy.time.toLocalTime(), QLocale::ShortFormat));
+        switch (Dialogs::get().askRecover(this, text)) {
+            case Dialogs::Recovery::Recover:
+                // A copy that cannot be read is told and kept.
+                if (loadMapFile(copy.copyPath())) {
+                    // The map is the original file's, with changes not yet saved in it.
+                    MapFile = copy.mapFile;
+                    setDirty(true);
+                    RecoveryCopies::discard(copy);
+                    return;
+                }
+                break;
+            case Dialogs::Recovery::Discard:
+                RecoveryCopies::discard(copy);
+                break;
+            case Dialogs::Recovery::Later:
+                break;
+        }
+    }
 }
 
 bool MainWindow::Event_CancelClose() {
@@ -390,6 +426,8 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     if (Event_CancelClose()) {
         event->ignore();
     } else {
+        // Saved or given up: either way the user answered for the map.
+        mRecovery->remove();
         event->accept();
     }
 }
@@ -692,6 +730,10 @@ MapEditor& MainWindow::editor() const {
     return *mEditor;
 }
 
+RecoveryCopies& MainWindow::recovery() const {
+    return *mRecovery;
+}
+
 // ---- Window menu ----
 
 bool MainWindow::_WindowCaption_Action() {
@@ -746,6 +788,7 @@ bool MainWindow::_FileNewMap_Action() {
     map().setCourse(CourseSettings(), QStringLiteral("New Map"));
     // A new map starts a fresh history.
     map().clearHistory();
+    mRecovery->remove();
     MapFile.clear();
     showFileName();
     return true;
@@ -766,6 +809,17 @@ bool MainWindow::_FileOpen_Action() {
 }
 
 bool MainWindow::openMapFile(const QString& path) {
+    if (!loadMapFile(path)) {
+        return false;
+    }
+    mRecovery->remove();
+    MapFile = path;
+    rememberMap(path);
+    showFileName();
+    return true;
+}
+
+bool MainWindow::loadMapFile(const QString& path) {
     MapFile::Content content;
     QString error;
     {
@@ -782,13 +836,10 @@ bool MainWindow::openMapFile(const QString& path) {
         return false;
     }
     DrawingCanvas->loadContent(std::move(content));
-    MapFile = path;
-    rememberMap(path);
     DrawingCanvas->showNewSite();
     Palettes::tellDocumentOpen();
     // What the palettes' controls did as they followed the opened map is no step to undo.
     map().clearHistory();
-    showFileName();
     return true;
 }
 
@@ -907,6 +958,7 @@ bool MainWindow::saveMap(bool asNew) {
     // next Save asks again, as there is no other way to choose another file.
     MapFile = path;
     map().markSaved();
+    mRecovery->remove();
     showFileName();
     rememberMap(path);
     return true;

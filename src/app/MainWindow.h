@@ -16,6 +16,7 @@ class ObjectContainerCanvas;
 class QLabel;
 class QToolButton;
 class QMouseEvent;
+class RecoveryCopies;
 
 // The one document window: seven tool buttons on the left and the map canvas filling the
 // rest, the map's dirty flag, its map file and the object kept by Cut and Copy.
@@ -105,6 +106,8 @@ public:
     MapDocument& map() const;
     // The editing verbs of the window's map.
     MapEditor& editor() const;
+    // The recovery copy of the window's map.
+    RecoveryCopies& recovery() const;
 
     // Exports the map as a JPEG picture.
     void SaveAsPNG();
@@ -139,6 +142,12 @@ private:
     // The save prompt of New and Open: true when the command may go on.
     bool promptToSave(const QString& question);
     bool saveMap(bool asNew);
+    // Reads the map file and puts its map in place of the window's, as File > Open does, but
+    // leaves the map's file name alone; a file that cannot be read is told in a message and
+    // changes nothing. True when read.
+    bool loadMapFile(const QString& path);
+    // Offers the recovery copies that programs which ended without closing left behind.
+    void offerRecovery();
     // A file was chosen in a file dialog: its folder is the one to start in next time.
     void remember(const QString& path);
     // Places objects of the kind at every click on the map until Escape.
@@ -168,4 +177,6 @@ private:
     QPoint mToolPressAt;
     ToolPress mToolPress = ToolPress::Click;
     QTimer mHoldTimer;
+    // Made before the window's open step; goes before the map it copies.
+    std::unique_ptr<RecoveryCopies> mRecovery;
 };

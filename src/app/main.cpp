@@ -23,7 +23,8 @@ int main(int argc, char* argv[]) {
     {
         MainWindow window;
         window.show();
-        if (!line.map.isEmpty()) {
+        // A map recovered at the start is not replaced before the user has seen it.
+        if (!line.map.isEmpty() && !window.dirty()) {
             window.openMapFile(line.map);
         }
         result = QApplication::exec();

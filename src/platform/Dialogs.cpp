@@ -20,6 +20,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProgressDialog>
+#include <QPushButton>
 #include <QSpinBox>
 #include <QWidget>
 
@@ -65,6 +66,23 @@ Dialogs::Answer QtDialogs::askYesNoCancel(QWidget* parent, const QString& text) 
         default:
             return Answer::Cancel;
     }
+}
+
+Dialogs::Recovery QtDialogs::askRecover(QWidget* parent, const QString& text) {
+    QMessageBox box(parent);
+    box.setIcon(QMessageBox::Question);
+    box.setTextFormat(Qt::PlainText);
+    box.setText(text);
+    QPushButton* recover = box.addButton(QStringLiteral("Recover"), QMessageBox::AcceptRole);
+    QPushButton* discard = box.addButton(QStringLiteral("Discard"), QMessageBox::DestructiveRole);
+    QPushButton* later = box.addButton(QStringLiteral("Later"), QMessageBox::RejectRole);
+    box.setDefaultButton(recover);
+    box.setEscapeButton(later);
+    box.exec();
+    if (box.clickedButton() == recover) {
+        return Recovery::Recover;
+    }
+    return box.clickedButton() == discard ? Recovery::Discard : Recovery::Later;
 }
 
 QString QtDialogs::openFile(QWidget* parent, const QString& filter, const QString& folder) {

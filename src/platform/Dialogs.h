@@ -19,6 +19,8 @@ class QWidget;
 class Dialogs {
 public:
     enum class Answer { Yes, No, Cancel };
+    // The answers to the offer of a recovery copy.
+    enum class Recovery { Recover, Discard, Later };
 
     // A progress window of long work: a label, a bar and Cancel, modal to its parent while it
     // lives.
@@ -37,6 +39,9 @@ public:
     virtual void message(QWidget* parent, const QString& text) = 0;
     // A question with Yes, No and Cancel, the warning icon and Yes as the default button.
     virtual Answer askYesNoCancel(QWidget* parent, const QString& text) = 0;
+    // A question with Recover, Discard and Later, Recover as the default button and Later as
+    // what Escape answers.
+    virtual Recovery askRecover(QWidget* parent, const QString& text) = 0;
     // An open-file dialog with a Qt name filter, showing the folder first (empty: the
     // dialog's own choice); returns the chosen path or an empty string.
     virtual QString openFile(QWidget* parent, const QString& filter,
@@ -80,6 +85,7 @@ class QtDialogs : public Dialogs {
 public:
     void message(QWidget* parent, const QString& text) override;
     Answer askYesNoCancel(QWidget* parent, const QString& text) override;
+    Recovery askRecover(QWidget* parent, const QString& text) override;
     QString openFile(QWidget* parent, const QString& filter, const QString& folder) override;
     QString saveFile(QWidget* parent, const QString& filter, const QString& proposedName,
                      const QString& folder) override;

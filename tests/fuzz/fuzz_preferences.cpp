@@ -20,6 +20,7 @@ class SilentDialogs : public Dialogs {
 public:
     void message(QWidget*, const QString&) override { ++messages; }
     Answer askYesNoCancel(QWidget*, const QString&) override { return Answer::Cancel; }
+    Recovery askRecover(QWidget*, const QString&) override { return Recovery::Later; }
     QString openFile(QWidget*, const QString&, const QString&) override { return {}; }
     QString saveFile(QWidget*, const QString&, const QString&, const QString&) override {
         return {};

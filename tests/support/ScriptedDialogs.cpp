@@ -31,6 +31,8 @@ const char* kindName(ScriptedDialogs::Kind kind) {
             return "length dialog";
         case ScriptedDialogs::Kind::Print:
             return "print dialog";
+        case ScriptedDialogs::Kind::Recover:
+            return "Recover/Discard/Later question";
     }
     return "?";
 }
@@ -58,6 +60,13 @@ void ScriptedDialogs::answerAsk(Answer answer) {
     Step step;
     step.kind = Kind::Ask;
     step.answer = answer;
+    mScript.push_back(step);
+}
+
+void ScriptedDialogs::answerRecover(Recovery answer) {
+    Step step;
+    step.kind = Kind::Recover;
+    step.recovery = answer;
     mScript.push_back(step);
 }
 
@@ -121,6 +130,12 @@ Dialogs::Answer ScriptedDialogs::askYesNoCancel(QWidget*, const QString& text) {
     mCalls.push_back({Kind::Ask, text, {}, {}, {}});
     Step step;
     return take(Kind::Ask, step) ? step.answer : Answer::Cancel;
+}
+
+Dialogs::Recovery ScriptedDialogs::askRecover(QWidget*, const QString& text) {
+    mCalls.push_back({Kind::Recover, text, {}, {}, {}});
+    Step step;
+    return take(Kind::Recover, step) ? step.recovery : Recovery::Later;
 }
 
 QString ScriptedDialogs::openFile(QWidget*, const QString& filter, const QString& folder) {

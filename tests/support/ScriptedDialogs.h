@@ -22,7 +22,8 @@ public:
         Progress,
         Slalom,
         Length,
-        Print
+        Print,
+        Recover
     };
 
     struct Call {
@@ -40,6 +41,8 @@ public:
 
     void expectMessage();
     void answerAsk(Answer answer);
+    // Answers the offer of a recovery copy.
+    void answerRecover(Recovery answer);
     void answerOpen(const QString& path);  // empty: cancelled
     void answerSave(const QString& path);  // empty: cancelled
     // Answers the slalom question with these choices; none: cancelled.
@@ -71,6 +74,7 @@ public:
 
     void message(QWidget* parent, const QString& text) override;
     Answer askYesNoCancel(QWidget* parent, const QString& text) override;
+    Recovery askRecover(QWidget* parent, const QString& text) override;
     QString openFile(QWidget* parent, const QString& filter, const QString& folder) override;
     QString saveFile(QWidget* parent, const QString& filter, const QString& proposedName,
                      const QString& folder) override;
@@ -86,6 +90,7 @@ private:
     struct Step {
         Kind kind = Kind::Message;
         Answer answer = Answer::Cancel;
+        Recovery recovery = Recovery::Later;
         QString path;
         std::function<void(QWidget*)> whileShown;
         std::function<void(QMenu*)> inspect;

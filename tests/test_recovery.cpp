@@ -1,0 +1,257 @@
+// Recovery copies: while a map has changes that are not saved, a copy in the data folder holds
+// them; a save or a close removes it; the next start after a crash offers it.
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLocale>
+#include <QRandomGenerator>
+#include <QSignalSpy>
+#include <QSlider>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "app/MainMenuBar.h"
+#include "app/MainWindow.h"
+#include "app/Preferences.h"
+#include "app/RecoveryCopies.h"
+#include "canvas/ObjectContainerCanvas.h"
+#include "document/Globals.h"
+#include "document/MapDocument.h"
+#include "document/MapFile.h"
+#include "palettes/WindowState.h"
+#include "palettes/wGrid.h"
+#include "support/Files.h"
+#include "support/FullDisk.h"
+#include "support/ScriptedDialogs.h"
+
+namespace {
+constexpr int kIntervalMs = 40;
+
+// A picture that no compression makes much smaller.
+QImage noise(int width, int height) {
+    QImage picture(width, height, QImage::Format_RGB32);
+    auto* random = QRandomGenerator::global();
+    for (int y = 0; y < height; ++y) {
+        auto* row = reinterpret_cast<quint32*>(picture.scanLine(y));
+        for (int x = 0; x < width; ++x) {
+            row[x] = random->generate() | 0xff000000u;
+        }
+    }
+    return picture;
+}
+
+QString sideFile(const QString& copyPath) {
+    return copyPath.chopped(int(QStringLiteral(".mv_map").size())) + QStringLiteral(".json");
+}
+
+QJsonObject sideOf(const QString& copyPath) {
+    return QJsonDocument::fromJson(fileBytes(sideFile(copyPath))).object();
+}
+
+// The map a copy holds, as the reader opens it.
+std::unique_ptr<MapDocument> readBack(const QString& path) {
+    MapFile::Content content;
+    QString error;
+    if (!MapFile::readFile(path, content, &error)) {
+        qWarning() << "the copy could not be read:" << error;
+        return nullptr;
+    }
+    auto map = std::make_unique<MapDocument>();
+    MapFile::load(*map, std::move(content));
+    return map;
+}
+}  // namespace
+
+class TestRecovery : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase() {
+        QVERIFY(data.isValid() && config.isValid());
+        qputenv("XDG_DATA_HOME", data.path().toUtf8());
+        qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+        RecoveryCopies::setInterval(kIntervalMs);
+    }
+    void init() {
+        Globals::resetToStart();
+        dialogs = &ScriptedDialogs::install();
+        QDir(RecoveryCopies::folder()).removeRecursively();
+    }
+    void cleanup() {
+        QCOMPARE(dialogs->pending(), 0);
+        ScriptedDialogs::uninstall();
+    }
+
+    // Edits of every kind reach the copy; Save As removes it, and the next edit writes a new
+    // one naming the saved file; closing after the prompt removes it too.
+    void copyHoldsTheEditsUntilSaved() {
+        QTemporaryDir folder;
+        const QString png = folder.filePath("site.png");
+        QVERIFY(noise(60, 40).save(png, "PNG"));
+
+        auto window = std::make_unique<MainWindow>();
+        window->show();
+        const QString copy = window->recovery().copyPath();
+        QSignalSpy written(&window->recovery(), &RecoveryCopies::copyWritten);
+
+        dialogs->answerOpen(png);
+        window->Menus->FileLoadImage->trigger();
+        window->toolOrangeCone_Action();
+        window->toolArrow_Action();
+        window->Menus->WindowGrid->trigger();
+        wGrid::existing()->slGridSize->setValue(80);
+        SiteScale scale;
+        scale.pixelsPerMetre = 12.5;
+        scale.unit = QStringLiteral("ft");
+        window->map().setScale(scale);
+        QVERIFY(!QFile::exists(copy));  // not before the interval
+
+        QTRY_COMPARE(written.size(), 1);
+        QCOMPARE(written.first().first().toBool(), true);
+        auto map = readBack(copy);
+        QVERIFY(map);
+        QCOMPARE(map->objects().size(), size_t(2));
+        QCOMPARE(map->objects()[0]->type, QStringLiteral("cone"));
+        QCOMPARE(map->objects()[1]->type, QStringLiteral("directional"));
+        QCOMPARE(map->settings().GridSize, qint64(80));
+        QCOMPARE(map->course().scale, scale);
+        QCOMPARE(map->background().size(), QSize(60, 40));
+        QCOMPARE(map->backgroundBytes(), fileBytes(png));  // kept as the PNG it came from
+        QJsonObject side = sideOf(copy);
+        QCOMPARE(side.value("mapFile").toString(), QString());
+        QCOMPARE(side.value("pid").toInteger(), QCoreApplication::applicationPid());
+        QVERIFY(qAbs(QDateTime::fromString(side.value("time").toString(), Qt::ISODateWithMs)
+                         .secsTo(QDateTime::currentDateTimeUtc())) < 60);
+        QVERIFY(QFile::exists(copy.chopped(7) + ".lock"));  // held while the program runs
+
+        const QString saved = folder.filePath("saved.mv_map");
+        dialogs->answerSave(saved);
+        window->Menus->FileSaveAs->trigger();
+        QVERIFY(QFile::exists(saved));
+        QVERIFY(!QFile::exists(copy));
+        QVERIFY(!QFile::exists(sideFile(copy)));
+
+        window->toolGreenCone_Action();
+        QTRY_COMPARE(written.size(), 2);
+        QCOMPARE(sideOf(copy).value("mapFile").toString(), saved);
+        QCOMPARE(readBack(copy)->objects().size(), size_t(3));
+
+        // Closing: the user gives the changes up.
+        dialogs->answerAsk(Dialogs::Answer::No);
+        QVERIFY(window->close());
+        QVERIFY(!QFile::exists(copy));
+        QVERIFY(!QFile::exists(sideFile(copy)));
+        // Nothing is left for the next start.
+        QVERIFY(RecoveryCopies::leftBehind().empty());
+    }
+
+    // A copy is offered at the next start only once the program that wrote it is gone: a
+    // window of a program still running never takes it. Recover brings the map back under its
+    // own file name, changed; Discard removes the copy; Later keeps it for the next start.
+    void leftBehindCopyIsOffered_data() {
+        QTest::addColumn<int>("given");
+        QTest::newRow("Recover") << int(Dialogs::Recovery::Recover);
+        QTest::newRow("Discard") << int(Dialogs::Recovery::Discard);
+        QTest::newRow("Later") << int(Dialogs::Recovery::Later);
+    }
+    void leftBehindCopyIsOffered() {
+        QFETCH(int, given);
+        const auto answer = static_cast<Dialogs::Recovery>(given);
+        const QString mapFile = QStringLiteral("/maps/autumn sprint.mv_map");
+        QString copy;
+        {
+            auto crashed = std::make_unique<MainWindow>();
+            crashed->show();
+            crashed->MapFile = mapFile;
+            QSignalSpy written(&crashed->recovery(), &RecoveryCopies::copyWritten);
+            crashed->DrawingCanvas->setBackdrop(noise(50, 30));
+            crashed->toolOrangeCone_Action();
+            crashed->toolGreenPointer_Action();
+            QTRY_COMPARE(written.size(), 1);
+            copy = crashed->recovery().copyPath();
+
+            // Another program running at the same time: no offer (an unexpected question
+            // fails the test), and the copy stays.
+            {
+                MainWindow other;
+                QCOMPARE(dialogs->calls().size(), size_t(0));
+            }
+            QVERIFY(QFile::exists(copy));
+            QVERIFY(RecoveryCopies::leftBehind().empty());
+
+            crashed->recovery().leaveBehind();  // as a crash leaves it
+            crashed->setDirty(false);
+            crashed->close();
+        }
+        QVERIFY(QFile::exists(copy));
+        const QDateTime time =
+            QDateTime::fromString(sideOf(copy).value("time").toString(), Qt::ISODateWithMs);
+
+        dialogs->answerRecover(answer);
+        MainWindow next;
+        QCOMPARE(dialogs->calls().size(), size_t(1));
+        const QString text = dialogs->calls().back().text;
+        QVERIFY2(text.contains("autumn sprint.mv_map"), qPrintable(text));
+        QVERIFY2(text.contains(QLocale().toString(time.toLocalTime(), QLocale::ShortFormat)),
+                 qPrintable(text));
+
+        switch (answer) {
+            case Dialogs::Recovery::Recover:
+                QCOMPARE(next.MapFile, mapFile);
+                QVERIFY(next.dirty());
+                QCOMPARE(next.map().objects().size(), size_t(2));
+                QCOMPARE(next.map().objects()[1]->type, QStringLiteral("marker_pointer"));
+                QCOMPARE(next.map().background().size(), QSize(50, 30));
+                QVERIFY(!QFile::exists(copy));
+                // Recovered into a window that now keeps its own copy.
+                QTRY_VERIFY(QFile::exists(next.recovery().copyPath()));
+                break;
+            case Dialogs::Recovery::Discard:
+                QVERIFY(!next.dirty());
+                QVERIFY(next.map().objects().empty());
+                QVERIFY(!QFile::exists(copy));
+                QVERIFY(!QFile::exists(sideFile(copy)));
+                break;
+            case Dialogs::Recovery::Later:
+                QVERIFY(!next.dirty());
+                QVERIFY(QFile::exists(copy));
+                QCOMPARE(RecoveryCopies::leftBehind().size(), size_t(1));
+                break;
+        }
+        next.setDirty(false);
+    }
+
+    // A copy whose write fails part-way (the disk fills up) leaves the earlier copy as it was,
+    // byte for byte.
+    void failedWriteKeepsTheEarlierCopy() {
+        MainWindow window;
+        QSignalSpy written(&window.recovery(), &RecoveryCopies::copyWritten);
+        window.DrawingCanvas->setBackdrop(noise(40, 40));
+        window.toolOrangeCone_Action();
+        QTRY_COMPARE(written.size(), 1);
+        const QString copy = window.recovery().copyPath();
+        const QByteArray before = fileBytes(copy);
+        QVERIFY(!before.isEmpty());
+        QVERIFY(before.size() < 300000);
+
+        {
+            // A BMP site of about 1.3 MB, written in pieces: the disk is full after the first.
+            FullDisk full(300000);
+            window.DrawingCanvas->setBackdrop(noise(640, 480));
+            window.toolGreenCone_Action();
+            QTRY_COMPARE(written.size(), 2);
+        }
+        QCOMPARE(written.last().first().toBool(), false);
+        QCOMPARE(fileBytes(copy), before);
+        QCOMPARE(readBack(copy)->objects().size(), size_t(1));
+        window.setDirty(false);
+    }
+
+private:
+    QTemporaryDir data;
+    QTemporaryDir config;
+    ScriptedDialogs* dialogs = nullptr;
+};
+
+QTEST_MAIN(TestRecovery)
+#include "test_recovery.moc"
