@@ -29,6 +29,7 @@
 #include "document/MapFile.h"
 #include "palettes/WindowState.h"
 #include "platform/Pictures.h"
+#include "support/HostilePictures.h"
 #include "support/ScriptedDialogs.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -544,6 +545,14 @@ private Q_SLOTS:
         refused("GIF screen 20000 x 20000", withBackground(gifClaiming(20000, 20000)),
                 tooLarge(20000, 20000));
         refused("GIF screen 65535 x 3", withBackground(gifClaiming(65535, 3)), tooLarge(65535, 3));
+        refused("JPEG of 2000 scans", withBackground(HostilePictures::jpegWithScans(2000)),
+                "The picture has more than 100 scans");
+        refused("JPEG claiming 16384 x 16384",
+                withBackground(HostilePictures::jpegClaiming(16384, 16384)),
+                HostilePictures::tooShort(16384, 16384));
+        refused("PNG claiming 16384 x 16384",
+                withBackground(HostilePictures::pngClaiming(16384, 16384)),
+                HostilePictures::tooShort(16384, 16384));
 
         // What stands at the path is no map file.
         refused("a folder", {}, "This is a folder, not a file.", Special::Folder);

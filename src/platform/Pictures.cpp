@@ -1,5 +1,6 @@
 #include "platform/Pictures.h"
 
+#include "platform/PictureChecks.h"
 #include "platform/TextFile.h"
 
 #include <QBuffer>
@@ -88,9 +89,12 @@ std::optional<BmpHeader> bmpHeader(const QByteArray& head) {
 
 // Refuses a picture larger than kMaxBackgroundSide either way, before decoding where its
 // header tells, and always after decoding: what decode() accepts must read back from the BMP
-// that the map file stores, and that goes through decode() again. fileSize is the size of the
-// whole picture file.
-QImage readFrom(QImageReader& reader, const QByteArray& head, qint64 fileSize, QString* error) {
+// that the map file stores, and that goes through decode() again. bytes is the whole picture
+// file, or for a picture that is neither a JPEG nor a PNG at least its first kHeadBytes;
+// fileSize is the size of the whole file.
+QImage readFrom(QImageReader& reader, QByteArrayView bytes, qint64 fileSize, QString* error) {
+    const QByteArray head =
+        bytes.first(std::min<qsizetype>(bytes.size(), kHeadBytes)).toByteArray();
     // The size that the reader gives for a GIF is that of its first frame, yet decoding
     // gives a picture of the whole logical screen, which can be far larger.
     const QSize screen = gifScreenSize(head);
@@ -113,6 +117,12 @@ QImage readFrom(QImageReader& reader, const QByteArray& head, qint64 fileSize, Q
     const QSize size = reader.size();
     if (Pictures::refuseIfTooLarge(std::abs(qint64{size.width()}), std::abs(qint64{size.height()}),
                                    error)) {
+        return {};
+    }
+    // Checked before the decoder makes the picture, which it does from the size alone.
+    if (Pictures::isJpegOrPng(head) && bytes.size() == fileSize &&
+        (head.startsWith("\xFF") ? PictureChecks::refuseJpeg(bytes, error)
+                                 : PictureChecks::refusePng(bytes, error))) {
         return {};
     }
     // Nor does it set the pixels that a run-length BMP skips: it reads into a cleared picture
@@ -184,8 +194,7 @@ QImage Pictures::decode(const QByteArray& bytes, QString* error) {
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
     reader.setDecideFormatFromContent(true);
-    return readFrom(reader, bytes.first(std::min<qsizetype>(bytes.size(), kHeadBytes)),
-                    bytes.size(), error);
+    return readFrom(reader, bytes, bytes.size(), error);
 }
 
 QImage Pictures::load(const QString& path, QString* error) {
@@ -211,18 +220,23 @@ QImage Pictures::load(const QString& path, QByteArray& compressed, QString* erro
         return {};
     }
     const QByteArray head = file.peek(kHeadBytes);
+    // A JPEG or PNG file is checked whole before it is decoded, and kept as it is.
+    if (isJpegOrPng(head)) {
+        file.close();
+        QByteArray bytes;
+        if (!TextFile::readBytes(path, bytes, error)) {
+            return {};
+        }
+        QImage picture = decode(bytes, error);
+        // Kept only when smaller than the picture's pixels: never more than its BMP would take.
+        if (!picture.isNull() && bytes.size() < picture.sizeInBytes()) {
+            compressed = std::move(bytes);
+        }
+        return picture;
+    }
     QImageReader reader(&file);
     reader.setDecideFormatFromContent(true);
-    QImage picture = readFrom(reader, head, file.size(), error);
-    // Kept only when smaller than the picture's pixels: never more than its BMP would take.
-    if (!picture.isNull() && isJpegOrPng(head) && file.size() < picture.sizeInBytes() &&
-        file.seek(0)) {
-        compressed = file.readAll();
-        if (compressed.size() != file.size()) {
-            compressed.clear();
-        }
-    }
-    return picture;
+    return readFrom(reader, head, file.size(), error);
 }
 
 QByteArray Pictures::encodeJpeg(const QImage& picture) {

@@ -1,0 +1,150 @@
+#include "platform/PictureChecks.h"
+
+#include <optional>
+
+namespace {
+quint32 bigEndian(QByteArrayView bytes, qsizetype at, int length) {
+    quint32 value = 0;
+    for (int i = 0; i < length; ++i) {
+        value = value << 8 | static_cast<uchar>(bytes[at + i]);
+    }
+    return value;
+}
+
+bool say(QString* error, const QString& why) {
+    if (error) {
+        *error = why;
+    }
+    return true;
+}
+
+// A picture of width x height needs at least minimum bytes of file: fewer cannot hold it,
+// yet a decoder would make the whole picture and fill in what the file does not give.
+bool refuseIfTooShort(QByteArrayView bytes, qint64 width, qint64 height, qint64 minimum,
+                      QString* error) {
+    if (bytes.size() >= minimum) {
+        return false;
+    }
+    return say(error, QStringLiteral("The picture is damaged: its file is too short for a "
+                                     "picture of %1 x %2 pixels.")
+                          .arg(width)
+                          .arg(height));
+}
+
+// What the markers of a JPEG file tell, read without decoding it.
+struct JpegLayout {
+    qint64 width = 0;
+    qint64 height = 0;  // 0 when the frame leaves it to be told after the first scan
+    int scans = 0;
+    bool dcScan = false;  // a scan that codes the blocks' first coefficients
+};
+
+bool isFrameMarker(uchar marker) {
+    return marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+}
+
+// Walks the markers: each segment is skipped by its length, and the coded data after a scan's
+// header up to the next marker that is not a restart or stuffed byte. Stops when more than
+// kMaxJpegScans scans have been seen.
+JpegLayout jpegLayout(QByteArrayView bytes) {
+    JpegLayout layout;
+    qsizetype at = 2;  // after the start of image
+    while (at + 1 < bytes.size()) {
+        if (static_cast<uchar>(bytes[at]) != 0xFF) {
+            ++at;  // not a marker: skipped as decoders do
+            continue;
+        }
+        const uchar marker = static_cast<uchar>(bytes[at + 1]);
+        if (marker == 0xFF) {
+            ++at;  // fill byte
+            continue;
+        }
+        at += 2;
+        if (marker == 0xD9) {
+            break;  // end of image
+        }
+        if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) {
+            continue;  // markers without a segment
+        }
+        if (at + 2 > bytes.size()) {
+            break;
+        }
+        const qsizetype length = bigEndian(bytes, at, 2);
+        if (length < 2 || at + length > bytes.size()) {
+            break;
+        }
+        if (isFrameMarker(marker) && length >= 7) {
+            layout.height = bigEndian(bytes, at + 3, 2);
+            layout.width = bigEndian(bytes, at + 5, 2);
+        }
+        if (marker == 0xDA) {
+            ++layout.scans;
+            const qsizetype components = length >= 3 ? static_cast<uchar>(bytes[at + 2]) : 0;
+            const qsizetype start = at + 3 + components * 2;  // the first coefficient coded
+            if (start < at + length && bytes[start] == 0) {
+                layout.dcScan = true;
+            }
+            if (layout.scans > PictureChecks::kMaxJpegScans) {
+                break;
+            }
+            at += length;
+            // The coded data: a 0xFF in it is followed by 0x00 or a restart marker.
+            while (at + 1 < bytes.size()) {
+                const uchar next = static_cast<uchar>(bytes[at + 1]);
+                if (static_cast<uchar>(bytes[at]) == 0xFF && next != 0x00 &&
+                    !(next >= 0xD0 && next <= 0xD7)) {
+                    break;
+                }
+                ++at;
+            }
+            continue;
+        }
+        at += length;
+    }
+    return layout;
+}
+}  // namespace
+
+bool PictureChecks::refuseJpeg(QByteArrayView bytes, QString* error) {
+    const JpegLayout layout = jpegLayout(bytes);
+    if (layout.scans > kMaxJpegScans) {
+        return say(error, QStringLiteral("The picture has more than %1 scans, more than can be "
+                                         "opened; saving it again as an ordinary JPEG helps.")
+                              .arg(kMaxJpegScans));
+    }
+    if (layout.width == 0 || layout.height == 0) {
+        return false;  // the decoder tells what is wrong
+    }
+    if (!layout.dcScan) {
+        return say(error, QStringLiteral("The picture is damaged: its file holds none of its "
+                                         "pixels."));
+    }
+    // Each block of 8 x 8 samples takes at least one bit, and a colour's samples are at most
+    // four times as far apart as the pixels either way.
+    const qint64 blocks = ((layout.width + 31) / 32) * ((layout.height + 31) / 32);
+    return refuseIfTooShort(bytes, layout.width, layout.height, blocks / 8, error);
+}
+
+namespace {
+// Far beyond any side that is opened, and small enough that sizes multiply without overflow.
+constexpr qint64 kLargestSide = qint64{1} << 20;
+}  // namespace
+
+bool PictureChecks::refusePng(QByteArrayView bytes, QString* error) {
+    // The signature, then the header chunk: its length, "IHDR", the sides, the bit depth and
+    // the colour type.
+    if (bytes.size() < 8 + 8 + 13 || bytes.sliced(12, 4) != "IHDR") {
+        return false;  // the decoder tells what is wrong
+    }
+    const qint64 width = bigEndian(bytes, 16, 4);
+    const qint64 height = bigEndian(bytes, 20, 4);
+    const qint64 depth = static_cast<uchar>(bytes[24]);
+    const int colourType = static_cast<uchar>(bytes[25]);
+    if (width > kLargestSide || height > kLargestSide) {
+        return false;  // refused by its size
+    }
+    const int channels = colourType == 2 ? 3 : colourType == 4 ? 2 : colourType == 6 ? 4 : 1;
+    // The rows' bytes, compressed at most 1032 to 1 by deflate.
+    const qint64 rowBytes = (width * depth * channels + 7) / 8;
+    return refuseIfTooShort(bytes, width, height, height * rowBytes / 1032, error);
+}
