@@ -16,7 +16,9 @@ constexpr int kMaxJpegScans = 100;
 // kMaxJpegScans, or are too few to hold a picture of the size that they declare.
 bool refuseJpeg(QByteArrayView bytes, QString* error);
 // True, saying why in error, when the bytes of a PNG file are too few for the picture that
-// they declare.
+// they declare, or are damaged so that libpng would give up on them: a chunk cut short or
+// with a wrong checksum, no end chunk, or pixels that do not unpack to whole rows. libpng
+// says so on standard error itself, past Qt's messages, before it gives up.
 bool refusePng(QByteArrayView bytes, QString* error);
 
 }  // namespace PictureChecks

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QImageReader>
 #include <QImageWriter>
+#include <QLoggingCategory>
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
@@ -113,16 +114,17 @@ QImage readFrom(QImageReader& reader, QByteArrayView bytes, qint64 fileSize, QSt
         }
         return {};
     }
+    // Checked before the reader sees them: it makes the picture from the size alone, and
+    // libpng already reads the chunks before the pixels to tell the size.
+    if (Pictures::isJpegOrPng(head) && bytes.size() == fileSize &&
+        (head.startsWith("\xFF") ? PictureChecks::refuseJpeg(bytes, error)
+                                 : PictureChecks::refusePng(bytes, error))) {
+        return {};
+    }
     // A BMP stored top down has a negative height, which the reader reports as it is.
     const QSize size = reader.size();
     if (Pictures::refuseIfTooLarge(std::abs(qint64{size.width()}), std::abs(qint64{size.height()}),
                                    error)) {
-        return {};
-    }
-    // Checked before the decoder makes the picture, which it does from the size alone.
-    if (Pictures::isJpegOrPng(head) && bytes.size() == fileSize &&
-        (head.startsWith("\xFF") ? PictureChecks::refuseJpeg(bytes, error)
-                                 : PictureChecks::refusePng(bytes, error))) {
         return {};
     }
     // Nor does it set the pixels that a run-length BMP skips: it reads into a cleared picture
@@ -264,4 +266,9 @@ bool Pictures::saveJpeg(const QImage& picture, const QString& path, QString* err
 void Pictures::allowLargePictures() {
     // A 16384 x 16384 picture in 32-bit colour takes 1024 MiB.
     QImageReader::setAllocationLimit(1100);
+}
+
+void Pictures::quietDecoders() {
+    // The categories of Qt's picture plugins: qt.gui.imageio and qt.gui.imageio.jpeg.
+    QLoggingCategory::setFilterRules(QStringLiteral("qt.gui.imageio*=false"));
 }
