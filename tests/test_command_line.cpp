@@ -213,6 +213,16 @@ private Q_SLOTS:
                                   << int(CommandLine::Action::Wrong) << "";
         QTest::newRow("help after more")
             << QStringList{"--help", "x"} << int(CommandLine::Action::Wrong) << "";
+        QTest::newRow("a map starting with a dash, after --")
+            << QStringList{"--", "-dash.mv_map"} << int(CommandLine::Action::Window)
+            << "-dash.mv_map";
+        QTest::newRow("a map starting with a dash")
+            << QStringList{"-dash.mv_map"} << int(CommandLine::Action::Wrong) << "";
+        QTest::newRow("two maps after --")
+            << QStringList{"--", "a.mv_map", "-b.mv_map"} << int(CommandLine::Action::Wrong) << "";
+        QTest::newRow("an export after --")
+            << QStringList{"--export-png", "--", "-dash.mv_map", "-out.png"}
+            << int(CommandLine::Action::ExportPng) << "-dash.mv_map";
     }
     void argumentsAreReadAsAFileManagerPassesThem() {
         QFETCH(QStringList, arguments);
@@ -221,6 +231,42 @@ private Q_SLOTS:
         const CommandLine line = CommandLine::parse(arguments);
         QCOMPARE(int(line.action), action);
         QCOMPARE(line.map, map);
+    }
+
+    // A name in bytes that are not UTF-8 names no file that Qt can reach: the export refuses
+    // it and writes nothing, where it would write another file's name.
+    void namesThatAreNotTextAreRefused() {
+        const QString map = dir.filePath("course.mv_map");
+        QVERIFY(QFile::exists(map));
+        QProcess shell;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.remove("DISPLAY");
+        environment.remove("WAYLAND_DISPLAY");
+        environment.insert("LC_ALL", "C.UTF-8");
+        shell.setProcessEnvironment(environment);
+        QTemporaryDir outputs;
+        shell.setWorkingDirectory(outputs.path());
+        shell.start("/bin/sh",
+                    {"-c", "exec \"$0\" --export-png \"$1\" \"$(printf 'out\\377.png')\"",
+                     qEnvironmentVariable("MV_PROGRAM"), map});
+        QVERIFY(shell.waitForFinished(60000));
+        QCOMPARE(shell.exitCode(), 1);
+        const QByteArray err = shell.readAllStandardError();
+        QVERIFY2(err.endsWith(": The file name is not valid text in this system's encoding, so "
+                              "it cannot be used.\n") &&
+                     err.count('\n') == 1,
+                 err.constData());
+        QCOMPARE(QDir(outputs.path()).entryList(QDir::Files), QStringList());
+
+        // The same name read from main()'s arguments, and a good one beside it.
+        QByteArray program("marvane-map-tool"), option("--export-png"), good("a.mv_map"),
+            bad("out\xFF.png"), fine("out\xC3\xA9.png");
+        char* withBad[] = {program.data(), option.data(), good.data(), bad.data()};
+        QVERIFY(!CommandLine::parse(4, withBad).unusableName.isEmpty());
+        char* withFine[] = {program.data(), option.data(), good.data(), fine.data()};
+        const CommandLine line = CommandLine::parse(4, withFine);
+        QCOMPARE(line.unusableName, QString());
+        QCOMPARE(line.output, QString("out\u00E9.png"));
     }
 
     void aMapGivenOpensAsFileOpenOpensIt() {

@@ -7,6 +7,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -29,6 +30,7 @@
 #include "document/MapFile.h"
 #include "palettes/WindowState.h"
 #include "platform/Pictures.h"
+#include "support/HostilePictures.h"
 #include "support/ScriptedDialogs.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -68,6 +70,14 @@ QImage sitePicture() {
 
 QByteArray siteBmp() {
     return Pictures::encodeBmp(sitePicture());
+}
+
+QByteArray siteBmpAsPng() {
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    sitePicture().save(&buffer, "PNG");
+    return png;
 }
 
 // The BMP with other sides written into its header (the pixels stay as they are).
@@ -544,6 +554,26 @@ private Q_SLOTS:
         refused("GIF screen 20000 x 20000", withBackground(gifClaiming(20000, 20000)),
                 tooLarge(20000, 20000));
         refused("GIF screen 65535 x 3", withBackground(gifClaiming(65535, 3)), tooLarge(65535, 3));
+        refused("JPEG of 2000 scans", withBackground(HostilePictures::jpegWithScans(2000)),
+                "The picture has more than 100 scans");
+        refused("JPEG claiming 16384 x 16384",
+                withBackground(HostilePictures::jpegClaiming(16384, 16384)),
+                HostilePictures::tooShort(16384, 16384));
+        refused("PNG claiming 16384 x 16384",
+                withBackground(HostilePictures::pngClaiming(16384, 16384)),
+                HostilePictures::tooShort(16384, 16384));
+
+        refused("PNG cut short in its pixels", withBackground(HostilePictures::pngCutShort()),
+                damaged);
+        QByteArray wrongSum = siteBmpAsPng();
+        const qsizetype pixels = wrongSum.indexOf("IDAT") + 6;
+        wrongSum[pixels] = static_cast<char>(wrongSum[pixels] ^ 0x55);
+        QByteArray unknownPart = siteBmpAsPng();
+        unknownPart.replace("IDAT", "IDAX");
+        refused("PNG with an unknown critical chunk", withBackground(unknownPart),
+                "The picture is damaged: its file has a part that cannot be read.");
+        refused("PNG with a wrong checksum", withBackground(wrongSum),
+                "The picture is damaged: a checksum in its file does not match.");
 
         // What stands at the path is no map file.
         refused("a folder", {}, "This is a folder, not a file.", Special::Folder);
@@ -695,6 +725,8 @@ private Q_SLOTS:
         QVERIFY2(run.status != -1, run.err.constData());
         if (objects < 0) {
             QCOMPARE(run.status, 1);
+            // The program's reason, on one line, and nothing from the decoders.
+            QVERIFY2(run.err.count('\n') == 1, run.err.constData());
             QVERIFY2(run.err.startsWith((path + ": " + kCouldNotOpen).toLocal8Bit()) &&
                          run.err.contains(reason.toLocal8Bit()),
                      run.err.constData());

@@ -145,6 +145,18 @@ private Q_SLOTS:
         QVERIFY(Globals::RecentMaps.isEmpty());
         QCOMPARE(menu->actions().size(), 2);
         QVERIFY(!menu->actions().last()->isEnabled());
+
+        // A name with '&', a tab or a line break shows as it is, and opens the map it names.
+        const QString odd = folder.filePath("Tom & Jerry\tcourse\nmap.mv_map");
+        dialogs->answerSave(odd);
+        window->Menus->FileSaveAs->trigger();
+        window->setDirty(false);
+        QAction* item = menu->actions().first();
+        QCOMPARE(item->text(), QString("&1 Tom && Jerry course map.mv_map"));
+        QCOMPARE(item->shortcut(), QKeySequence());
+        window->MapFile.clear();
+        item->trigger();
+        QCOMPARE(window->MapFile, odd);
     }
 
     void compressedSitePicturesRoundTripExactly_data() {

@@ -17,6 +17,7 @@
 #include "document/JsonWriter.h"
 #include "platform/Pictures.h"
 #include "platform/TextFile.h"
+#include "support/HostilePictures.h"
 
 namespace {
 // A GIF whose logical screen is width x height pixels, holding one 1 x 1 frame in its corner.
@@ -403,6 +404,52 @@ private Q_SLOTS:
             QCOMPARE(why, QString());
             QCOMPARE(back.size(), size);
         }
+    }
+
+    // Files that would take the decoder far more time or memory than they are worth are
+    // refused from their bytes, before any pixel is made; the ordinary ones open.
+    void hostilePicturesAreRefusedBeforeDecoding_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("refusal");  // empty: opened
+        const QString scans =
+            "The picture has more than 100 scans, more than can be opened; "
+            "saving it again as an ordinary JPEG helps.";
+        QTest::newRow("progressive JPEG as Qt writes it")
+            << HostilePictures::progressiveJpeg() << QString();
+        QTest::newRow("JPEG of 100 scans") << HostilePictures::jpegWithScans(100) << QString();
+        QTest::newRow("JPEG of 101 scans") << HostilePictures::jpegWithScans(101) << scans;
+        QTest::newRow("JPEG of 5000 scans") << HostilePictures::jpegWithScans(5000) << scans;
+        QTest::newRow("JPEG claiming 16384 x 16384") << HostilePictures::jpegClaiming(16384, 16384)
+                                                     << HostilePictures::tooShort(16384, 16384);
+        QTest::newRow("JPEG claiming 9000 x 12000")
+            << HostilePictures::jpegClaiming(9000, 12000) << HostilePictures::tooShort(9000, 12000);
+        QTest::newRow("JPEG claiming 64 x 48")
+            << HostilePictures::jpegClaiming(64, 48) << QString();
+        QTest::newRow("PNG claiming 16384 x 16384") << HostilePictures::pngClaiming(16384, 16384)
+                                                    << HostilePictures::tooShort(16384, 16384);
+        QTest::newRow("PNG claiming 16384 x 2000")
+            << HostilePictures::pngClaiming(16384, 2000) << HostilePictures::tooShort(16384, 2000);
+    }
+    void hostilePicturesAreRefusedBeforeDecoding() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, refusal);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("site.jpg");
+        writeFile(path, bytes);
+        QString decodeError;
+        const QImage decoded = Pictures::decode(bytes, &decodeError);
+        QString loadError;
+        QByteArray compressed("earlier");
+        const QImage loaded = Pictures::load(path, compressed, &loadError);
+        for (const auto& [picture, error] :
+             {std::pair{decoded, decodeError}, {loaded, loadError}}) {
+            QCOMPARE(error, refusal);
+            QCOMPARE(picture.isNull(), !refusal.isEmpty());
+        }
+        // An opened JPEG is kept as its bytes, to be stored so in the map file, when they are
+        // fewer than its pixels'.
+        const bool kept = refusal.isEmpty() && bytes.size() < loaded.sizeInBytes();
+        QCOMPARE(compressed, kept ? bytes : QByteArray());
     }
 
     void picturesRoundTripThroughBmpAndClampSizes() {

@@ -681,8 +681,13 @@ void MainWindow::showRecentMaps() {
     int number = 0;
     for (const QString& path : Globals::RecentMaps) {
         ++number;
-        QAction* item =
-            menu->addAction(QStringLiteral("&%1 %2").arg(number).arg(QFileInfo(path).fileName()));
+        // The name as it is: '&' would mark a mnemonic, a tab start the shortcut's column.
+        QString name = QFileInfo(path).fileName();
+        name.replace(u'&', QStringLiteral("&&"));
+        for (const QChar space : {u'\t', u'\n', u'\r'}) {
+            name.replace(space, u' ');
+        }
+        QAction* item = menu->addAction(QStringLiteral("&%1 %2").arg(number).arg(name));
         item->setToolTip(QDir::toNativeSeparators(path));
         item->setStatusTip(QDir::toNativeSeparators(path));
         connect(item, &QAction::triggered, this, [this, path] { openRecentMap(path); });

@@ -16,6 +16,7 @@ int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
     App::setUp();
     Pictures::allowLargePictures();
+    Pictures::quietDecoders();
     FileTypeGroup1::registerAll();
 
     App::Event_Open();

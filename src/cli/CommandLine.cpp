@@ -1,5 +1,6 @@
 #include "cli/CommandLine.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
@@ -48,6 +49,14 @@ CommandLine CommandLine::parse(const QStringList& arguments) {
     if (arguments.isEmpty()) {
         return line;
     }
+    // After "--" every argument is a name, even one that starts with '-'.
+    if (arguments.first() == QLatin1String("--")) {
+        if (arguments.size() > 2) {
+            return wrong(QStringLiteral("one map file at a time"));
+        }
+        line.map = arguments.value(1);
+        return line;
+    }
     const QString& first = arguments.first();
     if (first == QLatin1String("--help") || first == QLatin1String("-h")) {
         line.action = Action::Help;
@@ -68,13 +77,18 @@ CommandLine CommandLine::parse(const QStringList& arguments) {
         if (first != QLatin1String(option.option)) {
             continue;
         }
-        if (arguments.size() != 3) {
+        QStringList names = arguments.mid(1);
+        const qsizetype dashes = names.indexOf(QLatin1String("--"));
+        if (dashes >= 0) {
+            names.removeAt(dashes);
+        }
+        if (names.size() != 2) {
             return wrong(QStringLiteral("%1 takes a map file and %2")
                              .arg(QLatin1String(option.option), QLatin1String(option.output)));
         }
         line.action = option.action;
-        line.map = arguments[1];
-        line.output = arguments[2];
+        line.map = names[0];
+        line.output = names[1];
         return line;
     }
     if (first.startsWith(u'-')) {
@@ -89,10 +103,24 @@ CommandLine CommandLine::parse(const QStringList& arguments) {
 
 CommandLine CommandLine::parse(int argc, char* argv[]) {
     QStringList arguments;
+    QStringList unusable;
     for (int i = 1; i < argc; ++i) {
-        arguments << QString::fromLocal8Bit(argv[i]);
+        const QByteArray bytes(argv[i]);
+        const QString name = QFile::decodeName(bytes);
+        // Bytes that are not text in the system's encoding read as U+FFFD, which would name
+        // another file, the same for every such name.
+        if (QFile::encodeName(name) != bytes) {
+            unusable << name;
+        }
+        arguments << name;
     }
-    return parse(arguments);
+    CommandLine line = parse(arguments);
+    for (const QString& name : {line.map, line.output}) {
+        if (!name.isEmpty() && unusable.contains(name) && line.unusableName.isEmpty()) {
+            line.unusableName = name;
+        }
+    }
+    return line;
 }
 
 QString CommandLine::usage(Program program) {
@@ -153,6 +181,12 @@ int CommandLine::run(Program program) const {
             break;
     }
 
+    if (!unusableName.isEmpty()) {
+        print(stderr, QStringLiteral("%1: The file name is not valid text in this system's "
+                                     "encoding, so it cannot be used.\n")
+                          .arg(unusableName));
+        return 1;
+    }
     QString error;
     MapFile::Content content;
     if (!MapFile::readFile(map, content, &error)) {

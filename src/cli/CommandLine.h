@@ -22,6 +22,9 @@ struct CommandLine {
     QString map;
     QString output;
     QString problem;
+    // A map or output name given in bytes that are not text in the system's encoding: it
+    // cannot name the file meant, so an export refuses it.
+    QString unusableName;
 
     // Reads the arguments after the program's name.
     static CommandLine parse(const QStringList& arguments);

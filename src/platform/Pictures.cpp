@@ -1,11 +1,13 @@
 #include "platform/Pictures.h"
 
+#include "platform/PictureChecks.h"
 #include "platform/TextFile.h"
 
 #include <QBuffer>
 #include <QFile>
 #include <QImageReader>
 #include <QImageWriter>
+#include <QLoggingCategory>
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
@@ -88,9 +90,12 @@ std::optional<BmpHeader> bmpHeader(const QByteArray& head) {
 
 // Refuses a picture larger than kMaxBackgroundSide either way, before decoding where its
 // header tells, and always after decoding: what decode() accepts must read back from the BMP
-// that the map file stores, and that goes through decode() again. fileSize is the size of the
-// whole picture file.
-QImage readFrom(QImageReader& reader, const QByteArray& head, qint64 fileSize, QString* error) {
+// that the map file stores, and that goes through decode() again. bytes is the whole picture
+// file, or for a picture that is neither a JPEG nor a PNG at least its first kHeadBytes;
+// fileSize is the size of the whole file.
+QImage readFrom(QImageReader& reader, QByteArrayView bytes, qint64 fileSize, QString* error) {
+    const QByteArray head =
+        bytes.first(std::min<qsizetype>(bytes.size(), kHeadBytes)).toByteArray();
     // The size that the reader gives for a GIF is that of its first frame, yet decoding
     // gives a picture of the whole logical screen, which can be far larger.
     const QSize screen = gifScreenSize(head);
@@ -107,6 +112,13 @@ QImage readFrom(QImageReader& reader, const QByteArray& head, qint64 fileSize, Q
         if (error) {
             *error = QStringLiteral("The picture is damaged: its file ends before its last row.");
         }
+        return {};
+    }
+    // Checked before the reader sees them: it makes the picture from the size alone, and
+    // libpng already reads the chunks before the pixels to tell the size.
+    if (Pictures::isJpegOrPng(head) && bytes.size() == fileSize &&
+        (head.startsWith("\xFF") ? PictureChecks::refuseJpeg(bytes, error)
+                                 : PictureChecks::refusePng(bytes, error))) {
         return {};
     }
     // A BMP stored top down has a negative height, which the reader reports as it is.
@@ -184,8 +196,7 @@ QImage Pictures::decode(const QByteArray& bytes, QString* error) {
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
     reader.setDecideFormatFromContent(true);
-    return readFrom(reader, bytes.first(std::min<qsizetype>(bytes.size(), kHeadBytes)),
-                    bytes.size(), error);
+    return readFrom(reader, bytes, bytes.size(), error);
 }
 
 QImage Pictures::load(const QString& path, QString* error) {
@@ -211,18 +222,23 @@ QImage Pictures::load(const QString& path, QByteArray& compressed, QString* erro
         return {};
     }
     const QByteArray head = file.peek(kHeadBytes);
+    // A JPEG or PNG file is checked whole before it is decoded, and kept as it is.
+    if (isJpegOrPng(head)) {
+        file.close();
+        QByteArray bytes;
+        if (!TextFile::readBytes(path, bytes, error)) {
+            return {};
+        }
+        QImage picture = decode(bytes, error);
+        // Kept only when smaller than the picture's pixels: never more than its BMP would take.
+        if (!picture.isNull() && bytes.size() < picture.sizeInBytes()) {
+            compressed = std::move(bytes);
+        }
+        return picture;
+    }
     QImageReader reader(&file);
     reader.setDecideFormatFromContent(true);
-    QImage picture = readFrom(reader, head, file.size(), error);
-    // Kept only when smaller than the picture's pixels: never more than its BMP would take.
-    if (!picture.isNull() && isJpegOrPng(head) && file.size() < picture.sizeInBytes() &&
-        file.seek(0)) {
-        compressed = file.readAll();
-        if (compressed.size() != file.size()) {
-            compressed.clear();
-        }
-    }
-    return picture;
+    return readFrom(reader, head, file.size(), error);
 }
 
 QByteArray Pictures::encodeJpeg(const QImage& picture) {
@@ -250,4 +266,9 @@ bool Pictures::saveJpeg(const QImage& picture, const QString& path, QString* err
 void Pictures::allowLargePictures() {
     // A 16384 x 16384 picture in 32-bit colour takes 1024 MiB.
     QImageReader::setAllocationLimit(1100);
+}
+
+void Pictures::quietDecoders() {
+    // The categories of Qt's picture plugins: qt.gui.imageio and qt.gui.imageio.jpeg.
+    QLoggingCategory::setFilterRules(QStringLiteral("qt.gui.imageio*=false"));
 }

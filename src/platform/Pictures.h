@@ -49,4 +49,7 @@ public:
     // Raises Qt's image allocation limit so that site pictures of kMaxBackgroundSide each way
     // can be decoded.
     static void allowLargePictures();
+    // Keeps the decoders' notes on damaged pictures off standard error: a picture that cannot
+    // be opened is reported with the program's own reason.
+    static void quietDecoders();
 };
