@@ -149,7 +149,8 @@ private Q_SLOTS:
             << "@/folder: Unable to export the course sheet." << QString();
         QTest::newRow("onto a folder")
             << QStringList{"--export-jpeg", "@/course.mv_map", "@/folder"} << 1
-            << "@/folder: Unable to export the map picture." << QString();
+            << "@/folder: Unable to export the map picture. The file chosen is a folder."
+            << QString();
     }
     void failuresEndWithAReasonAndLeaveNoFile() {
         QFETCH(QStringList, arguments);

@@ -2,6 +2,7 @@
 // bar as long as the scale says, the title, the north arrow, turned objects drawn whole,
 // captions that read on dark asphalt, the PDF's text and its one site picture at no more than
 // 300 dpi; the JPEG export as it was.
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 #include <cmath>
@@ -220,6 +221,65 @@ private Q_SLOTS:
             }
         }
         QCOMPARE(sites, 1);
+    }
+
+    void captionsAreCutOnTheSheet_data() {
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("printed");
+        const QString hundred = QString(CourseSheet::kCaptionChars, u'g');
+        const QString cut = QString(CourseSheet::kCaptionChars - 1, u'g') + QChar(0x2026);
+        QTest::newRow("short") << "Gate 1"
+                               << "Gate 1";
+        QTest::newRow("as long as kept") << hundred << hundred;
+        QTest::newRow("one too long") << hundred + "h" << cut;
+        QTest::newRow("very long") << QString(1000, u'g') << cut;
+        // A character outside the basic plane is kept whole or not at all.
+        const QString smile = QStringLiteral("\U0001F600");
+        const QString beforeSmile = QString(CourseSheet::kCaptionChars - 2, u'g');
+        QTest::newRow("cut inside a character")
+            << beforeSmile + smile + "tail" << beforeSmile + QChar(0x2026);
+    }
+    void captionsAreCutOnTheSheet() {
+        QFETCH(QString, caption);
+        QFETCH(QString, printed);
+        QCOMPARE(CourseSheet::sheetCaption(caption), printed);
+    }
+
+    // A long caption prints cut, and the map keeps it whole.
+    void longCaptionsPrintCut() {
+        course(plain(400, 300, QColor(90, 110, 80)));
+        const QString caption = "Start " + QString(CourseSheet::kCaptionChars, u'x') + "TAILEND";
+        canvas->AddObject(ObjectPictures::Cone_Top(), caption, "");
+        const QString path = dir.filePath("caption.pdf");
+        QString error;
+        QVERIFY2(CourseSheet::writePdf(map(), path, &error), qPrintable(error));
+        QCOMPARE(map().objects().back()->Caption, caption);
+        const QString text = PdfFile::text(path);
+        // The halo's copies of the caption come apart in the text read back: its start, and its
+        // end at the ellipsis, not at the caption's own end.
+        QVERIFY2(text.contains("Start") && text.contains(QStringLiteral("xxxx\u2026")),
+                 qPrintable(text));
+        QVERIFY(!text.contains("TAILEND"));
+    }
+
+    // A map of many long captions exports: the page's text grows with what is printed.
+    void aMapOfManyLongCaptionsExports() {
+        course(plain(2000, 1500, QColor(90, 110, 80)));
+        constexpr int kObjects = 20000;
+        const QString caption(1000, u'x');
+        std::vector<CanvasObjectRef> many;
+        many.reserve(kObjects);
+        for (int i = 0; i < kObjects; ++i) {
+            CanvasObjectRef object = map().makeObject(ObjectPictures::Cone_Top(), caption, "");
+            object->Left = (i * 37) % 1900;
+            object->Top = (i * 53) % 1400;
+            many.push_back(std::move(object));
+        }
+        map().insertObjects(0, many);
+        const QString path = dir.filePath("crowded.pdf");
+        QString error;
+        QVERIFY2(CourseSheet::writePdf(map(), path, &error), qPrintable(error));
+        QVERIFY(QFileInfo(path).size() > 0);
     }
 
     void aSheetThatCannotBeWrittenKeepsTheEarlierFile() {

@@ -35,6 +35,24 @@ const QString kSaveFailed = QStringLiteral(
     "Unable to save the Map File. Data is corrupt, or you're trying to save a locked map file.");
 const QString kExportFailed =
     QStringLiteral("Unable to export the map picture. The file may be locked or the disk full.");
+const QString kExportOntoFolder =
+    QStringLiteral("Unable to export the map picture. The file chosen is a folder.");
+// The words of the course sheet's exports for a disk that fills up.
+const QString kExportDiskFull =
+    QStringLiteral("Unable to export the map picture. The disk may be full.");
+
+// What File > Export to JPG says when it cannot write there: the cause when it is known (a
+// device is refused before anything is written to it).
+QString exportFailure(Target target) {
+    switch (target) {
+        case Target::Folder:
+            return kExportOntoFolder;
+        case Target::FullDisk:
+            return kExportDiskFull;
+        default:
+            return kExportFailed;
+    }
+}
 
 // Everything under a folder, each entry with what it holds, to compare before and after.
 QStringList snapshot(const QString& root) {
@@ -157,7 +175,7 @@ private Q_SLOTS:
                 QVERIFY(window->dirty());
                 break;
             case Write::Export:
-                QCOMPARE(dialogs->calls().back().text, kExportFailed);
+                QCOMPARE(dialogs->calls().back().text, exportFailure(target));
                 break;
             case Write::Preferences:
                 QCOMPARE(dialogs->calls().size(), shown);

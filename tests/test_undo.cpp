@@ -3,6 +3,7 @@
 // history starts afresh with each map and keeps a bounded number of steps.
 #include <QApplication>
 #include <QCheckBox>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QSlider>
 #include <QTemporaryDir>
@@ -200,6 +201,75 @@ private Q_SLOTS:
         window->Menus->EditUndo->trigger();
         QCOMPARE(canvas->backdrop().cacheKey(), first.cacheKey());
         QCOMPARE(canvas->backdrop().constBits(), first.constBits());
+    }
+
+    void historyKeepsWithinItsMemory_data() {
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<bool>("bounded");
+        // A BMP keeps its pixels in the history; a PNG only its bytes, decoded on undo.
+        QTest::newRow("bmp, bounded") << "bmp" << true;
+        QTest::newRow("png, bounded") << "png" << true;
+        QTest::newRow("png, default bound") << "png" << false;
+    }
+    void historyKeepsWithinItsMemory() {
+        QFETCH(QString, format);
+        QFETCH(bool, bounded);
+        constexpr int kLoads = 40;
+        const auto picture = [](int i) {
+            QImage made(2000, 1500, QImage::Format_RGB32);
+            made.fill(qRgb(i * 5, 100, 250 - i * 5));
+            return made;
+        };
+        const qint64 pixels = picture(0).sizeInBytes();
+        QTemporaryDir folder;
+        const QString path = folder.filePath("site." + format);
+        QVERIFY(picture(0).save(path));
+        const qint64 onePicture = format == "bmp" ? pixels : QFileInfo(path).size();
+        const qint64 bound = bounded ? 3 * onePicture : MapDocument::kHistoryBytes;
+        map().setHistoryBound(bound);
+        for (int i = 0; i < kLoads; ++i) {
+            QVERIFY(picture(i).save(path));
+            dialogs->answerOpen(path);
+            window->Menus->FileLoadImage->trigger();
+            QCOMPARE(canvas->backdrop().pixel(0, 0), picture(i).pixel(0, 0));
+            // The first step keeps the site of init() decoded: it was given no bytes.
+            QVERIFY2(i == 0 || map().historyMemory() <= bound + onePicture,
+                     qPrintable(QString::number(map().historyMemory())));
+            if (i == kLoads - 2) {
+                map().markSaved();
+            }
+        }
+        const int steps = map().history().count();
+        if (bounded) {
+            QVERIFY2(steps >= 2 && steps < 10, qPrintable(QString::number(steps)));
+        } else {
+            QCOMPARE(steps, kLoads);
+            QVERIFY(map().historyMemory() < pixels);  // no picture kept decoded
+        }
+        // The state saved stays the saved one, whatever steps went before it.
+        QVERIFY(map().isModified());
+        window->Menus->EditUndo->trigger();
+        QVERIFY(!map().isModified());
+        QCOMPARE(canvas->backdrop().pixel(0, 0), picture(kLoads - 2).pixel(0, 0));
+        // Every step kept undoes, and then there is no more to undo.
+        for (int k = 1; k < steps; ++k) {
+            QVERIFY(window->Menus->EditUndo->isEnabled());
+            window->Menus->EditUndo->trigger();
+            const int shown = kLoads - 2 - k;  // before the first load: the site of init()
+            QCOMPARE(canvas->backdrop().pixel(0, 0),
+                     shown >= 0 ? picture(shown).pixel(0, 0) : qRgb(90, 120, 60));
+        }
+        QVERIFY(!window->Menus->EditUndo->isEnabled());
+        QCOMPARE(map().history().index(), 0);
+        if (bounded) {
+            QVERIFY(map().isModified());  // the state before the oldest step kept was never saved
+        }
+        for (int k = 0; k < steps; ++k) {
+            window->Menus->EditRedo->trigger();
+        }
+        QCOMPARE(canvas->backdrop().pixel(0, 0), picture(kLoads - 1).pixel(0, 0));
+        QVERIFY(map().isModified());
+        QVERIFY(map().historyMemory() <= bound + onePicture);
     }
 
 private:

@@ -5,6 +5,7 @@
 #include <QCursor>
 #include <QDir>
 #include <QFileInfo>
+#include <QImageReader>
 #include <QLabel>
 #include <QLocale>
 #include <QMenu>
@@ -874,6 +875,22 @@ QString MainWindow::lastFolder() const {
     return mLastFolder;
 }
 
+namespace {
+// Whether a picture that could not be read has a size that its header tells and the decoder
+// accepts, and yet no room for its pixels.
+bool lackedMemoryFor(const QString& path) {
+    QImageReader reader(path);
+    reader.setDecideFormatFromContent(true);
+    const QSize size = reader.size();
+    if (!size.isValid() || size.isEmpty() || size.width() > Pictures::kMaxBackgroundSide ||
+        size.height() > Pictures::kMaxBackgroundSide) {
+        return false;
+    }
+    const QImage pixels(size, QImage::Format_ARGB32);
+    return pixels.isNull();
+}
+}  // namespace
+
 bool MainWindow::_FileLoadImage_Action() {
     const QString path =
         Dialogs::get().openFile(this, FileTypeGroup1::backgroundImageFilter(), lastFolder());
@@ -884,7 +901,10 @@ bool MainWindow::_FileLoadImage_Action() {
     QByteArray compressed;
     QImage picture = Pictures::load(path, compressed);
     if (picture.isNull()) {
-        Dialogs::get().message(this, QStringLiteral("The picture could not be opened."));
+        Dialogs::get().message(this, lackedMemoryFor(path)
+                                         ? QStringLiteral("The picture is too large for the "
+                                                          "memory available.")
+                                         : QStringLiteral("The picture could not be opened."));
         return true;
     }
     DrawingCanvas->setBackdrop(std::move(picture), std::move(compressed));
@@ -982,16 +1002,23 @@ void MainWindow::SaveAsPNG() {
     remember(path);
     // The export is drawn and written a band at a time once the file is chosen.
     bool written = false;
+    QString error;
     {
         LongWork work(this, QStringLiteral("Exporting the map picture..."));
         written = MapExport::writeJpeg(map(), MapExport::title(), DrawingCanvas->logicalDpiX(),
-                                       DrawingCanvas->logicalDpiY(), path, nullptr, &work);
+                                       DrawingCanvas->logicalDpiY(), path, &error, &work);
         if (work.cancelled()) {
             return;  // an earlier file of that name stays as it was
         }
     }
     if (!written) {
-        Dialogs::get().message(this, QStringLiteral("Unable to export the map picture. The file "
-                                                    "may be locked or the disk full."));
+        // The cause when it is known, else the likely ones.
+        const bool known = error == QLatin1String(MapExport::kDiskFull) ||
+                           error == QLatin1String(MapExport::kIsFolder) ||
+                           error == QLatin1String(MapExport::kNoMemory);
+        Dialogs::get().message(this, QStringLiteral("Unable to export the map picture. ") +
+                                         (known ? error
+                                                : QStringLiteral("The file may be locked or "
+                                                                 "the disk full.")));
     }
 }

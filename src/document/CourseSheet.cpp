@@ -13,6 +13,7 @@
 #include "document/MapDocument.h"
 #include "document/MapExport.h"
 #include "document/ObjectKinds.h"
+#include "document/OutOfMemory.h"
 #include "platform/TextFile.h"
 
 namespace {
@@ -147,7 +148,8 @@ std::vector<Caption> drawObjects(QPainter& g, const MapDocument& map, const QTra
             // Under the picture as it is turned.
             const double below =
                 (std::abs(pw * std::sin(angle)) + std::abs(ph * std::cos(angle))) / 2.0 * k;
-            captions.push_back({QPointF(at.x(), at.y() + below + gap), object->Caption});
+            captions.push_back({QPointF(at.x(), at.y() + below + gap),
+                                CourseSheet::sheetCaption(object->Caption)});
         }
     }
     return captions;
@@ -412,7 +414,28 @@ QImage CourseSheet::render(const MapDocument& map, int dpi, Layout* layout) {
     return image;
 }
 
+QString CourseSheet::sheetCaption(const QString& caption) {
+    if (caption.size() <= kCaptionChars) {
+        return caption;
+    }
+    qsizetype kept = kCaptionChars - 1;
+    if (caption.at(kept - 1).isHighSurrogate()) {
+        --kept;  // a character is kept whole or not at all
+    }
+    return caption.left(kept) + QChar(0x2026);
+}
+
 bool CourseSheet::writePdf(const MapDocument& map, const QString& path, QString* error) {
+    return failOnNoMemory(error, QString::fromLatin1(kNoMemory),
+                          [&] { return writePdfPage(map, path, error); });
+}
+
+bool CourseSheet::writePng(const MapDocument& map, const QString& path, QString* error) {
+    return failOnNoMemory(error, QString::fromLatin1(kNoMemory),
+                          [&] { return writePngPicture(map, path, error); });
+}
+
+bool CourseSheet::writePdfPage(const MapDocument& map, const QString& path, QString* error) {
     if (!map.hasBackground()) {
         setError(error, QString::fromLatin1(kNoBackground));
         return false;
@@ -437,14 +460,14 @@ bool CourseSheet::writePdf(const MapDocument& map, const QString& path, QString*
     return TextFile::writeReplace(path, bytes, error);
 }
 
-bool CourseSheet::writePng(const MapDocument& map, const QString& path, QString* error) {
+bool CourseSheet::writePngPicture(const MapDocument& map, const QString& path, QString* error) {
     if (!map.hasBackground()) {
         setError(error, QString::fromLatin1(kNoBackground));
         return false;
     }
     const QImage sheet = render(map, kPngDpi);
     if (sheet.isNull()) {
-        setError(error, QStringLiteral("There is not enough memory to draw the sheet."));
+        setError(error, QString::fromLatin1(kNoMemory));
         return false;
     }
     QByteArray bytes;

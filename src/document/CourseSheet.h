@@ -69,5 +69,15 @@ public:
     static bool writePdf(const MapDocument& map, const QString& path, QString* error = nullptr);
     static bool writePng(const MapDocument& map, const QString& path, QString* error = nullptr);
 
+    // A caption as the sheet prints it: at most kCaptionChars characters, the last an ellipsis
+    // when it was cut (the map keeps it whole).
+    static constexpr int kCaptionChars = 100;
+    static QString sheetCaption(const QString& caption);
+
     static constexpr char kNoBackground[] = "There is no background image in this Map File.";
+    static constexpr char kNoMemory[] = "There is not enough memory to draw the sheet.";
+
+private:
+    static bool writePdfPage(const MapDocument& map, const QString& path, QString* error);
+    static bool writePngPicture(const MapDocument& map, const QString& path, QString* error);
 };

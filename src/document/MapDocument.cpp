@@ -16,6 +16,35 @@
 
 // ---- Recorded changes ----
 
+// What the history keeps in memory, counted roughly: each picture and each array of bytes
+// once however many steps share it, and nothing for what the map itself holds.
+class HistoryMemory {
+public:
+    explicit HistoryMemory(const MapDocument& document) {
+        mPictures.insert(document.background().cacheKey());
+        mBytes.insert(document.backgroundBytes().constData());
+    }
+    void add(qint64 bytes) { mTotal += bytes; }
+    void add(const QImage& picture) {
+        if (!picture.isNull() && !mPictures.contains(picture.cacheKey())) {
+            mPictures.insert(picture.cacheKey());
+            mTotal += picture.sizeInBytes();
+        }
+    }
+    void add(const QByteArray& bytes) {
+        if (!bytes.isEmpty() && !mBytes.contains(bytes.constData())) {
+            mBytes.insert(bytes.constData());
+            mTotal += bytes.size();
+        }
+    }
+    qint64 total() const { return mTotal; }
+
+private:
+    QSet<qint64> mPictures;
+    QSet<const char*> mBytes;
+    qint64 mTotal = 0;
+};
+
 // One change made to the map, which can be taken back and made again. A change of the same
 // things made right after it can be absorbed into it, keeping its first "before" and taking
 // the later "after", so that one drag of a slider stays one change.
@@ -28,6 +57,10 @@ public:
     virtual void absorb(const MapChange&) {}
     // True when undoing it would change nothing.
     virtual bool changesNothing() const { return false; }
+    // Adds what keeping it takes in memory, roughly, to the count.
+    virtual void countMemory(HistoryMemory& memory) const = 0;
+    // Gives up what it can decode again when it is undone or redone.
+    virtual void release(const MapDocument&) {}
 };
 
 namespace {
@@ -87,6 +120,21 @@ struct ObjectState {
 using Entries = std::vector<std::pair<qint64, CanvasObjectRef>>;
 
 std::atomic<quint64> gGestures{0};
+// What an object kept by a step takes, roughly: its entry and its share of the object.
+constexpr qint64 kObjectCost = 256;
+
+// The picture in the format that the raster painter blits fastest.
+QImage fastToDraw(QImage picture) {
+    if (!picture.isNull()) {
+        const QImage::Format fast =
+            picture.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
+        if (picture.format() != fast) {
+            picture = picture.convertToFormat(fast);
+        }
+    }
+    return picture;
+}
+
 QPointer<MapDocument> gActive;
 }  // namespace
 
@@ -97,6 +145,9 @@ public:
         document.doRemove(Entries(mEntries.rbegin(), mEntries.rend()));
     }
     void redo(MapDocument& document) override { document.doInsert(mEntries); }
+    void countMemory(HistoryMemory& memory) const override {
+        memory.add(static_cast<qint64>(mEntries.size()) * kObjectCost);
+    }
 
 private:
     Entries mEntries;  // position at insertion, in insertion order
@@ -109,6 +160,9 @@ public:
         document.doInsert(Entries(mEntries.rbegin(), mEntries.rend()));
     }
     void redo(MapDocument& document) override { document.doRemove(mEntries); }
+    void countMemory(HistoryMemory& memory) const override {
+        memory.add(static_cast<qint64>(mEntries.size()) * kObjectCost);
+    }
 
 private:
     Entries mEntries;  // position at removal, in removal order
@@ -164,6 +218,9 @@ public:
         return std::all_of(mEntries.begin(), mEntries.end(),
                            [](const Entry& e) { return e.before == e.after; });
     }
+    void countMemory(HistoryMemory& memory) const override {
+        memory.add(static_cast<qint64>(mEntries.size()) * kObjectCost);
+    }
 
 private:
     void apply(MapDocument& document, bool forward) {
@@ -205,6 +262,9 @@ public:
         mAfter = static_cast<const SettingsChanged&>(later).mAfter;
     }
     bool changesNothing() const override { return mBefore == mAfter; }
+    void countMemory(HistoryMemory& memory) const override {
+        memory.add(static_cast<qint64>(sizeof(*this)));
+    }
 
 private:
     MapSettings mBefore;
@@ -214,19 +274,46 @@ private:
 class BackgroundChanged : public MapChange {
 public:
     BackgroundChanged(QImage before, QByteArray beforeBytes, QImage after, QByteArray afterBytes)
-        : mBefore(std::move(before)),
-          mBeforeBytes(std::move(beforeBytes)),
-          mAfter(std::move(after)),
-          mAfterBytes(std::move(afterBytes)) {}
-    void undo(MapDocument& document) override { document.doBackground(mBefore, mBeforeBytes); }
-    void redo(MapDocument& document) override { document.doBackground(mAfter, mAfterBytes); }
+        : mBefore{std::move(before), std::move(beforeBytes)},
+          mAfter{std::move(after), std::move(afterBytes)} {}
+    void undo(MapDocument& document) override { mBefore.put(document); }
+    void redo(MapDocument& document) override { mAfter.put(document); }
+    void countMemory(HistoryMemory& memory) const override {
+        mBefore.count(memory);
+        mAfter.count(memory);
+    }
+    void release(const MapDocument& document) override {
+        mBefore.release(document);
+        mAfter.release(document);
+    }
 
 private:
-    // Pictures share their pixels: keeping them here copies nothing.
-    QImage mBefore;
-    QByteArray mBeforeBytes;
-    QImage mAfter;
-    QByteArray mAfterBytes;
+    // A background as a step keeps it. Pictures share their pixels with the map's while it
+    // shows them; once it shows another, a picture read from compressed bytes keeps only
+    // those and is decoded again when it comes back.
+    struct Kept {
+        QImage picture;
+        QByteArray bytes;
+        void put(MapDocument& document) const {
+            QImage shown = picture;
+            if (shown.isNull() && !bytes.isEmpty()) {
+                shown = fastToDraw(Pictures::decode(bytes));
+            }
+            document.doBackground(std::move(shown), bytes);
+        }
+        void count(HistoryMemory& memory) const {
+            memory.add(picture);
+            memory.add(bytes);
+        }
+        void release(const MapDocument& document) {
+            if (!bytes.isEmpty() && Pictures::isJpegOrPng(bytes) &&
+                picture.cacheKey() != document.background().cacheKey()) {
+                picture = QImage();
+            }
+        }
+    };
+    Kept mBefore;
+    Kept mAfter;
 };
 
 class CourseChanged : public MapChange {
@@ -236,6 +323,9 @@ public:
     void undo(MapDocument& document) override { document.doCourse(mBefore); }
     void redo(MapDocument& document) override { document.doCourse(mAfter); }
     bool changesNothing() const override { return mBefore == mAfter; }
+    void countMemory(HistoryMemory& memory) const override {
+        memory.add(static_cast<qint64>(sizeof(*this)));
+    }
 
 private:
     CourseSettings mBefore;
@@ -243,74 +333,107 @@ private:
 };
 
 // One undo step: the changes of one edit, with the selection it started from and ended with.
+// What the step keeps is shared with its copies, so that a history rebuilt without its oldest
+// steps takes the others over as they are.
 class MapEditCommand : public QUndoCommand {
 public:
     MapEditCommand(MapDocument& document, const QString& text, MergeKey key,
                    MapDocument::Selection before)
-        : QUndoCommand(text), mDocument(document), mKey(key), mBefore(std::move(before)) {}
+        : QUndoCommand(text), mDocument(document), mKept(std::make_shared<Kept>()) {
+        mKept->key = key;
+        mKept->before = std::move(before);
+    }
+    // The same step, to be pushed onto a rebuilt history.
+    MapEditCommand(const MapEditCommand& other)
+        : QUndoCommand(other.text()),
+          mDocument(other.mDocument),
+          mKept(other.mKept),
+          mFresh(false) {}
+    MapEditCommand& operator=(const MapEditCommand&) = delete;
 
     void add(std::unique_ptr<MapChange> change) {
+        auto& changes = mKept->changes;
         // A change of the same things as the last one folds into it.
-        if (!mChanges.empty() && mChanges.back()->canAbsorb(*change)) {
-            mChanges.back()->absorb(*change);
+        if (!changes.empty() && changes.back()->canAbsorb(*change)) {
+            changes.back()->absorb(*change);
             return;
         }
-        mChanges.push_back(std::move(change));
+        changes.push_back(std::move(change));
     }
-    bool empty() const { return mChanges.empty(); }
+    bool empty() const { return mKept->changes.empty(); }
     bool changesNothing() const {
-        return std::all_of(mChanges.begin(), mChanges.end(),
+        return std::all_of(mKept->changes.begin(), mKept->changes.end(),
                            [](const auto& change) { return change->changesNothing(); });
     }
-    void finish(MapDocument::Selection after) { mAfter = std::move(after); }
+    void finish(MapDocument::Selection after) { mKept->after = std::move(after); }
+    void countMemory(HistoryMemory& memory) const {
+        memory.add(static_cast<qint64>(sizeof(Kept)));
+        for (const auto& change : mKept->changes) {
+            change->countMemory(memory);
+        }
+    }
+    void release() const {
+        for (const auto& change : mKept->changes) {
+            change->release(mDocument);
+        }
+    }
 
-    int id() const override { return mKey.kind == 0 ? -1 : mKey.kind; }
+    int id() const override {
+        // A rebuilt history keeps its steps apart.
+        return mKept->key.kind == 0 || mDocument.mRebuilding ? -1 : mKept->key.kind;
+    }
     bool mergeWith(const QUndoCommand* command) override {
-        const auto* other = static_cast<const MapEditCommand*>(command);
-        if (!(other->mKey == mKey) || other->mChanges.size() != mChanges.size()) {
+        const Kept& other = *static_cast<const MapEditCommand*>(command)->mKept;
+        auto& changes = mKept->changes;
+        if (!(other.key == mKept->key) || other.changes.size() != changes.size()) {
             return false;
         }
-        for (size_t i = 0; i < mChanges.size(); ++i) {
-            if (!mChanges[i]->canAbsorb(*other->mChanges[i])) {
+        for (size_t i = 0; i < changes.size(); ++i) {
+            if (!changes[i]->canAbsorb(*other.changes[i])) {
                 return false;
             }
         }
-        for (size_t i = 0; i < mChanges.size(); ++i) {
-            mChanges[i]->absorb(*other->mChanges[i]);
+        for (size_t i = 0; i < changes.size(); ++i) {
+            changes[i]->absorb(*other.changes[i]);
         }
-        mAfter = other->mAfter;
+        mKept->after = other.after;
         setObsolete(changesNothing());
         return true;
     }
     void undo() override {
+        if (mDocument.mRebuilding) {
+            return;  // the map is already as the step leaves it
+        }
         mDocument.mReplaying = true;
-        for (auto it = mChanges.rbegin(); it != mChanges.rend(); ++it) {
+        for (auto it = mKept->changes.rbegin(); it != mKept->changes.rend(); ++it) {
             (*it)->undo(mDocument);
         }
-        mDocument.restoreSelection(mBefore);
+        mDocument.restoreSelection(mKept->before);
         mDocument.mReplaying = false;
         Q_EMIT mDocument.replayed();
     }
     void redo() override {
-        if (mFresh) {
-            mFresh = false;  // pushed right after it was made: the map is already changed
-            return;
+        if (std::exchange(mFresh, false) || mDocument.mRebuilding) {
+            return;  // pushed right after it was made: the map is already changed
         }
         mDocument.mReplaying = true;
-        for (const auto& change : mChanges) {
+        for (const auto& change : mKept->changes) {
             change->redo(mDocument);
         }
-        mDocument.restoreSelection(mAfter);
+        mDocument.restoreSelection(mKept->after);
         mDocument.mReplaying = false;
         Q_EMIT mDocument.replayed();
     }
 
 private:
+    struct Kept {
+        MergeKey key;
+        MapDocument::Selection before;
+        MapDocument::Selection after;
+        std::vector<std::unique_ptr<MapChange>> changes;
+    };
     MapDocument& mDocument;
-    MergeKey mKey;
-    MapDocument::Selection mBefore;
-    MapDocument::Selection mAfter;
-    std::vector<std::unique_ptr<MapChange>> mChanges;
+    std::shared_ptr<Kept> mKept;
     bool mFresh = true;
 };
 
@@ -318,8 +441,11 @@ private:
 
 MapDocument::MapDocument(QObject* parent) : QObject(parent), mHistory(new QUndoStack(this)) {
     mHistory->setUndoLimit(kHistorySteps);
-    connect(mHistory, &QUndoStack::cleanChanged, this,
-            [this](bool clean) { Q_EMIT modifiedChanged(!clean); });
+    connect(mHistory, &QUndoStack::cleanChanged, this, [this](bool clean) {
+        if (!mRebuilding) {
+            Q_EMIT modifiedChanged(!clean);
+        }
+    });
 }
 
 MapDocument::~MapDocument() {
@@ -382,6 +508,7 @@ void MapDocument::closeEdit() {
     }
     edit->finish(selectionNow());
     mHistory->push(edit.release());
+    keepHistoryWithinBound();
     Q_EMIT edited();
 }
 
@@ -676,20 +803,6 @@ CanvasObjectRef MapDocument::makeObject(const QImage& picture, const QString& ca
 
 // ---- Background ----
 
-namespace {
-// The picture in the format that the raster painter blits fastest.
-QImage fastToDraw(QImage picture) {
-    if (!picture.isNull()) {
-        const QImage::Format fast =
-            picture.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
-        if (picture.format() != fast) {
-            picture = picture.convertToFormat(fast);
-        }
-    }
-    return picture;
-}
-}  // namespace
-
 void MapDocument::setBackground(QImage picture, QByteArray bytes) {
     picture = fastToDraw(std::move(picture));
     Edit edit(*this, QStringLiteral("Background Image"));
@@ -905,12 +1018,89 @@ bool MapDocument::canRedo() const {
 void MapDocument::undo() {
     if (mOpenDepth == 0) {
         mHistory->undo();
+        releaseDecodedPictures();
     }
 }
 
 void MapDocument::redo() {
     if (mOpenDepth == 0) {
         mHistory->redo();
+        releaseDecodedPictures();
+    }
+}
+
+const MapEditCommand& MapDocument::step(int index) const {
+    return *static_cast<const MapEditCommand*>(mHistory->command(index));
+}
+
+void MapDocument::releaseDecodedPictures() {
+    for (int i = 0; i < mHistory->count(); ++i) {
+        step(i).release();
+    }
+}
+
+qint64 MapDocument::historyMemory() const {
+    HistoryMemory memory(*this);
+    for (int i = 0; i < mHistory->count(); ++i) {
+        step(i).countMemory(memory);
+    }
+    return memory.total();
+}
+
+void MapDocument::setHistoryBound(qint64 bytes) {
+    mHistoryBound = bytes;
+    keepHistoryWithinBound();
+}
+
+void MapDocument::keepHistoryWithinBound() {
+    releaseDecodedPictures();
+    // The newest steps that fit, and always the newest one.
+    HistoryMemory memory(*this);
+    const int count = mHistory->count();
+    int kept = 0;
+    for (int i = count - 1; i >= 0; --i) {
+        step(i).countMemory(memory);
+        if (kept > 0 && memory.total() > mHistoryBound) {
+            break;
+        }
+        ++kept;
+    }
+    if (kept < count) {
+        dropOldestSteps(count - kept);
+    }
+}
+
+void MapDocument::dropOldestSteps(int dropped) {
+    // The stack drops its oldest steps only by itself, past its step limit: it is built anew
+    // with copies of the steps kept, which change nothing while they are pushed and put back in
+    // place.
+    const int index = std::max(0, mHistory->index() - dropped);
+    const int clean = mHistory->cleanIndex() - dropped;
+    const bool wasModified = isModified();
+    std::vector<std::unique_ptr<MapEditCommand>> kept;
+    for (int i = dropped; i < mHistory->count(); ++i) {
+        kept.push_back(std::make_unique<MapEditCommand>(step(i)));
+    }
+    mRebuilding = true;
+    mHistory->clear();
+    const int keptCount = static_cast<int>(kept.size());
+    for (int i = 0; i < keptCount; ++i) {
+        if (i == clean) {
+            mHistory->setClean();
+        }
+        mHistory->push(kept[i].release());
+    }
+    if (clean == keptCount) {
+        mHistory->setClean();
+    }
+    mHistory->setIndex(index);
+    if (clean < 0) {
+        // The saved state is no longer in the history: the map stays changed.
+        mHistory->resetClean();
+    }
+    mRebuilding = false;
+    if (isModified() != wasModified) {
+        Q_EMIT modifiedChanged(isModified());
     }
 }
 

@@ -38,6 +38,8 @@ class MapDocument : public QObject {
 public:
     // How many undo steps the history keeps.
     static constexpr int kHistorySteps = 1000;
+    // How much memory the history keeps at most, roughly: past it the oldest steps go.
+    static constexpr qint64 kHistoryBytes = qint64(512) * 1024 * 1024;
 
     explicit MapDocument(QObject* parent = nullptr);
     ~MapDocument() override;
@@ -159,6 +161,12 @@ public:
     void redo();
     // True while an undo or redo is putting the map back.
     bool replaying() const { return mReplaying; }
+    // What the history keeps in memory, roughly: pictures and bytes that the map no longer
+    // shows, and a little for each object and setting a step keeps.
+    qint64 historyMemory() const;
+    // Keeps the history within this much memory from now on (kHistoryBytes until then),
+    // dropping its oldest steps; the newest step stays whatever it takes.
+    void setHistoryBound(qint64 bytes);
     // A fresh history whose one state is the map as it is now, counted as saved.
     void clearHistory();
     // The map as it is now counts as saved.
@@ -239,6 +247,11 @@ private:
     Selection selectionNow() const { return {mFlagged, mSelectedObject}; }
     void restoreSelection(const Selection& selection);
     void replay(bool forward);
+    const MapEditCommand& step(int index) const;
+    // Steps give up the pictures that they can decode again from their bytes.
+    void releaseDecodedPictures();
+    void keepHistoryWithinBound();
+    void dropOldestSteps(int dropped);
 
     // The primitive changes, applied without recording.
     void doInsert(const std::vector<std::pair<qint64, CanvasObjectRef>>& entries);
@@ -261,4 +274,6 @@ private:
     int mOpenDepth = 0;
     bool mCountChanged = false;  // the open edit counts as a change even if it changes nothing
     bool mReplaying = false;
+    bool mRebuilding = false;  // the history is being built anew: its steps change nothing
+    qint64 mHistoryBound = kHistoryBytes;
 };

@@ -1,5 +1,6 @@
 #include "document/MapExport.h"
 
+#include <QFileInfo>
 #include <QFont>
 #include <QFontMetricsF>
 #include <QPainter>
@@ -8,6 +9,7 @@
 
 #include "document/MapDocument.h"
 #include "document/MapRenderer.h"
+#include "document/OutOfMemory.h"
 #include "platform/JpegBands.h"
 #include "platform/Progress.h"
 #include "platform/TextFile.h"
@@ -128,9 +130,21 @@ QImage MapExport::render(const MapDocument& map, const QString& title, int dpiX,
 
 bool MapExport::writeJpeg(const MapDocument& map, const QString& title, int dpiX, int dpiY,
                           const QString& path, QString* error, Progress* progress, int bandRows) {
+    return failOnNoMemory(error, QString::fromLatin1(kNoMemory), [&] {
+        return writeJpegBands(map, title, dpiX, dpiY, path, error, progress, bandRows);
+    });
+}
+
+bool MapExport::writeJpegBands(const MapDocument& map, const QString& title, int dpiX, int dpiY,
+                               const QString& path, QString* error, Progress* progress,
+                               int bandRows) {
     const QImage& background = map.background();
     if (background.isNull()) {
         setError(error, QString::fromLatin1(kNoBackground));
+        return false;
+    }
+    if (QFileInfo(path).isDir()) {
+        setError(error, QString::fromLatin1(kIsFolder));
         return false;
     }
     const QImage::Format format = drawingFormat(background);
@@ -142,7 +156,7 @@ bool MapExport::writeJpeg(const MapDocument& map, const QString& title, int dpiX
     // resolution are the background's, as a copy of the background would have them.
     QImage band(width, bandRows, format);
     if (band.isNull()) {
-        setError(error, QStringLiteral("There is not enough memory to export the map."));
+        setError(error, QString::fromLatin1(kNoMemory));
         return false;
     }
     band.setDotsPerMeterX(background.dotsPerMeterX());

@@ -36,6 +36,16 @@ public:
     // The title line: "Marvane Map Tool v " and the version.
     static QString title();
 
+private:
+    static bool writeJpegBands(const MapDocument& map, const QString& title, int dpiX, int dpiY,
+                               const QString& path, QString* error, Progress* progress,
+                               int bandRows);
+
+public:
     static constexpr char kNoBackground[] = "There is no background image in this Map File.";
     static constexpr char kCancelled[] = "The export was cancelled.";
+    // Why a write failed, where the cause is known.
+    static constexpr char kDiskFull[] = "The disk may be full.";
+    static constexpr char kIsFolder[] = "The file chosen is a folder.";
+    static constexpr char kNoMemory[] = "There is not enough memory to export the map.";
 };

@@ -75,10 +75,10 @@ struct JpegBands::State {
 
     bool failed(QString* error) {
         if (error) {
-            *error = output.failed
-                         ? (device.errorString().isEmpty() ? QStringLiteral("The disk may be full.")
-                                                           : device.errorString())
-                         : QString::fromLocal8Bit(errors.message);
+            // A device that failed a write once it was open has run out of room (its own
+            // error string says "Unknown error" when it gave no reason).
+            *error = output.failed ? QStringLiteral("The disk may be full.")
+                                   : QString::fromLocal8Bit(errors.message);
         }
         return false;
     }

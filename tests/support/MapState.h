@@ -23,7 +23,9 @@ struct MapState {
     std::vector<Object> objects;
     const CanvasObject* selected = nullptr;
     MapSettings settings;
-    qint64 background = 0;
+    // The background's size and pixels: a picture that the history kept as its compressed
+    // bytes comes back decoded anew, as the same pixels.
+    size_t background = 0;
     bool operator==(const MapState&) const = default;
 
     static MapState of(const MapDocument& map) {
@@ -34,7 +36,10 @@ struct MapState {
         }
         state.selected = map.selectedObject().get();
         state.settings = map.settings();
-        state.background = map.background().cacheKey();
+        const QImage& background = map.background();
+        state.background =
+            qHashMulti(0, background.width(), background.height(),
+                       QByteArrayView(background.constBits(), background.sizeInBytes()));
         return state;
     }
     QString describe() const {
