@@ -4,6 +4,8 @@
 # and once the recovery interval has passed the program is killed with SIGKILL. Its recovery
 # copy is then a map file holding the edit, beside a side file naming the map, and its lock
 # names a program that no longer runs, so the next start may take it.
+# The next start offers the copy back: Recover (the offer's default button, taken with Return)
+# opens it under the map's own name, so File > Save (Ctrl+S) writes the edit into that map.
 # Usage: recovery_kill_test.sh PROGRAM
 set -euo pipefail
 program="$1"
@@ -67,4 +69,43 @@ if kill -0 "$holder" 2>/dev/null; then
     echo "the program holding the lock still runs"
     exit 1
 fi
-echo "The killed program left a recovery copy holding the edit, and its lock is free."
+
+# Started again: the offer comes first; Recover, then Save.
+xvfb-run -a -s "-screen 0 1280x800x24" bash -c '
+    set -euo pipefail
+    "$0" & app=$!
+    # The one window of that name shown: first the offer, then the main window.
+    shown() {
+        for _ in $(seq 60); do
+            # (A message box is found by its class, not its name.)
+            for wid in $(xdotool search --onlyvisible --classname . 2>/dev/null); do
+                if [ "$(xdotool getwindowname "$wid")" = "Marvane Map Tool" ]; then
+                    echo "$wid"
+                    return
+                fi
+            done
+            sleep 0.5
+        done
+        return 1
+    }
+    offer=$(shown)
+    sleep 1
+    xdotool windowfocus --sync "$offer" key Return
+    sleep 2
+    xdotool windowfocus --sync "$(shown)" key ctrl+s
+    sleep 3
+    kill -KILL $app
+    wait $app || true
+' "$program"
+python3 - "$work/site.mv_map" <<'EOF'
+import json, sys
+with open(sys.argv[1]) as f:
+    objects = json.loads(json.load(f)["objects"])
+assert len(objects) == 2, f"the saved map holds {len(objects)} objects, not the recovered 2"
+EOF
+if find "$XDG_DATA_HOME" -path '*/recovery/*.mv_map' | grep -q .; then
+    echo "the recovered copy was not removed once the map was recovered and saved"
+    exit 1
+fi
+echo "The killed program left a recovery copy holding the edit; the next start recovered it"
+echo "under the map's own name and Save wrote it there."
