@@ -540,6 +540,30 @@ private Q_SLOTS:
         QVERIFY(!window->dirty());
     }
 
+    // The map named on the command line opens; one whose name was not text in the system's
+    // encoding is refused with a message that says so, and nothing else is opened.
+    void startMapOpensUnlessItsNameIsUnusable() {
+        open();
+        QTemporaryDir folder;
+        const QString path = folder.filePath("site.mv_map");
+        window->DrawingCanvas->setBackdrop(QImage(50, 40, QImage::Format_RGB32));
+        window->toolOrangeCone_Action();
+        dialogs->answerSave(path);
+        window->Menus->FileSaveAs->trigger();
+        window->Menus->FileNewMap->trigger();
+        QVERIFY(window->map().objects().empty());
+
+        dialogs->expectMessage();
+        window->openStartMap(path, false);
+        QVERIFY(dialogs->calls().back().text.contains("not valid text in this system's encoding"));
+        QVERIFY(window->map().objects().empty());
+        QVERIFY(window->MapFile.isEmpty());
+
+        window->openStartMap(path, true);
+        QCOMPARE(window->map().objects().size(), size_t(1));
+        QCOMPARE(window->MapFile, path);
+    }
+
 private:
     void open() {
         window = new MainWindow();

@@ -46,6 +46,7 @@
 #include "palettes/wRotateTool.h"
 #include "platform/Browser.h"
 #include "platform/Dialogs.h"
+#include "platform/Paths.h"
 #include "platform/Pictures.h"
 #include "platform/Screens.h"
 #include "platform/TextFile.h"
@@ -812,6 +813,16 @@ bool MainWindow::_FileOpen_Action() {
     remember(path);
     openMapFile(path);
     return true;
+}
+
+void MainWindow::openStartMap(const QString& path, bool usable) {
+    if (!usable) {
+        Dialogs::get().message(this, QStringLiteral("The map file could not be opened.\n") +
+                                         Paths::unusableNameReason(path));
+    } else if (!path.isEmpty() && !dirty()) {
+        // A map recovered at the start is not replaced before the user has seen it.
+        openMapFile(path);
+    }
 }
 
 bool MainWindow::openMapFile(const QString& path) {

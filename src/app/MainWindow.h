@@ -125,6 +125,9 @@ public:
     // Replaces the map by the map in the file, as File > Open does once a file is chosen; a
     // file that cannot be read is told in a message and changes nothing. True when read.
     bool openMapFile(const QString& path);
+    // The map named on the command line, unless a map recovered at the start is shown; a name
+    // that was not text in the system's encoding (`usable` false) is refused with a message.
+    void openStartMap(const QString& path, bool usable);
 
 protected:
     void closeEvent(QCloseEvent* event) override;

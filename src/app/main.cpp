@@ -24,10 +24,7 @@ int main(int argc, char* argv[]) {
     {
         MainWindow window;
         window.show();
-        // A map recovered at the start is not replaced before the user has seen it.
-        if (!line.map.isEmpty() && !window.dirty()) {
-            window.openMapFile(line.map);
-        }
+        window.openStartMap(line.map, line.unusableName.isEmpty());
         result = QApplication::exec();
     }
     App::Event_Close();

@@ -11,6 +11,7 @@
 #include "document/MapExport.h"
 #include "document/MapFile.h"
 #include "platform/Identity.h"
+#include "platform/Paths.h"
 #include "platform/Pictures.h"
 
 namespace {
@@ -182,9 +183,7 @@ int CommandLine::run(Program program) const {
     }
 
     if (!unusableName.isEmpty()) {
-        print(stderr, QStringLiteral("%1: The file name is not valid text in this system's "
-                                     "encoding, so it cannot be used.\n")
-                          .arg(unusableName));
+        print(stderr, Paths::unusableNameReason(unusableName) + QLatin1Char('\n'));
         return 1;
     }
     QString error;

@@ -10,3 +10,10 @@ QString Paths::preferencesRoot() {
 bool Paths::ensureFolder(const QString& path) {
     return QDir().mkpath(path);
 }
+
+QString Paths::unusableNameReason(const QString& name) {
+    return QStringLiteral(
+               "%1: The file name is not valid text in this system's encoding, so it "
+               "cannot be used.")
+        .arg(name);
+}

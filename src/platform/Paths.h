@@ -9,4 +9,7 @@ public:
     static QString preferencesRoot();
     // Makes sure that the folder exists, creating it and its parents; true when it exists.
     static bool ensureFolder(const QString& path);
+    // Why a file name given in bytes that are not text in the system's encoding is refused:
+    // read as text it would name another file.
+    static QString unusableNameReason(const QString& name);
 };
