@@ -74,12 +74,16 @@ fi
 xvfb-run -a -s "-screen 0 1280x800x24" bash -c '
     set -euo pipefail
     "$0" & app=$!
-    # The one window of that name shown: first the offer, then the main window.
+    # A shown window of that name: the offer (a small box over the window) or the window.
     shown() {
         for _ in $(seq 60); do
             # (A message box is found by its class, not its name.)
             for wid in $(xdotool search --onlyvisible --classname . 2>/dev/null); do
-                if [ "$(xdotool getwindowname "$wid")" = "Marvane Map Tool" ]; then
+                height=$(xdotool getwindowgeometry --shell "$wid" | sed -n "s/^HEIGHT=//p")
+                kind=window
+                [ "$height" -lt 300 ] && kind=offer
+                if [ "$(xdotool getwindowname "$wid")" = "Marvane Map Tool" ] &&
+                   [ "$kind" = "$1" ]; then
                     echo "$wid"
                     return
                 fi
@@ -88,11 +92,11 @@ xvfb-run -a -s "-screen 0 1280x800x24" bash -c '
         done
         return 1
     }
-    offer=$(shown)
+    offer=$(shown offer)
     sleep 1
     xdotool windowfocus --sync "$offer" key Return
     sleep 2
-    xdotool windowfocus --sync "$(shown)" key ctrl+s
+    xdotool windowfocus --sync "$(shown window)" key ctrl+s
     sleep 3
     kill -KILL $app
     wait $app || true

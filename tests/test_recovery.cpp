@@ -174,6 +174,7 @@ private Q_SLOTS:
             // fails the test), and the copy stays.
             {
                 MainWindow other;
+                other.offerRecovery();
                 QCOMPARE(dialogs->calls().size(), size_t(0));
             }
             QVERIFY(QFile::exists(copy));
@@ -189,6 +190,8 @@ private Q_SLOTS:
 
         dialogs->answerRecover(answer);
         MainWindow next;
+        next.show();
+        next.offerRecovery();
         QCOMPARE(dialogs->calls().size(), size_t(1));
         const QString text = dialogs->calls().back().text;
         QVERIFY2(text.contains("autumn sprint.mv_map"), qPrintable(text));

@@ -365,7 +365,6 @@ void MainWindow::Event_Open() {
     // the map begins.
     map().clearHistory();
     showFileName();
-    offerRecovery();
 }
 
 void MainWindow::offerRecovery() {

@@ -128,6 +128,9 @@ public:
     // The map named on the command line, unless a map recovered at the start is shown; a name
     // that was not text in the system's encoding (`usable` false) is refused with a message.
     void openStartMap(const QString& path, bool usable);
+    // Offers the recovery copies that programs which ended without closing left behind (at
+    // the start, once the window is shown).
+    void offerRecovery();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -149,8 +152,6 @@ private:
     // leaves the map's file name alone; a file that cannot be read is told in a message and
     // changes nothing. True when read.
     bool loadMapFile(const QString& path);
-    // Offers the recovery copies that programs which ended without closing left behind.
-    void offerRecovery();
     // A file was chosen in a file dialog: its folder is the one to start in next time.
     void remember(const QString& path);
     // Places objects of the kind at every click on the map until Escape.

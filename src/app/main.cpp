@@ -24,6 +24,8 @@ int main(int argc, char* argv[]) {
     {
         MainWindow window;
         window.show();
+        // Maps left behind by a crash are offered over the window they open in.
+        window.offerRecovery();
         window.openStartMap(line.map, line.unusableName.isEmpty());
         result = QApplication::exec();
     }
