@@ -101,6 +101,14 @@ def main():
     write("fuzz_map_reader", "small.mv_map", small_map)
     write("fuzz_map_reader", "gif-background.mv_map", map_with_background(gif(2, 2)))
     write("fuzz_map_reader", "png-background.mv_map", map_with_background(png(2, 1, (9, 9, 9))))
+    # The site's scale and the course sheet, after the ten settings, with a member no reader
+    # knows, over a site kept as its PNG bytes.
+    course = json.loads(map_with_background(png(3, 2, (40, 160, 60))))
+    course["scale"] = {"pixelsPerMetre": 12.5, "unit": "ft"}
+    course["sheet"] = {"title": "Club Sprint", "subtitle": "12 May", "north": 90, "page": "A4",
+                       "orientation": "landscape", "ratio": 1000}
+    course["laterMember"] = {"kept": [1, 2]}
+    write("fuzz_map_reader", "scale-and-sheet.mv_map", json.dumps(course).encode())
     write("fuzz_map_reader", "byte-order-mark.mv_map", b"\xef\xbb\xbf" + small_map)
     write("fuzz_map_reader", "cut-short.mv_map", small_map[:300])
     write("fuzz_map_reader", "not-base64.mv_map",
