@@ -4,12 +4,16 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QColorSpace>
+#include <QDialogButtonBox>
 #include <QFile>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUndoStack>
 #include <QtEndian>
 #include <random>
 
+#include "app/MainMenuBar.h"
 #include "app/MainWindow.h"
 #include "canvas/ObjectContainerCanvas.h"
 #include "document/Globals.h"
@@ -264,7 +268,7 @@ private Q_SLOTS:
         QTest::addColumn<qint64>("msPerReading");
         QTest::addColumn<bool>("busy");
         QTest::addColumn<bool>("progressWindow");
-        for (const char* command : {"save", "open", "export"}) {
+        for (const char* command : {"save", "open", "export", "sheet", "background"}) {
             QTest::addRow("%s, quick", command) << QString(command) << qint64(0) << false << false;
             QTest::addRow("%s, slow", command) << QString(command) << qint64(300) << true << true;
         }
@@ -303,6 +307,11 @@ private Q_SLOTS:
             QCOMPARE(window.map().background(), siteMap->background());
             QCOMPARE(window.map().objects().size(), siteMap->objects().size());
             QCOMPARE(window.MapFile, sitePath);
+        } else if (command == "sheet") {
+            QVERIFY(fileBytes(dir.filePath("out.pdf")).startsWith("%PDF"));
+        } else if (command == "background") {
+            QCOMPARE(window.map().background().size(), QSize(kPictureWidth, kPictureHeight));
+            QCOMPARE(window.map().background().pixel(17, 9), bigPicture().pixel(17, 9));
         } else {
             QVERIFY(fileBytes(dir.filePath("out")).startsWith("\xFF\xD8"));
         }
@@ -312,7 +321,7 @@ private Q_SLOTS:
     void cancelLeavesFilesAndMapAsTheyWere_data() {
         QTest::addColumn<QString>("command");
         QTest::addColumn<int>("cancelAfter");
-        for (const char* command : {"save", "open", "export"}) {
+        for (const char* command : {"save", "open", "export", "sheet", "background"}) {
             QTest::addRow("%s, at once", command) << QString(command) << 1;
             QTest::addRow("%s, midway", command) << QString(command) << 3;
         }
@@ -326,6 +335,7 @@ private Q_SLOTS:
         const QString earlierName = window.MapFile;
         const QImage background = window.map().background();
         const std::vector<CanvasObjectRef> objects = window.map().objects();
+        const int undoSteps = window.map().history().count();
         dialogs->slowClock(300);
         expectFileDialog(command, earlierPath);
         dialogs->answerProgress(cancelAfter);
@@ -339,6 +349,7 @@ private Q_SLOTS:
                  1);  // no temporary file left beside it
         QCOMPARE(window.map().background(), background);
         QCOMPARE(window.map().objects(), objects);
+        QCOMPARE(window.map().history().count(), undoSteps);
         QVERIFY(window.dirty());
         QCOMPARE(window.MapFile, earlierName);
         QVERIFY(!QApplication::overrideCursor());
@@ -368,11 +379,35 @@ private:
         siteMap.reset();
         ScriptedDialogs::uninstall();
     }
-    // Save (of a map without a file yet) and Export ask for their file first.
+    // Save (of a map without a file yet) and the exports ask for their file first, the sheet
+    // for its settings before that; the background asks for the picture.
     void expectFileDialog(const QString& command, const QString& path) {
-        if (command != "open") {
-            dialogs->answerSave(path);
+        if (command == "background") {
+            dialogs->answerOpen(picturePath());
+        } else if (command != "open") {
+            if (command == "sheet") {
+                dialogs->answerModal([](QWidget* shown) {
+                    auto* buttons = shown->findChild<QDialogButtonBox*>();
+                    QVERIFY(buttons);
+                    buttons->button(QDialogButtonBox::Ok)->click();
+                });
+            }
+            dialogs->answerSave(path + (command == "sheet" ? ".pdf" : ""));
         }
+    }
+    // A picture that takes the decoder a while: noise, which PNG cannot make small.
+    static constexpr int kPictureWidth = 2400;
+    static constexpr int kPictureHeight = 1800;
+    static const QImage& bigPicture() {
+        static const QImage picture = noise(kPictureWidth, kPictureHeight, QImage::Format_RGB32, 3);
+        return picture;
+    }
+    QString picturePath() {
+        const QString path = dir.filePath("site.png");
+        if (!QFileInfo::exists(path) && !bigPicture().save(path, "PNG", 100)) {
+            qFatal("the picture was not written");
+        }
+        return path;
     }
     // Save writes the map, Open opens the site's map, Export writes the JPEG.
     void runCommand(MainWindow& w, const QString& command) {
@@ -380,6 +415,10 @@ private:
             w.SaveMapFile();
         } else if (command == "open") {
             w.openMapFile(sitePath);
+        } else if (command == "sheet") {
+            w.Menus->FileExportSheet->trigger();
+        } else if (command == "background") {
+            w.Menus->FileLoadImage->trigger();
         } else {
             w.SaveAsPNG();
         }

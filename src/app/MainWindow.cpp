@@ -16,6 +16,7 @@
 #include <QStatusTipEvent>
 #include <QToolButton>
 #include <QUrl>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <QUndoStack>
 
@@ -908,10 +909,30 @@ bool MainWindow::_FileLoadImage_Action() {
         return true;
     }
     remember(path);
-    QByteArray compressed;
-    QImage picture = Pictures::load(path, compressed);
+    // A big site takes seconds to decode: the decoder runs on another thread while the window
+    // repaints and offers Cancel. A cancelled decode runs to its end and is dropped.
+    struct Decoded {
+        QImage picture;
+        QByteArray compressed;
+        bool lackedMemory = false;
+    };
+    QFuture<Decoded> decoding = QtConcurrent::run([path] {
+        Decoded decoded;
+        decoded.picture = Pictures::load(path, decoded.compressed);
+        decoded.lackedMemory = decoded.picture.isNull() && lackedMemoryFor(path);
+        return decoded;
+    });
+    {
+        LongWork work(this, QStringLiteral("Opening the picture..."));
+        if (!work.await([&decoding] { return decoding.isFinished(); })) {
+            return true;  // the map stays as it was
+        }
+    }
+    Decoded decoded = decoding.takeResult();
+    QImage picture = std::move(decoded.picture);
+    QByteArray compressed = std::move(decoded.compressed);
     if (picture.isNull()) {
-        Dialogs::get().message(this, lackedMemoryFor(path)
+        Dialogs::get().message(this, decoded.lackedMemory
                                          ? QStringLiteral("The picture is too large for the "
                                                           "memory available.")
                                          : QStringLiteral("The picture could not be opened."));

@@ -22,6 +22,7 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QThread>
 #include <QWidget>
 
 namespace {
@@ -170,8 +171,11 @@ public:
         mDialog.show();
     }
     void show(qint64 done, qint64 total) override {
-        mDialog.setValue(
-            total > 0 ? static_cast<int>(std::clamp<qint64>(done * kSteps / total, 0, kSteps)) : 0);
+        if (total <= 0) {
+            mDialog.setRange(0, 0);  // going on, for how long is not known
+            return;
+        }
+        mDialog.setValue(static_cast<int>(std::clamp<qint64>(done * kSteps / total, 0, kSteps)));
     }
     bool cancelled() override { return mDialog.wasCanceled(); }
 
@@ -249,7 +253,7 @@ bool LongWork::step(qint64 done, qint64 total) {
         QApplication::setOverrideCursor(Qt::WaitCursor);
         mBusy = true;
     }
-    if (!mProgress && elapsed >= kProgressAfterMs && done < total) {
+    if (!mProgress && elapsed >= kProgressAfterMs && (total <= 0 || done < total)) {
         mProgress = Dialogs::get().progress(mWindow, mLabel);
     }
     if (mProgress) {
@@ -260,6 +264,16 @@ bool LongWork::step(qint64 done, qint64 total) {
         mCancelled = true;
     }
     return !mCancelled;
+}
+
+bool LongWork::await(const std::function<bool()>& finished) {
+    while (!finished()) {
+        if (!step(0, 0)) {
+            return false;
+        }
+        QThread::msleep(kAwaitTickMs);
+    }
+    return true;
 }
 
 bool LongWork::eventFilter(QObject* watched, QEvent* event) {

@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <functional>
 #include <memory>
 
 #include "platform/Progress.h"
@@ -109,11 +110,19 @@ class LongWork : public QObject, public Progress {
 public:
     static constexpr qint64 kBusyAfterMs = 100;
     static constexpr qint64 kProgressAfterMs = 500;
+    // How often await() looks whether the other thread is done.
+    static constexpr int kAwaitTickMs = 10;
 
     LongWork(QWidget* window, const QString& label);
     ~LongWork() override;
 
+    // A total of 0 tells work whose length is not known: the progress window shows that it
+    // goes on, without a share done.
     bool step(qint64 done, qint64 total) override;
+    // Waits for work that runs on another thread, stepping as time passes, until finished()
+    // says it is over (true) or the user cancels (false). The other thread's work is not
+    // stopped by a cancel: what it gives is to be dropped.
+    bool await(const std::function<bool()>& finished);
     // True once the user cancelled the work.
     bool cancelled() const { return mCancelled; }
 
