@@ -2,9 +2,11 @@
 // bar as long as the scale says, the title, the north arrow, turned objects drawn whole,
 // captions that read on dark asphalt, the PDF's text and its one site picture at no more than
 // 300 dpi; the JPEG export as it was.
+#include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 #include <cmath>
 
 #include "document/ConeCount.h"
@@ -13,6 +15,7 @@
 #include "document/MapExport.h"
 #include "document/ObjectKinds.h"
 #include "document/ObjectPictures.h"
+#include "platform/Progress.h"
 #include "platform/TextFile.h"
 #include "support/CanvasFixture.h"
 #include "support/PdfFile.h"
@@ -298,6 +301,66 @@ private Q_SLOTS:
         QVERIFY(CourseSheet::writePng(map(), path, &error));
         const QImage written(path);
         QCOMPARE(written.size(), QSize(2200, 1700));  // Letter, landscape as the site, 200 dpi
+    }
+
+    // The sheet tells its progress as it draws the objects and then their captions; told to
+    // stop, it writes nothing and the earlier file stays.
+    void aStoppedSheetKeepsTheEarlierFile_data() {
+        QTest::addColumn<bool>("png");
+        QTest::addColumn<int>("stopAt");  // the step that says stop; 0: never
+        for (const bool png : {false, true}) {
+            const char* format = png ? "png" : "pdf";
+            QTest::addRow("%s, whole", format) << png << 0;
+            QTest::addRow("%s, stopped at the first step", format) << png << 1;
+            QTest::addRow("%s, stopped among the captions", format) << png << 30;
+        }
+    }
+    void aStoppedSheetKeepsTheEarlierFile() {
+        QFETCH(bool, png);
+        QFETCH(int, stopAt);
+        course(plain(600, 400, QColor(90, 110, 80)));
+        std::vector<CanvasObjectRef> more;
+        for (int i = 0; i < 400; ++i) {
+            CanvasObjectRef object =
+                map().makeObject(ObjectPictures::Cone_Top(), QStringLiteral("C%1").arg(i), "");
+            object->Left = (i * 37) % 580;
+            object->Top = (i * 53) % 380;
+            more.push_back(std::move(object));
+        }
+        map().insertObjects(0, more);
+        const qint64 objects = static_cast<qint64>(map().objects().size());
+        struct Steps : Progress {
+            int stopAt = 0;
+            std::vector<std::pair<qint64, qint64>> told;
+            bool step(qint64 done, qint64 total) override {
+                told.emplace_back(done, total);
+                return stopAt == 0 || static_cast<int>(told.size()) < stopAt;
+            }
+        } steps;
+        steps.stopAt = stopAt;
+        const QString path = dir.filePath(png ? "sheet.png" : "sheet.pdf");
+        QVERIFY(TextFile::writeReplace(path, "an earlier sheet"));
+        QString error;
+        const bool written = png ? CourseSheet::writePng(map(), path, &error, &steps)
+                                 : CourseSheet::writePdf(map(), path, &error, &steps);
+        QByteArray bytes;
+        QVERIFY(TextFile::readBytes(path, bytes));
+        if (stopAt == 0) {
+            QVERIFY2(written, qPrintable(error));
+            QVERIFY(bytes.startsWith(png ? "\x89PNG" : "%PDF"));
+            // Every object, then every caption (the 400 and "Start"), in order.
+            QVERIFY(steps.told.size() > 20);
+            QCOMPARE(steps.told.back().second, objects + 401);
+            QVERIFY(std::is_sorted(steps.told.begin(), steps.told.end()));
+            QVERIFY(steps.told.back().first > objects);
+        } else {
+            QVERIFY(!written);
+            QCOMPARE(error, QString(CourseSheet::kCancelled));
+            QCOMPARE(int(steps.told.size()), stopAt);
+            QCOMPARE(bytes, QByteArray("an earlier sheet"));
+        }
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files).filter(QFileInfo(path).fileName()).size(),
+                 1);  // nothing left beside it
     }
 
     void theJpegExportIsAsItWas() {

@@ -313,8 +313,15 @@ void CourseCommands::exportSheet() {
         path += QStringLiteral(".pdf");
     }
     QString error;
-    const bool written = png ? CourseSheet::writePng(map(), path, &error)
-                             : CourseSheet::writePdf(map(), path, &error);
+    bool written = false;
+    {
+        LongWork work(&mWindow, QStringLiteral("Exporting the course sheet..."));
+        written = png ? CourseSheet::writePng(map(), path, &error, &work)
+                      : CourseSheet::writePdf(map(), path, &error, &work);
+        if (work.cancelled()) {
+            return;  // an earlier file of that name stays as it was
+        }
+    }
     if (!written) {
         Dialogs::get().message(&mWindow,
                                QStringLiteral("Unable to export the course sheet. ") + error);

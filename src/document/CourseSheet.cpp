@@ -14,6 +14,7 @@
 #include "document/MapExport.h"
 #include "document/ObjectKinds.h"
 #include "document/OutOfMemory.h"
+#include "platform/Progress.h"
 #include "platform/TextFile.h"
 
 namespace {
@@ -110,15 +111,37 @@ struct Caption {
     QString text;
 };
 
+// How many objects or captions are drawn between two steps of the progress.
+constexpr qint64 kStepEvery = 16;
+
+// The progress of drawing objects and then their captions, each counted as one unit.
+struct SheetSteps {
+    Progress* progress = nullptr;
+    qint64 total = 0;
+    bool stopped = false;
+
+    // Tells the progress every kStepEvery units; false once it said stop.
+    bool at(qint64 done) {
+        if (done % kStepEvery == 0 && !Progress::tell(progress, done, total)) {
+            stopped = true;
+        }
+        return !stopped;
+    }
+};
+
 // Draws every object whole, turned about its centre, at the site's scale but at least the
 // least symbol size; returns the captions to draw, in order.
 std::vector<Caption> drawObjects(QPainter& g, const MapDocument& map, const QTransform& mapToPage,
-                                 const QRectF& area, double dpi) {
+                                 const QRectF& area, double dpi, SheetSteps& steps) {
     std::vector<Caption> captions;
+    qint64 done = 0;
     const double scale = mapToPage.m11();
     const double least = kLeastSymbolMm * dpi / 25.4;
     const double gap = 0.4 * dpi / 25.4;
     for (const CanvasObjectRef& object : map.objects()) {
+        if (!steps.at(done++)) {
+            break;
+        }
         if (!object || !object->pix || !object->pix->hasPicture()) {
             continue;
         }
@@ -158,14 +181,19 @@ std::vector<Caption> drawObjects(QPainter& g, const MapDocument& map, const QTra
 // Captions in black with a white halo, so they read on dark asphalt as on grass. The halo is
 // the caption in white, drawn a little off its place all round: text, which a PDF holds in a few
 // bytes, where an outline stroked around the letters' shapes would cost many times more.
-void drawCaptions(QPainter& g, const std::vector<Caption>& captions, double dpi) {
+void drawCaptions(QPainter& g, const std::vector<Caption>& captions, double dpi,
+                  SheetSteps& steps) {
     const QFont font = fontOf(kCaptionPt, dpi);
     const QFontMetricsF metrics(font);
     const double r = std::max(1.0, font.pixelSize() * 0.12);
     const double d = r * std::sqrt(0.5);
     const QPointF around[] = {{-r, 0}, {r, 0}, {0, -r}, {0, r}, {-d, -d}, {d, -d}, {-d, d}, {d, d}};
     g.setFont(font);
+    qint64 done = steps.total - static_cast<qint64>(captions.size());
     for (const Caption& caption : captions) {
+        if (!steps.at(done++)) {
+            return;
+        }
         const QPointF at(caption.at.x() - metrics.horizontalAdvance(caption.text) / 2.0,
                          caption.at.y() + metrics.ascent());
         g.setPen(QColor(255, 255, 255));
@@ -220,7 +248,7 @@ QPageLayout CourseSheet::pageLayout(const MapDocument& map) {
 }
 
 CourseSheet::Layout CourseSheet::paint(QPainter& g, const MapDocument& map, const QRectF& page,
-                                       double dpi) {
+                                       double dpi, Progress* progress) {
     Layout layout;
     layout.page = page;
     const double mm = dpi / 25.4;
@@ -317,8 +345,20 @@ CourseSheet::Layout CourseSheet::paint(QPainter& g, const MapDocument& map, cons
     if (map.hasBackground()) {
         drawSite(g, map.background(), layout.mapToPage, layout.mapArea, dpi);
     }
-    drawCaptions(g, drawObjects(g, map, layout.mapToPage, layout.mapArea, dpi), dpi);
+    // Objects, then one unit for each caption.
+    SheetSteps steps{progress, static_cast<qint64>(map.objects().size()) * 2};
+    std::vector<Caption> captions =
+        drawObjects(g, map, layout.mapToPage, layout.mapArea, dpi, steps);
+    steps.total = static_cast<qint64>(map.objects().size()) + static_cast<qint64>(captions.size());
+    if (!steps.stopped) {
+        drawCaptions(g, captions, dpi, steps);
+    }
     g.restore();
+    if (steps.stopped) {
+        g.restore();
+        layout.cancelled = true;
+        return layout;
+    }
     g.setPen(QPen(kFaint, 0.3 * mm));
     g.setBrush(Qt::NoBrush);
     g.drawRect(layout.mapArea);
@@ -396,7 +436,7 @@ CourseSheet::Layout CourseSheet::paint(QPainter& g, const MapDocument& map, cons
     return layout;
 }
 
-QImage CourseSheet::render(const MapDocument& map, int dpi, Layout* layout) {
+QImage CourseSheet::render(const MapDocument& map, int dpi, Layout* layout, Progress* progress) {
     const QRect page = pageLayout(map).fullRectPixels(dpi);
     QImage image(page.size(), QImage::Format_RGB32);
     if (image.isNull()) {
@@ -407,9 +447,12 @@ QImage CourseSheet::render(const MapDocument& map, int dpi, Layout* layout) {
     image.setDotsPerMeterX(perMetre);
     image.setDotsPerMeterY(perMetre);
     QPainter painter(&image);
-    const Layout drawn = paint(painter, map, QRectF(image.rect()), dpi);
+    const Layout drawn = paint(painter, map, QRectF(image.rect()), dpi, progress);
     if (layout) {
         *layout = drawn;
+    }
+    if (drawn.cancelled) {
+        return {};
     }
     return image;
 }
@@ -425,17 +468,20 @@ QString CourseSheet::sheetCaption(const QString& caption) {
     return caption.left(kept) + QChar(0x2026);
 }
 
-bool CourseSheet::writePdf(const MapDocument& map, const QString& path, QString* error) {
+bool CourseSheet::writePdf(const MapDocument& map, const QString& path, QString* error,
+                           Progress* progress) {
     return failOnNoMemory(error, QString::fromLatin1(kNoMemory),
-                          [&] { return writePdfPage(map, path, error); });
+                          [&] { return writePdfPage(map, path, error, progress); });
 }
 
-bool CourseSheet::writePng(const MapDocument& map, const QString& path, QString* error) {
+bool CourseSheet::writePng(const MapDocument& map, const QString& path, QString* error,
+                           Progress* progress) {
     return failOnNoMemory(error, QString::fromLatin1(kNoMemory),
-                          [&] { return writePngPicture(map, path, error); });
+                          [&] { return writePngPicture(map, path, error, progress); });
 }
 
-bool CourseSheet::writePdfPage(const MapDocument& map, const QString& path, QString* error) {
+bool CourseSheet::writePdfPage(const MapDocument& map, const QString& path, QString* error,
+                               Progress* progress) {
     if (!map.hasBackground()) {
         setError(error, QString::fromLatin1(kNoBackground));
         return false;
@@ -454,20 +500,27 @@ bool CourseSheet::writePdfPage(const MapDocument& map, const QString& path, QStr
             setError(error, QStringLiteral("The PDF could not be made."));
             return false;
         }
-        paint(painter, map, QRectF(0, 0, pdf.width(), pdf.height()), kPdfDpi);
+        const Layout drawn =
+            paint(painter, map, QRectF(0, 0, pdf.width(), pdf.height()), kPdfDpi, progress);
         painter.end();
+        if (drawn.cancelled) {
+            setError(error, QString::fromLatin1(kCancelled));
+            return false;
+        }
     }
     return TextFile::writeReplace(path, bytes, error);
 }
 
-bool CourseSheet::writePngPicture(const MapDocument& map, const QString& path, QString* error) {
+bool CourseSheet::writePngPicture(const MapDocument& map, const QString& path, QString* error,
+                                  Progress* progress) {
     if (!map.hasBackground()) {
         setError(error, QString::fromLatin1(kNoBackground));
         return false;
     }
-    const QImage sheet = render(map, kPngDpi);
+    Layout drawn;
+    const QImage sheet = render(map, kPngDpi, &drawn, progress);
     if (sheet.isNull()) {
-        setError(error, QString::fromLatin1(kNoMemory));
+        setError(error, QString::fromLatin1(drawn.cancelled ? kCancelled : kNoMemory));
         return false;
     }
     QByteArray bytes;

@@ -9,6 +9,7 @@
 #include <vector>
 
 class MapDocument;
+class Progress;
 class QPainter;
 struct ObjectKind;
 
@@ -52,22 +53,31 @@ public:
         QString scaleBarText;  // "50 m"
         QString ratioText;     // "Scale 1:1000"
         QRectF north;
+        // The progress said stop: the sheet was left unfinished.
+        bool cancelled = false;
     };
 
     // The page the map's sheet settings ask for (no margins: the sheet keeps its own).
     static QPageLayout pageLayout(const MapDocument& map);
 
     // Lays out and draws the sheet on a page of the painter's device: `page` is the page's
-    // rectangle in device pixels, dpi their resolution.
-    static Layout paint(QPainter& painter, const MapDocument& map, const QRectF& page, double dpi);
+    // rectangle in device pixels, dpi their resolution. The progress counts the objects drawn
+    // and then their captions; when it says stop, the drawing ends there and the layout says
+    // it was cancelled.
+    static Layout paint(QPainter& painter, const MapDocument& map, const QRectF& page, double dpi,
+                        Progress* progress = nullptr);
 
-    // The sheet as a picture at dpi (white paper).
-    static QImage render(const MapDocument& map, int dpi = kPngDpi, Layout* layout = nullptr);
+    // The sheet as a picture at dpi (white paper); a null picture when it was cancelled.
+    static QImage render(const MapDocument& map, int dpi = kPngDpi, Layout* layout = nullptr,
+                         Progress* progress = nullptr);
 
     // Writes the sheet as a one-page PDF or a PNG file, replacing the file only once it is
-    // whole: a failed write leaves an earlier file as it was. False, with the reason in error.
-    static bool writePdf(const MapDocument& map, const QString& path, QString* error = nullptr);
-    static bool writePng(const MapDocument& map, const QString& path, QString* error = nullptr);
+    // whole: a failed or cancelled write leaves an earlier file as it was. False, with the
+    // reason in error (kCancelled when the progress said stop).
+    static bool writePdf(const MapDocument& map, const QString& path, QString* error = nullptr,
+                         Progress* progress = nullptr);
+    static bool writePng(const MapDocument& map, const QString& path, QString* error = nullptr,
+                         Progress* progress = nullptr);
 
     // A caption as the sheet prints it: at most kCaptionChars characters, the last an ellipsis
     // when it was cut (the map keeps it whole).
@@ -76,8 +86,11 @@ public:
 
     static constexpr char kNoBackground[] = "There is no background image in this Map File.";
     static constexpr char kNoMemory[] = "There is not enough memory to draw the sheet.";
+    static constexpr char kCancelled[] = "The export was cancelled.";
 
 private:
-    static bool writePdfPage(const MapDocument& map, const QString& path, QString* error);
-    static bool writePngPicture(const MapDocument& map, const QString& path, QString* error);
+    static bool writePdfPage(const MapDocument& map, const QString& path, QString* error,
+                             Progress* progress);
+    static bool writePngPicture(const MapDocument& map, const QString& path, QString* error,
+                                Progress* progress);
 };
