@@ -221,6 +221,16 @@ private Q_SLOTS:
             << QStringList{"-dash.mv_map"} << int(CommandLine::Action::Wrong) << "";
         QTest::newRow("two maps after --")
             << QStringList{"--", "a.mv_map", "-b.mv_map"} << int(CommandLine::Action::Wrong) << "";
+        QTest::newRow("one dash, a short name")
+            << QStringList{"-h"} << int(CommandLine::Action::Help) << "";
+        QTest::newRow("an option after the names")
+            << QStringList{"a.mv_map", "--export-png", "b.png"}
+            << int(CommandLine::Action::ExportPng) << "a.mv_map";
+        QTest::newRow("two actions") << QStringList{"--export-png", "a.mv_map", "--help", "b.png"}
+                                     << int(CommandLine::Action::Wrong) << "";
+        QTest::newRow("a value given to an option")
+            << QStringList{"--export-jpeg=a.mv_map", "b.jpg"} << int(CommandLine::Action::Wrong)
+            << "";
         QTest::newRow("an export after --")
             << QStringList{"--export-png", "--", "-dash.mv_map", "-out.png"}
             << int(CommandLine::Action::ExportPng) << "-dash.mv_map";

@@ -6,7 +6,12 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
+#include <csignal>
 
+#include "document/MapDocument.h"
+#include "document/MapFileWriter.h"
+#include "platform/Pictures.h"
 #include "support/Files.h"
 
 namespace {
@@ -121,6 +126,48 @@ private Q_SLOTS:
         const Run version = headless({"--version"});
         QCOMPARE(version.status, 0);
         QCOMPARE(version.out, run("MV_PROGRAM", {"--version"}).out);
+    }
+
+    // Ctrl+C during an export: the program stops, says so, and leaves nothing in the folder,
+    // neither the file nor the part of it written so far.
+    void ctrlCStopsAnExportAndLeavesNoFile() {
+        // A site that takes a while to export, kept as small JPEG bytes in the map.
+        QImage site(4000, 3000, QImage::Format_RGB32);
+        site.fill(QColor(90, 120, 80));
+        MapDocument map;
+        map.setBackground(site, Pictures::encodeJpeg(site));
+        const QString mapPath = dir.filePath("big.mv_map");
+        QVERIFY(MapFileWriter::write(map, mapPath));
+        QTemporaryDir out;
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        process.setProcessEnvironment(environment);
+        process.start(qEnvironmentVariable("MV_CLI_PROGRAM"),
+                      {"--export-jpeg", mapPath, out.filePath("course.jpg")});
+        QVERIFY(process.waitForStarted());
+        // The export is under way once the program holds a file open in the folder: the file
+        // being written, which has no name there until it is whole.
+        const QDir descriptors(QStringLiteral("/proc/%1/fd").arg(process.processId()));
+        const auto writing = [&] {
+            const QFileInfoList open =
+                descriptors.entryInfoList(QDir::AllEntries | QDir::System | QDir::Hidden);
+            return std::any_of(open.begin(), open.end(), [&](const QFileInfo& descriptor) {
+                return descriptor.symLinkTarget().startsWith(out.path() + u'/');
+            });
+        };
+        while (!writing() && !process.waitForFinished(1)) {
+        }
+        QCOMPARE(process.state(), QProcess::Running);
+        QVERIFY(QDir(out.path()).isEmpty(QDir::Files | QDir::Hidden));
+        ::kill(static_cast<pid_t>(process.processId()), SIGINT);
+        QVERIFY(process.waitForFinished(60000));
+        QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(process.exitCode(), 130);
+        QCOMPARE(process.readAllStandardError(),
+                 out.filePath("course.jpg").toLocal8Bit() +
+                     ": The export was stopped; no file was written.\n");
+        QVERIFY(QDir(out.path()).isEmpty(QDir::Files | QDir::Hidden));
     }
 
 private:

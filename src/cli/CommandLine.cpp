@@ -1,9 +1,11 @@
 #include "cli/CommandLine.h"
 
+#include <QCommandLineParser>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
+#include <csignal>
 #include <cstdio>
 
 #include "document/CourseSheet.h"
@@ -13,6 +15,7 @@
 #include "platform/Identity.h"
 #include "platform/Paths.h"
 #include "platform/Pictures.h"
+#include "platform/Progress.h"
 
 namespace {
 void print(std::FILE* stream, const QString& text) {
@@ -31,6 +34,36 @@ QString programName(CommandLine::Program program) {
                                                    : QStringLiteral("marvane-map-tool-cli");
 }
 
+volatile std::sig_atomic_t stopAsked = 0;
+
+extern "C" void askToStop(int) {
+    stopAsked = 1;
+}
+
+// Ctrl+C (or a plain kill) while an export is drawn: the export stops at its next step and
+// leaves no file behind, not even a part of one. Before and after, the signals do as usual.
+class StopOnSignal : public Progress {
+public:
+    StopOnSignal() {
+        stopAsked = 0;
+        mInterrupt = std::signal(SIGINT, askToStop);
+        mTerminate = std::signal(SIGTERM, askToStop);
+    }
+    ~StopOnSignal() override {
+        std::signal(SIGINT, mInterrupt);
+        std::signal(SIGTERM, mTerminate);
+    }
+    StopOnSignal(const StopOnSignal&) = delete;
+    StopOnSignal& operator=(const StopOnSignal&) = delete;
+
+    bool step(qint64, qint64) override { return stopAsked == 0; }
+    bool asked() const { return stopAsked != 0; }
+
+private:
+    void (*mInterrupt)(int);
+    void (*mTerminate)(int);
+};
+
 // A wrong call: the problem, then the usage line.
 int wrongCall(CommandLine::Program program, const QString& problem) {
     print(stderr, QStringLiteral("%1: %2\n%3\n")
@@ -47,59 +80,78 @@ CommandLine CommandLine::parse(const QStringList& arguments) {
         line.problem = problem;
         return line;
     };
-    if (arguments.isEmpty()) {
-        return line;
+    // Every option may be written with one dash or two; after "--" every argument is a name,
+    // even one that starts with '-'.
+    QCommandLineParser parser;
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    const struct {
+        QCommandLineOption option;
+        Action action;
+        const char* output;  // what an export writes
+    } options[] = {
+        {QCommandLineOption(QStringList{QStringLiteral("help"), QStringLiteral("h")}), Action::Help,
+         nullptr},
+        {QCommandLineOption(QStringLiteral("version")), Action::Version, nullptr},
+        {QCommandLineOption(QStringLiteral("export-jpeg")), Action::ExportJpeg, "a JPEG file"},
+        {QCommandLineOption(QStringLiteral("export-pdf")), Action::ExportPdf, "a PDF file"},
+        {QCommandLineOption(QStringLiteral("export-png")), Action::ExportPng, "a PNG file"},
+    };
+    for (const auto& known : options) {
+        parser.addOption(known.option);
     }
-    // After "--" every argument is a name, even one that starts with '-'.
-    if (arguments.first() == QLatin1String("--")) {
-        if (arguments.size() > 2) {
+    // The parser takes the program's name first.
+    if (!parser.parse(QStringList{QStringLiteral("marvane-map-tool")} + arguments)) {
+        // An option it does not know is named as it was typed.
+        for (const QString& argument : arguments) {
+            if (argument == QLatin1String("--")) {
+                break;
+            }
+            QString name = argument;
+            while (name.startsWith(u'-')) {
+                name.remove(0, 1);
+            }
+            if (argument.startsWith(u'-') && parser.unknownOptionNames().contains(name)) {
+                return wrong(QStringLiteral("unknown option %1").arg(argument));
+            }
+        }
+        QString problem = parser.errorText();
+        if (!problem.isEmpty()) {
+            problem[0] = problem[0].toLower();
+        }
+        return wrong(problem.endsWith(u'.') ? problem.chopped(1) : problem);
+    }
+    const QStringList names = parser.positionalArguments();
+    const QStringList found = parser.optionNames();
+    if (found.isEmpty()) {
+        if (names.size() > 1) {
             return wrong(QStringLiteral("one map file at a time"));
         }
-        line.map = arguments.value(1);
+        line.map = names.value(0);
         return line;
     }
-    const QString& first = arguments.first();
-    if (first == QLatin1String("--help") || first == QLatin1String("-h")) {
-        line.action = Action::Help;
-        return arguments.size() == 1 ? line : wrong(QStringLiteral("--help takes nothing more"));
-    }
-    if (first == QLatin1String("--version")) {
-        line.action = Action::Version;
-        return arguments.size() == 1 ? line : wrong(QStringLiteral("--version takes nothing more"));
-    }
-    const struct {
-        const char* option;
-        Action action;
-        const char* output;
-    } exports[] = {{"--export-jpeg", Action::ExportJpeg, "a JPEG file"},
-                   {"--export-pdf", Action::ExportPdf, "a PDF file"},
-                   {"--export-png", Action::ExportPng, "a PNG file"}};
-    for (const auto& option : exports) {
-        if (first != QLatin1String(option.option)) {
+    // The first option says what to do; anything else besides it is too much.
+    for (const auto& known : options) {
+        if (!known.option.names().contains(found.first())) {
             continue;
         }
-        QStringList names = arguments.mid(1);
-        const qsizetype dashes = names.indexOf(QLatin1String("--"));
-        if (dashes >= 0) {
-            names.removeAt(dashes);
+        const QString option = QStringLiteral("--") + known.option.names().first();
+        if (!known.output) {
+            if (found.size() > 1 || !names.isEmpty()) {
+                return wrong(QStringLiteral("%1 takes nothing more").arg(option));
+            }
+            line.action = known.action;
+            return line;
         }
-        if (names.size() != 2) {
+        if (found.size() > 1 || names.size() != 2) {
             return wrong(QStringLiteral("%1 takes a map file and %2")
-                             .arg(QLatin1String(option.option), QLatin1String(option.output)));
+                             .arg(option, QLatin1String(known.output)));
         }
-        line.action = option.action;
+        line.action = known.action;
         line.map = names[0];
         line.output = names[1];
         return line;
     }
-    if (first.startsWith(u'-')) {
-        return wrong(QStringLiteral("unknown option %1").arg(first));
-    }
-    if (arguments.size() > 1) {
-        return wrong(QStringLiteral("one map file at a time"));
-    }
-    line.map = first;
-    return line;
+    return wrong(QStringLiteral("unknown option %1").arg(found.first()));
 }
 
 CommandLine CommandLine::parse(int argc, char* argv[]) {
@@ -142,7 +194,9 @@ QString CommandLine::usage(Program program) {
                "1\n"
                "                         when the map could not be read or OUT not written (OUT "
                "is\n"
-               "                         then left as it was), 2 for wrong arguments.\n"
+               "                         then left as it was), 2 for wrong arguments, 130 when "
+               "Ctrl+C\n"
+               "                         stopped it (nothing is then written).\n"
                "  --export-pdf MAP OUT   writes the map's course sheet as File > Export Sheet "
                "does, as\n"
                "                         a PDF, with the sheet settings saved in the map; the "
@@ -150,7 +204,10 @@ QString CommandLine::usage(Program program) {
                "                         status is that of --export-jpeg.\n"
                "  --export-png MAP OUT   the same as a PNG picture.\n"
                "  --help                 shows this text.\n"
-               "  --version              shows the program's name and version.\n");
+               "  --version              shows the program's name and version.\n"
+               "  --                     every argument after it is a file name, even one that "
+               "starts\n"
+               "                         with '-'.\n");
 }
 
 QString CommandLine::version() {
@@ -205,11 +262,20 @@ int CommandLine::run(Program program) const {
               QStringLiteral("%1: There is no background image in this Map File.\n").arg(map));
         return 1;
     }
+    StopOnSignal signals;
+    const auto stopped = [&] {
+        print(stderr,
+              QStringLiteral("%1: The export was stopped; no file was written.\n").arg(output));
+        return kStopped;
+    };
     if (action == Action::ExportPdf || action == Action::ExportPng) {
         const bool written = action == Action::ExportPdf
-                                 ? CourseSheet::writePdf(document, output, &error)
-                                 : CourseSheet::writePng(document, output, &error);
+                                 ? CourseSheet::writePdf(document, output, &error, &signals)
+                                 : CourseSheet::writePng(document, output, &error, &signals);
         if (!written) {
+            if (error == QLatin1String(CourseSheet::kCancelled)) {
+                return stopped();
+            }
             print(stderr, QStringLiteral("%1: Unable to export the course sheet. %2\n")
                               .arg(output, oneLine(error)));
             return 1;
@@ -217,7 +283,10 @@ int CommandLine::run(Program program) const {
         return 0;
     }
     // Drawn and written a band at a time, as File > Export to JPG does.
-    if (!MapExport::writeJpeg(document, MapExport::title(), dpiX, dpiY, output, &error)) {
+    if (!MapExport::writeJpeg(document, MapExport::title(), dpiX, dpiY, output, &error, &signals)) {
+        if (error == QLatin1String(MapExport::kCancelled)) {
+            return stopped();
+        }
         print(stderr, QStringLiteral("%1: Unable to export the map picture. %2\n")
                           .arg(output, oneLine(error)));
         return 1;

@@ -37,10 +37,14 @@ struct CommandLine {
     static QString usage(Program program = Program::Editor);
     static QString version();
 
+    // The exit code of an export stopped by Ctrl+C, as a shell gives for a program that the
+    // signal ended.
+    static constexpr int kStopped = 130;
+
     // Runs a headless action, printing to standard output and error as a command-line tool
-    // does; returns the exit code (0 done, 1 failed, 2 wrong arguments). Needs a
-    // QGuiApplication. Asked for the window, the editor does nothing here and the headless
-    // program says it has none.
+    // does; returns the exit code (0 done, 1 failed, 2 wrong arguments, kStopped when Ctrl+C
+    // stopped an export, which then wrote nothing). Needs a QGuiApplication. Asked for the window,
+    // the editor does nothing here and the headless program says it has none.
     int run(Program program = Program::Editor) const;
     // Runs a headless action as the program's main(): on a QGuiApplication made from `argc`
     // and `argv`, with no display unless QT_QPA_PLATFORM names one.
