@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The built program in a real X server, killed as a crash or a power cut would end it: it opens
 # a map given on the command line, the map is edited from the keyboard (Select All, Duplicate),
-# and once the recovery interval has passed the program is killed with SIGKILL. Its recovery
-# copy is then a map file holding the edit, beside a side file naming the map, and its lock
-# names a program that no longer runs, so the next start may take it.
+# and once the recovery copy of that edit is written, the map is edited again (Duplicate) and
+# the program is killed with SIGKILL while it writes the copy of the second edit. Its recovery
+# copy is then the whole map file of the first edit, beside a side file naming the map, and its
+# lock names a program that no longer runs, so the next start may take it.
 # The next start offers the copy back: Recover (the offer's default button, taken with Return)
 # opens it under the map's own name, so File > Save (Ctrl+S) writes the edit into that map.
 # Usage: recovery_kill_test.sh PROGRAM
@@ -14,10 +15,10 @@ trap 'rm -rf "$work"' EXIT
 export XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data"
 unset QT_QPA_PLATFORM
 
-# A map of one cone on an 8 x 8 site.
+# A map of one cone on a 4000 x 3000 site, kept as a bitmap: each copy takes a while to write.
 python3 - "$work/site.mv_map" <<'EOF'
 import base64, json, struct, sys
-width = height = 8
+width, height = 4000, 3000
 row = bytes([40, 160, 60]) * width + b"\0" * ((4 - width * 3 % 4) % 4)
 pixels = row * height
 bmp = b"BM" + struct.pack("<IHHI", 54 + len(pixels), 0, 0, 54) + struct.pack(
@@ -28,15 +29,40 @@ with open(sys.argv[1], "w") as f:
     json.dump({"objects": json.dumps(cone), "background": base64.b64encode(bmp).decode()}, f)
 EOF
 
-# Started, edited, and killed once a copy has had time to be written (30 s after the edit).
+# Started and edited; once the copy is written (30 s after the edit), edited again and killed
+# while the copy of the second edit is being written.
 xvfb-run -a -s "-screen 0 1280x800x24" bash -c '
     set -euo pipefail
     "$0" "$1" & app=$!
-    wid=$(timeout 30 xdotool search --sync --name "^Marvane Map Tool$" | head -1)
+    recovery="$XDG_DATA_HOME/Brisvale Software/Marvane Map Tool/recovery"
+    wid=$(timeout 60 xdotool search --sync --name "^Marvane Map Tool$" | head -1)
     xdotool windowfocus --sync "$wid"
     sleep 1
     xdotool key ctrl+a ctrl+d
-    sleep 34
+    # The side file is written once the copy is whole.
+    for _ in $(seq 600); do
+        ls "$recovery"/*.json >/dev/null 2>&1 && break
+        sleep 0.1
+    done
+    ls "$recovery"/*.json >/dev/null || { echo "no copy of the first edit"; exit 1; }
+    xdotool key ctrl+d
+    # A copy is being written while the program holds a file open in the folder besides its
+    # lock (the new copy, which has no name there until it is whole).
+    writing() {
+        for fd in /proc/$app/fd/*; do
+            target=$(readlink "$fd" 2>/dev/null) || continue
+            case "$target" in
+                "$recovery"/*.lock) ;;
+                "$recovery"/*) return 0 ;;
+            esac
+        done
+        return 1
+    }
+    for _ in $(seq 9000); do
+        writing && break
+        sleep 0.005
+    done
+    writing || { echo "the copy of the second edit was never written"; exit 1; }
     kill -KILL $app
     wait $app || true
     echo $app > "$2/pid"
@@ -52,6 +78,7 @@ copy, side, original, pid = sys.argv[1:5]
 with open(copy) as f:
     document = json.load(f)
 objects = json.loads(document["objects"])
+# The first edit's copy, whole: the kill during the next copy left it as it was.
 assert len(objects) == 2, objects
 assert [o["type"] for o in objects] == ["cone", "cone"], objects
 assert document["background"], "the copy has no site picture"
@@ -111,5 +138,5 @@ if find "$XDG_DATA_HOME" -path '*/recovery/*.mv_map' | grep -q .; then
     echo "the recovered copy was not removed once the map was recovered and saved"
     exit 1
 fi
-echo "The killed program left a recovery copy holding the edit; the next start recovered it"
-echo "under the map's own name and Save wrote it there."
+echo "The program killed while writing a copy left the previous copy whole; the next start"
+echo "recovered it under the map's own name and Save wrote it there."
