@@ -15,16 +15,16 @@ trap 'rm -rf "$work"' EXIT
 export XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data"
 unset QT_QPA_PLATFORM
 
-# A map of one cone on a 4000 x 3000 site, kept as a bitmap: each copy takes a while to write.
+# A map of 20 000 cones on an 8 x 8 site: each copy of it takes a while to write.
 python3 - "$work/site.mv_map" <<'EOF'
 import base64, json, struct, sys
-width, height = 4000, 3000
+width = height = 8
 row = bytes([40, 160, 60]) * width + b"\0" * ((4 - width * 3 % 4) % 4)
 pixels = row * height
 bmp = b"BM" + struct.pack("<IHHI", 54 + len(pixels), 0, 0, 54) + struct.pack(
     "<IiiHHIIiiII", 40, width, height, 1, 24, 0, len(pixels), 2835, 2835, 0, 0) + pixels
-cone = [{"pylon0": 0, "caption": "", "diffAngle": 0, "left": 2, "top": 2, "type": "cone",
-         "rotation": 0}]
+cone = [{f"pylon{i}": i, "caption": "", "diffAngle": 0, "left": 2, "top": 2, "type": "cone",
+         "rotation": 0} for i in range(20000)]
 with open(sys.argv[1], "w") as f:
     json.dump({"objects": json.dumps(cone), "background": base64.b64encode(bmp).decode()}, f)
 EOF
@@ -47,23 +47,28 @@ xvfb-run -a -s "-screen 0 1280x800x24" bash -c '
     ls "$recovery"/*.json >/dev/null || { echo "no copy of the first edit"; exit 1; }
     xdotool key ctrl+d
     # A copy is being written while the program holds a file open in the folder besides its
-    # lock (the new copy, which has no name there until it is whole).
-    writing() {
-        for fd in /proc/$app/fd/*; do
-            target=$(readlink "$fd" 2>/dev/null) || continue
-            case "$target" in
-                "$recovery"/*.lock) ;;
-                "$recovery"/*) return 0 ;;
-            esac
-        done
-        return 1
-    }
-    for _ in $(seq 9000); do
-        writing && break
-        sleep 0.005
-    done
-    writing || { echo "the copy of the second edit was never written"; exit 1; }
-    kill -KILL $app
+    # lock (the new copy, which has no name there until it is whole): killed at that moment.
+    python3 - "$app" "$recovery" <<"EOF"
+import os, signal, sys, time
+pid, recovery = sys.argv[1], sys.argv[2] + "/"
+end = time.monotonic() + 60
+while time.monotonic() < end:
+    try:
+        names = os.listdir(f"/proc/{pid}/fd")
+    except FileNotFoundError:
+        break
+    for name in names:
+        try:
+            target = os.readlink(f"/proc/{pid}/fd/{name}")
+        except OSError:
+            continue
+        if target.startswith(recovery) and not target.endswith(".lock"):
+            os.kill(int(pid), signal.SIGKILL)
+            sys.exit(0)
+    time.sleep(0.0005)
+sys.exit("the copy of the second edit was never written")
+EOF
+    kill -KILL $app 2>/dev/null || true
     wait $app || true
     echo $app > "$2/pid"
 ' "$program" "$work/site.mv_map" "$work"
@@ -79,8 +84,8 @@ with open(copy) as f:
     document = json.load(f)
 objects = json.loads(document["objects"])
 # The first edit's copy, whole: the kill during the next copy left it as it was.
-assert len(objects) == 2, objects
-assert [o["type"] for o in objects] == ["cone", "cone"], objects
+assert len(objects) == 40000, len(objects)
+assert all(o["type"] == "cone" for o in objects), objects
 assert document["background"], "the copy has no site picture"
 with open(side) as f:
     info = json.load(f)
@@ -129,10 +134,13 @@ xvfb-run -a -s "-screen 0 1280x800x24" bash -c '
     wait $app || true
 ' "$program"
 python3 - "$work/site.mv_map" <<'EOF'
-import json, sys
+import base64, json, struct, sys
 with open(sys.argv[1]) as f:
-    objects = json.loads(json.load(f)["objects"])
-assert len(objects) == 2, f"the saved map holds {len(objects)} objects, not the recovered 2"
+    saved = json.load(f)
+objects = json.loads(saved["objects"])
+assert len(objects) == 40000, f"the saved map holds {len(objects)} objects, not the recovered 40000"
+site = base64.b64decode(saved["background"])
+assert struct.unpack("<ii", site[18:26]) == (8, 8), "the saved map lost its site picture"
 EOF
 if find "$XDG_DATA_HOME" -path '*/recovery/*.mv_map' | grep -q .; then
     echo "the recovered copy was not removed once the map was recovered and saved"

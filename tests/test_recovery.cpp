@@ -2,6 +2,7 @@
 // them; a save or a close removes it; the next start after a crash offers it.
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLocale>
@@ -49,11 +50,17 @@ QJsonObject sideOf(const QString& copyPath) {
     return QJsonDocument::fromJson(fileBytes(sideFile(copyPath))).object();
 }
 
-// The map a copy holds, as the reader opens it.
+// The map a copy holds, with its site, as Recover opens it.
 std::unique_ptr<MapDocument> readBack(const QString& path) {
+    RecoveryCopies::Left copy;
+    copy.id = QFileInfo(path).completeBaseName();
+    const QString site = sideOf(path).value("site").toString();
+    if (!site.isEmpty()) {
+        copy.site = QFileInfo(path).dir().filePath(site);
+    }
     MapFile::Content content;
     QString error;
-    if (!MapFile::readFile(path, content, &error)) {
+    if (!RecoveryCopies::read(copy, content, &error)) {
         qWarning() << "the copy could not be read:" << error;
         return nullptr;
     }
@@ -247,7 +254,51 @@ private Q_SLOTS:
         QCOMPARE(written.last().first().toBool(), false);
         QCOMPARE(fileBytes(copy), before);
         QCOMPARE(readBack(copy)->objects().size(), size_t(1));
+        QCOMPARE(readBack(copy)->background().size(), QSize(40, 40));
         window.setDirty(false);
+    }
+
+    // The site picture is written once for each picture, beside the copies, which stay small
+    // however big the site; a new site picture replaces the file of the old one.
+    void theSiteIsWrittenOncePerPicture() {
+        MainWindow window;
+        QSignalSpy written(&window.recovery(), &RecoveryCopies::copyWritten);
+        const QImage first = noise(400, 300);
+        window.DrawingCanvas->setBackdrop(first);
+        window.toolOrangeCone_Action();
+        QTRY_COMPARE(written.size(), 1);
+        const QString copy = window.recovery().copyPath();
+        const QDir folder = QFileInfo(copy).dir();
+        const QString site = folder.filePath(sideOf(copy).value("site").toString());
+        QVERIFY(QFileInfo(site).size() > 400 * 300 * 3);
+        QVERIFY(QFileInfo(copy).size() < 20000);
+        QCOMPARE(readBack(copy)->background(), window.map().background());
+
+        // Another edit: the copy is written again, the site file is not.
+        const QDateTime siteWritten = QFileInfo(site).lastModified();
+        {
+            QFile file(site);
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            QVERIFY(file.setFileTime(siteWritten.addSecs(-100), QFileDevice::FileModificationTime));
+        }
+        window.toolGreenCone_Action();
+        QTRY_COMPARE(written.size(), 2);
+        QCOMPARE(folder.filePath(sideOf(copy).value("site").toString()), site);
+        QCOMPARE(QFileInfo(site).lastModified(), siteWritten.addSecs(-100));
+        QCOMPARE(readBack(copy)->objects().size(), size_t(2));
+
+        // A new site picture: its own file, and the old one goes.
+        window.DrawingCanvas->setBackdrop(noise(200, 100));
+        QTRY_COMPARE(written.size(), 3);
+        const QString newSite = folder.filePath(sideOf(copy).value("site").toString());
+        QVERIFY(newSite != site);
+        QVERIFY(!QFile::exists(site));
+        QCOMPARE(readBack(copy)->background().size(), QSize(200, 100));
+
+        // Saved: nothing is left.
+        window.setDirty(false);
+        window.recovery().remove();
+        QCOMPARE(folder.entryList(QDir::Files), QStringList());
     }
 
 private:

@@ -383,7 +383,10 @@ void MainWindow::offerRecovery() {
         switch (Dialogs::get().askRecover(this, text)) {
             case Dialogs::Recovery::Recover:
                 // A copy that cannot be read is told and kept.
-                if (loadMapFile(copy.copyPath())) {
+                if (loadMapFile(copy.copyPath(), [&copy](MapFile::Content& content, QString* error,
+                                                         Progress* progress) {
+                        return RecoveryCopies::read(copy, content, error, progress);
+                    })) {
                     // The map is the original file's, with changes not yet saved in it.
                     MapFile = copy.mapFile;
                     setDirty(true);
@@ -836,12 +839,14 @@ bool MainWindow::openMapFile(const QString& path) {
     return true;
 }
 
-bool MainWindow::loadMapFile(const QString& path) {
+bool MainWindow::loadMapFile(
+    const QString& path, const std::function<bool(MapFile::Content&, QString*, Progress*)>& read) {
     MapFile::Content content;
     QString error;
     {
         LongWork work(this, QStringLiteral("Opening the map file..."));
-        if (!MapFile::readFile(path, content, &error, &work)) {
+        if (read ? !read(content, &error, &work)
+                 : !MapFile::readFile(path, content, &error, &work)) {
             if (work.cancelled()) {
                 return false;  // the map stays as it was
             }

@@ -3,6 +3,7 @@
 #include <QMainWindow>
 #include <QString>
 #include <QTimer>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -13,10 +14,14 @@ class MainMenuBar;
 class MapDocument;
 class MapEditor;
 class ObjectContainerCanvas;
+class Progress;
 class QLabel;
 class QToolButton;
 class QMouseEvent;
 class RecoveryCopies;
+namespace MapFile {
+struct Content;
+}
 
 // The one document window: seven tool buttons on the left and the map canvas filling the
 // rest, the map's dirty flag, its map file and the object kept by Cut and Copy.
@@ -150,8 +155,10 @@ private:
     bool saveMap(bool asNew);
     // Reads the map file and puts its map in place of the window's, as File > Open does, but
     // leaves the map's file name alone; a file that cannot be read is told in a message and
-    // changes nothing. True when read.
-    bool loadMapFile(const QString& path);
+    // changes nothing. True when read. The file is read by `read` when one is given (a
+    // recovery copy with its site).
+    bool loadMapFile(const QString& path,
+                     const std::function<bool(MapFile::Content&, QString*, Progress*)>& read = {});
     // A file was chosen in a file dialog: its folder is the one to start in next time.
     void remember(const QString& path);
     // Places objects of the kind at every click on the map until Escape.

@@ -11,8 +11,12 @@
 #include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
 
+#include <QImageWriter>
+
 #include "document/MapDocument.h"
+#include "document/MapFile.h"
 #include "document/MapFileWriter.h"
+#include "platform/Pictures.h"
 #include "platform/Progress.h"
 #include "platform/TextFile.h"
 
@@ -22,11 +26,13 @@ int gIntervalMs = RecoveryCopies::kDefaultIntervalMs;
 const QString kCopySuffix = QStringLiteral(".mv_map");
 const QString kSideSuffix = QStringLiteral(".json");
 const QString kLockSuffix = QStringLiteral(".lock");
+const QString kSiteSuffix = QStringLiteral(".site");
 
 // The side file's keys.
 const QString kMapFileKey = QStringLiteral("mapFile");
 const QString kTimeKey = QStringLiteral("time");
 const QString kPidKey = QStringLiteral("pid");
+const QString kSiteKey = QStringLiteral("site");
 
 QString pathOf(const QString& id, const QString& suffix) {
     return QDir(RecoveryCopies::folder()).filePath(id + suffix);
@@ -56,31 +62,72 @@ struct Snapshot {
     QString id;
     QString mapFile;
     QDateTime time;
+    // The site file's name in the folder, and whether it is still to be written (once for
+    // each site picture); the site file that it replaces, removed once the copy names the new.
+    QString site;
+    bool writeSite = false;
+    QString oldSite;
 };
+
+// The site's bytes as the map stores them (its BMP, JPEG or PNG file), written once for each
+// site picture: a copy names its site file instead of holding the site, so the copies written
+// while editing go on are small.
+bool writeSite(const MapDocument::Whole& whole, const QString& path) {
+    if (!whole.backgroundBytes.isEmpty()) {
+        return TextFile::writeReplace(path, whole.backgroundBytes);
+    }
+    TextFile::SafeWrite file(path);
+    if (!file.open()) {
+        return false;
+    }
+    QImageWriter writer(&file.device(), "BMP");  // row by row to the file
+    return writer.write(whole.background) && file.commit();
+}
 
 // Runs on a worker thread: the map file first, then its side file, each through a temporary
 // file that replaces the earlier one only once complete.
 bool writeSnapshot(Snapshot snapshot, const std::shared_ptr<std::atomic<bool>>& stop) {
+    const QDir folder(RecoveryCopies::folder());
+    if (snapshot.writeSite && !writeSite(snapshot.whole, folder.filePath(snapshot.site))) {
+        return false;
+    }
+    if (stop->load()) {
+        return false;
+    }
+    // The copy is a map file of everything but the site, which a pixel stands for.
+    QImage placeholder(1, 1, QImage::Format_RGB32);
+    placeholder.fill(Qt::black);
+    snapshot.whole.background = placeholder;
+    snapshot.whole.backgroundBytes.clear();
     MapDocument map;
     map.replace(std::move(snapshot.whole));
     StopFlag progress(stop);
-    // The site picture is kept as its JPEG or PNG bytes where it has them: the smallest copy,
-    // the quickest to write.
-    if (!MapFileWriter::write(map, pathOf(snapshot.id, kCopySuffix), nullptr, &progress,
-                              MapFileWriter::kPieceBytes, true)) {
+    if (!MapFileWriter::write(map, pathOf(snapshot.id, kCopySuffix), nullptr, &progress)) {
         return false;
     }
     const QJsonObject side{{kMapFileKey, snapshot.mapFile},
                            {kTimeKey, snapshot.time.toUTC().toString(Qt::ISODateWithMs)},
-                           {kPidKey, QCoreApplication::applicationPid()}};
-    return TextFile::writeReplace(pathOf(snapshot.id, kSideSuffix),
-                                  QJsonDocument(side).toJson(QJsonDocument::Compact));
+                           {kPidKey, QCoreApplication::applicationPid()},
+                           {kSiteKey, snapshot.site}};
+    if (!TextFile::writeReplace(pathOf(snapshot.id, kSideSuffix),
+                                QJsonDocument(side).toJson(QJsonDocument::Compact))) {
+        return false;
+    }
+    if (!snapshot.oldSite.isEmpty()) {
+        QFile::remove(folder.filePath(snapshot.oldSite));
+    }
+    return true;
 }
 
 void removeFiles(const QString& id) {
     // The side file goes first: a copy without one is never offered.
     QFile::remove(pathOf(id, kSideSuffix));
     QFile::remove(pathOf(id, kCopySuffix));
+    QDir folder(RecoveryCopies::folder());
+    for (const QString& site :
+         folder.entryList({id + QStringLiteral("-*") + kSiteSuffix}, QDir::Files)) {
+        folder.remove(site);
+    }
 }
 }  // namespace
 
@@ -104,8 +151,13 @@ RecoveryCopies::RecoveryCopies(MapDocument& map, std::function<QString()> mapFil
             schedule();
         }
     });
-    connect(&mWrite, &QFutureWatcher<bool>::finished, this,
-            [this] { Q_EMIT copyWritten(mWrite.result()); });
+    connect(&mWrite, &QFutureWatcher<bool>::finished, this, [this] {
+        const bool written = mWrite.result();
+        if (!written) {
+            mSitePicture = 0;  // the next copy writes its site again
+        }
+        Q_EMIT copyWritten(written);
+    });
 }
 
 RecoveryCopies::~RecoveryCopies() {
@@ -149,6 +201,8 @@ void RecoveryCopies::remove() {
         removeFiles(mId);
         mLock.reset();  // gives the lock file up
     }
+    mSitePicture = 0;
+    mSite.clear();
 }
 
 void RecoveryCopies::leaveBehind() {
@@ -199,6 +253,14 @@ void RecoveryCopies::writeCopy() {
     snapshot.whole.backgroundBytes = mMap.backgroundBytes();
     snapshot.whole.settings = mMap.settings();
     snapshot.whole.course = mMap.course();
+    const qint64 picture = mMap.background().cacheKey();
+    if (picture != mSitePicture || mSite.isEmpty()) {
+        snapshot.writeSite = true;
+        snapshot.oldSite = mSite;
+        mSite = QStringLiteral("%1-%2%3").arg(mId).arg(++mSites).arg(kSiteSuffix);
+        mSitePicture = picture;
+    }
+    snapshot.site = mSite;
     mWrite.setFuture(QtConcurrent::run(writeSnapshot, std::move(snapshot), mStop));
 }
 
@@ -218,6 +280,11 @@ std::vector<RecoveryCopies::Left> RecoveryCopies::leftBehind() {
         copy.mapFile = side.value(kMapFileKey).toString();
         copy.time = QDateTime::fromString(side.value(kTimeKey).toString(), Qt::ISODateWithMs);
         copy.pid = side.value(kPidKey).toInteger();
+        const QString site = side.value(kSiteKey).toString();
+        // Only a file of the folder: the name is the copy's own.
+        if (!site.isEmpty() && !site.contains(u'/') && site.startsWith(copy.id)) {
+            copy.site = dir.filePath(site);
+        }
         if (!QFile::exists(copy.copyPath())) {
             discard(copy);  // a side file without its copy: nothing to offer
             continue;
@@ -230,6 +297,27 @@ std::vector<RecoveryCopies::Left> RecoveryCopies::leftBehind() {
     std::sort(copies.begin(), copies.end(),
               [](const Left& a, const Left& b) { return a.time > b.time; });
     return copies;
+}
+
+bool RecoveryCopies::read(const Left& copy, MapFile::Content& content, QString* error,
+                          Progress* progress) {
+    if (!MapFile::readFile(copy.copyPath(), content, error, progress)) {
+        return false;
+    }
+    if (copy.site.isEmpty()) {
+        return true;  // the copy holds its site itself
+    }
+    QByteArray bytes;
+    if (!TextFile::readBytes(copy.site, bytes, error)) {
+        return false;
+    }
+    QImage site = Pictures::decode(bytes, error);
+    if (site.isNull()) {
+        return false;
+    }
+    content.background = std::move(site);
+    content.backgroundBytes = std::move(bytes);
+    return true;
 }
 
 void RecoveryCopies::discard(Left& copy) {

@@ -12,16 +12,23 @@
 #include <vector>
 
 class MapDocument;
+class Progress;
+namespace MapFile {
+struct Content;
+}
 
 // The recovery copy of one window's map: while the map has changes that are not saved, a map
 // file in the program's data folder ("recovery" in AppLocalDataLocation) holds it as it was at
 // most an interval ago, so that a crash, a power cut or a killed program loses little.
 //
-// Each copy is three files named by one id: the map file (<id>.mv_map), which the normal
-// reader opens; a side file (<id>.json) naming the map's own file (empty for Untitled), the
-// time of the copy and the writing program's process id; and a lock file (<id>.lock) that the
-// writing program holds while it runs. A copy whose lock can be taken was left behind by a
-// program that no longer runs; two programs running at once never take each other's copies.
+// Each copy is four files named by one id: the map file (<id>.mv_map), which the normal
+// reader opens, of everything but the site picture, which one pixel stands for; the site
+// picture's bytes as the map stores them (<id>-<n>.site), written once for each site picture,
+// so the copies written while editing goes on are small; a side file (<id>.json) naming the
+// map's own file (empty for Untitled), the time of the copy, the writing program's process id
+// and the site file; and a lock file (<id>.lock) that the writing program holds while it runs. A
+// copy whose lock can be taken was left behind by a program that no longer runs; two programs
+// running at once never take each other's copies.
 //
 // What the map is made of is taken on the GUI thread (the objects' data, the settings and the
 // course; the picture's pixels and bytes are shared, not copied); the file is written on a
@@ -59,6 +66,7 @@ public:
         QString mapFile;  // empty: Untitled
         QDateTime time;
         qint64 pid = 0;
+        QString site;  // the site file; empty when the copy holds its site itself
         QString copyPath() const;
         // Held while the copy is offered, so that no other program offers it too.
         std::shared_ptr<QLockFile> lock;
@@ -66,6 +74,9 @@ public:
     // The copies left behind by programs that no longer run, newest first, each locked for
     // this program until it is dropped (Later) or removed (Recover, Discard).
     static std::vector<Left> leftBehind();
+    // Reads a copy as MapFile::readFile reads a map file, with its site picture.
+    static bool read(const Left& copy, MapFile::Content& content, QString* error = nullptr,
+                     Progress* progress = nullptr);
     // Removes a copy's files.
     static void discard(Left& copy);
 
@@ -87,4 +98,8 @@ private:
     // Tells a write under way to stop: the copy is no longer wanted.
     std::shared_ptr<std::atomic<bool>> mStop;
     bool mLeftBehind = false;
+    // The site file the copies name, and the picture it holds (its cache key).
+    QString mSite;
+    qint64 mSitePicture = 0;
+    int mSites = 0;
 };
