@@ -261,6 +261,47 @@ private Q_SLOTS:
         QVERIFY(written == expected);  // Qt's JPEG writer's very bytes
     }
 
+    // A site kept as JPEG or PNG bytes is decoded on a thread of its own while the progress is
+    // told; told to stop, the decode is dropped at once.
+    void aWatchedDecodeTellsItsProgressAndStops() {
+        QByteArray png;
+        {
+            QBuffer buffer(&png);
+            buffer.open(QIODevice::WriteOnly);
+            QVERIFY(bigPicture().save(&buffer, "PNG"));
+        }
+        struct Stop : Progress {
+            int stopAt = 0;  // 0: never
+            int steps = 0;
+            bool step(qint64, qint64) override { return ++steps != stopAt; }
+        } watch;
+        bool cancelled = true;
+        QString error;
+        const QImage whole = Pictures::decodeWatched(png, &error, &watch, &cancelled);
+        QVERIFY(!cancelled);
+        QCOMPARE(whole, Pictures::decode(png));
+        QVERIFY(watch.steps > 0);  // the decode takes far longer than a step
+
+        Stop stop;
+        stop.stopAt = 1;
+        QVERIFY(Pictures::decodeWatched(png, &error, &stop, &cancelled).isNull());
+        QVERIFY(cancelled);
+        QCOMPARE(stop.steps, 1);
+
+        // A map file of that site, opened and stopped while its site is decoded.
+        MapDocument map;
+        map.setBackground(Pictures::decode(png), png);
+        const QString path = dir.filePath("compressed.mv_map");
+        QVERIFY(
+            MapFileWriter::write(map, path, nullptr, nullptr, MapFileWriter::kPieceBytes, true));
+        struct StopWhenRead : Progress {
+            bool step(qint64 done, qint64 total) override { return total > 0 || done > 0; }
+        } read;
+        MapFile::Content content;
+        QVERIFY(!MapFile::readFile(path, content, &error, &read));
+        QCOMPARE(error, QString(MapFile::kCancelled));
+    }
+
     // ---- Long commands in the window ----
 
     void longCommands_data() {

@@ -311,7 +311,14 @@ bool RecoveryCopies::read(const Left& copy, MapFile::Content& content, QString* 
     if (!TextFile::readBytes(copy.site, bytes, error)) {
         return false;
     }
-    QImage site = Pictures::decode(bytes, error);
+    bool cancelled = false;
+    QImage site = Pictures::decodeWatched(bytes, error, progress, &cancelled);
+    if (cancelled) {
+        if (error) {
+            *error = QString::fromLatin1(MapFile::kCancelled);
+        }
+        return false;
+    }
     if (site.isNull()) {
         return false;
     }

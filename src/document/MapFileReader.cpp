@@ -168,12 +168,20 @@ private:
     QString mWhy;
 };
 
-bool decodePicture(Content& content, QString* error) {
+// A JPEG or PNG site is decoded once the file is read, on a thread of its own, while the
+// progress is told: a big one takes seconds.
+bool decodePicture(Content& content, QString* error, Progress* progress) {
     if (!content.background.isNull()) {
         return true;  // decoded while it was read
     }
     QString why;
-    content.background = Pictures::decode(content.backgroundBytes, &why);
+    bool cancelled = false;
+    content.background =
+        Pictures::decodeWatched(content.backgroundBytes, &why, progress, &cancelled);
+    if (cancelled) {
+        setError(error, QString::fromLatin1(kCancelled));
+        return false;
+    }
     if (content.background.isNull()) {
         setError(error, why.isEmpty() ? QString::fromLatin1(kBadPicture)
                                       : QString::fromLatin1(kBadPicture) + u' ' + why);
@@ -215,7 +223,7 @@ bool read(QByteArray utf8, Content& content, QString* error) {
             setError(error, reader.why().isEmpty() ? QString::fromLatin1(kNotJson) : reader.why());
             return false;
         }
-        return reader.finish(content, error) && decodePicture(content, error);
+        return reader.finish(content, error) && decodePicture(content, error, nullptr);
     });
 }
 
@@ -253,7 +261,7 @@ bool readFile(const QString& path, Content& content, QString* error, Progress* p
         if (!reader) {
             reader.emplace(0);  // an empty file
         }
-        return reader->finish(content, error) && decodePicture(content, error);
+        return reader->finish(content, error) && decodePicture(content, error, progress);
     });
 }
 

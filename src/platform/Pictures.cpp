@@ -1,6 +1,7 @@
 #include "platform/Pictures.h"
 
 #include "platform/PictureChecks.h"
+#include "platform/Progress.h"
 #include "platform/TextFile.h"
 
 #include <QBuffer>
@@ -10,8 +11,13 @@
 #include <QLoggingCategory>
 #include <QPainter>
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
 #include <optional>
+#include <thread>
 
 namespace {
 int clampSide(qint64 side) {
@@ -197,6 +203,53 @@ QImage Pictures::decode(const QByteArray& bytes, QString* error) {
     QImageReader reader(&buffer);
     reader.setDecideFormatFromContent(true);
     return readFrom(reader, bytes, bytes.size(), error);
+}
+
+QImage Pictures::decodeWatched(const QByteArray& bytes, QString* error, Progress* progress,
+                               bool* cancelled) {
+    if (cancelled) {
+        *cancelled = false;
+    }
+    if (!progress) {
+        return decode(bytes, error);
+    }
+    // What the decoding thread and this one share; the last of the two to let go frees it.
+    struct Shared {
+        QByteArray bytes;
+        QImage picture;
+        QString why;
+        std::mutex mutex;
+        std::condition_variable done;
+        bool finished = false;
+    };
+    auto shared = std::make_shared<Shared>();
+    shared->bytes = bytes;
+    std::thread([shared] {
+        QString why;
+        QImage picture = decode(shared->bytes, &why);
+        const std::lock_guard<std::mutex> lock(shared->mutex);
+        shared->picture = std::move(picture);
+        shared->why = std::move(why);
+        shared->finished = true;
+        shared->done.notify_all();
+    }).detach();
+    std::unique_lock<std::mutex> lock(shared->mutex);
+    while (!shared->done.wait_for(lock, std::chrono::milliseconds(10),
+                                  [&shared] { return shared->finished; })) {
+        lock.unlock();
+        const bool goOn = progress->step(0, 0);
+        lock.lock();
+        if (!goOn) {
+            if (cancelled) {
+                *cancelled = true;
+            }
+            return {};
+        }
+    }
+    if (error) {
+        *error = shared->why;
+    }
+    return std::move(shared->picture);
 }
 
 QImage Pictures::load(const QString& path, QString* error) {

@@ -4,6 +4,8 @@
 #include <QImage>
 #include <QString>
 
+class Progress;
+
 class QPainter;
 
 // Picture primitives: making, scaling, drawing turned, encoding and decoding.
@@ -29,6 +31,12 @@ public:
     // are not a picture it can read or the picture is larger than kMaxBackgroundSide either
     // way, so that every picture it gives can be stored in a map file and read back.
     static QImage decode(const QByteArray& bytes, QString* error = nullptr);
+    // Decodes as decode() does, on a thread of its own, telling the progress every few
+    // milliseconds (as work whose length is not known) until the picture is there. When the
+    // progress says stop, returns a null picture at once with cancelled set; the decode then
+    // runs on to its end unseen and is dropped. With no progress, decodes here.
+    static QImage decodeWatched(const QByteArray& bytes, QString* error, Progress* progress,
+                                bool* cancelled);
     // Reads a picture file (JPEG, PNG or BMP, or another format Qt reads), recognising the
     // format from the content, not the name. Refuses what decode() refuses, and what is not an
     // ordinary file.
