@@ -79,6 +79,8 @@ MainMenuBar::MainMenuBar(QWidget* parent) : QMenuBar(parent) {
     ArrangeSlalom = addItem(ArrangeMenu, "ArrangeSlalom", tr("Make &Slalom..."), {});
     EditMenu->addSeparator();
     EditCopyConeCount = addItem(EditMenu, "EditCopyConeCount", tr("Copy Cone &Count"), {});
+    EditMenu->addSeparator();
+    EditTurnTo = addItem(EditMenu, "EditTurnTo", tr("&Turn To..."), QKeySequence(tr("Ctrl+T")));
 
     ViewMenu = addNamedMenu(this, "ViewMenu", tr("&View"));
     ViewZoomIn = addItem(ViewMenu, "ViewZoomIn", tr("Zoom &In"), QKeySequence(tr("Ctrl++")));

@@ -49,6 +49,7 @@ public:
     QAction* ArrangeSpreadAlongLine;
     QAction* ArrangeSlalom;
     QAction* EditCopyConeCount;
+    QAction* EditTurnTo;
     QMenu* ViewMenu;
     QAction* ViewZoomIn;
     QAction* ViewZoomOut;

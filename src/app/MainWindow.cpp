@@ -17,6 +17,7 @@
 #include <QToolButton>
 #include <QUrl>
 #include <QtConcurrent/QtConcurrentRun>
+#include <cmath>
 
 #include <QUndoStack>
 
@@ -252,6 +253,7 @@ void MainWindow::AddMenuHandlers() {
     spread(Menus->ArrangeSpreadVertically, Arrange::Spread::Vertically);
     spread(Menus->ArrangeSpreadAlongLine, Arrange::Spread::AlongLine);
     handle(Menus->ArrangeSlalom, &MainWindow::_ArrangeSlalom_Action);
+    handle(Menus->EditTurnTo, &MainWindow::turnTo);
     Menus->FileKeepCompressed->setChecked(Globals::keepSiteCompressed);
     Menus->FileKeepCompressed->setStatusTip(
         tr("Saved maps hold a JPEG or PNG site picture as it is, not as a much larger BMP"));
@@ -527,6 +529,30 @@ bool MainWindow::_ArrangeSlalom_Action() {
     showStatusMessage(
         QStringLiteral("Drag the slalom's line on the map from its first cone; Escape cancels."),
         kSlalomHintMilliseconds);
+    return true;
+}
+
+bool MainWindow::turnTo() {
+    const CanvasObjectRef object = map().selectedObject();
+    if (!object) {
+        Dialogs::get().message(this, QStringLiteral("Select the object to turn first."));
+        return true;
+    }
+    // The object's angle as it stands, clockwise, from 0 to 360 to a tenth of a degree.
+    double degrees = std::round(object->rotation * 1800.0 / M_PI) / 10.0;
+    degrees = std::fmod(degrees, 360.0);
+    if (degrees < 0.0) {
+        degrees += 360.0;
+    }
+    if (!std::isfinite(degrees)) {
+        degrees = 0.0;
+    }
+    bool aboutMiddle = false;
+    const bool group = object->Selected && map().groupSelected();
+    if (!Dialogs::get().askTurn(this, degrees, group, aboutMiddle)) {
+        return true;
+    }
+    editor().turnSelection(degrees * M_PI / 180.0, aboutMiddle, MapDocument::newGesture());
     return true;
 }
 

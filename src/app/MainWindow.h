@@ -100,6 +100,8 @@ public:
     bool _EditDuplicate_Action();
     bool _EditSelectAll_Action();
     bool _ArrangeSlalom_Action();
+    // Edit > Turn To...: the selection turned to an angle typed in degrees.
+    bool turnTo();
     bool _HelpAbout_Action();
     bool _HelpTopics_Action();
     bool _WindowCaption_Action();

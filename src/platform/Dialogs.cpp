@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -196,6 +197,38 @@ qint64 QtDialogs::clockMs() {
         clock.start();
     }
     return clock.elapsed();
+}
+
+bool QtDialogs::askTurn(QWidget* parent, double& degrees, bool group, bool& aboutMiddle) {
+    QDialog dialog(parent);
+    dialog.setWindowTitle(QStringLiteral("Turn To"));
+    auto* form = new QFormLayout(&dialog);
+    auto* angle = new QDoubleSpinBox(&dialog);
+    angle->setObjectName(QStringLiteral("angle"));
+    angle->setRange(-360.0, 360.0);
+    angle->setDecimals(1);
+    angle->setSingleStep(15.0);
+    angle->setSuffix(QStringLiteral("\u00B0"));
+    angle->setValue(degrees);
+    angle->selectAll();
+    form->addRow(QStringLiteral("Angle (clockwise):"), angle);
+    auto* middle = new QCheckBox(QStringLiteral("Turn the group as one about its middle"), &dialog);
+    middle->setObjectName(QStringLiteral("aboutMiddle"));
+    middle->setChecked(aboutMiddle);
+    middle->setVisible(group);
+    if (group) {
+        form->addRow(middle);
+    }
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    form->addRow(buttons);
+    if (dialog.exec() != QDialog::Accepted) {
+        return false;
+    }
+    degrees = angle->value();
+    aboutMiddle = group && middle->isChecked();
+    return true;
 }
 
 bool QtDialogs::askLength(QWidget* parent, const QString& text, double& length, QString& unit) {

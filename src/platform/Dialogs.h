@@ -60,6 +60,10 @@ public:
     // Asks for a slalom, proposing what `slalom` holds (its spacing is the map's; 0: the map
     // gives none) and filling in the answer. False when cancelled.
     virtual bool askSlalom(QWidget* parent, Slalom& slalom) = 0;
+    // Asks for an angle in degrees (one decimal), proposing `degrees`; for a group, also
+    // whether it turns as one about its middle (proposing `aboutMiddle`). False when
+    // cancelled.
+    virtual bool askTurn(QWidget* parent, double& degrees, bool group, bool& aboutMiddle) = 0;
     // Shows the window modally; returns when it has closed.
     virtual void showModal(QWidget* window) = 0;
     // Shows the popup menu at a global position; returns the chosen item or none.
@@ -91,6 +95,7 @@ public:
     QString saveFile(QWidget* parent, const QString& filter, const QString& proposedName,
                      const QString& folder) override;
     bool askSlalom(QWidget* parent, Slalom& slalom) override;
+    bool askTurn(QWidget* parent, double& degrees, bool group, bool& aboutMiddle) override;
     void showModal(QWidget* window) override;
     QAction* popup(QMenu* menu, const QPoint& globalPos) override;
     std::unique_ptr<ProgressWindow> progress(QWidget* parent, const QString& label) override;

@@ -33,6 +33,8 @@ const char* kindName(ScriptedDialogs::Kind kind) {
             return "print dialog";
         case ScriptedDialogs::Kind::Recover:
             return "Recover/Discard/Later question";
+        case ScriptedDialogs::Kind::Turn:
+            return "Turn To dialog";
     }
     return "?";
 }
@@ -166,6 +168,27 @@ bool ScriptedDialogs::askSlalom(QWidget*, Slalom& slalom) {
         return false;
     }
     slalom = *step.slalom;
+    return true;
+}
+
+void ScriptedDialogs::answerTurn(std::optional<double> degrees, bool aboutMiddle) {
+    Step step;
+    step.kind = Kind::Turn;
+    step.degrees = degrees;
+    step.aboutMiddle = aboutMiddle;
+    mScript.push_back(step);
+}
+
+bool ScriptedDialogs::askTurn(QWidget*, double& degrees, bool group, bool& aboutMiddle) {
+    mCalls.push_back({Kind::Turn, {}, {}, {}, {}});
+    mTurnProposed = degrees;
+    mTurnGroup = group;
+    Step step;
+    if (!take(Kind::Turn, step) || !step.degrees) {
+        return false;
+    }
+    degrees = *step.degrees;
+    aboutMiddle = group && step.aboutMiddle;
     return true;
 }
 

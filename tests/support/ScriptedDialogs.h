@@ -23,7 +23,8 @@ public:
         Slalom,
         Length,
         Print,
-        Recover
+        Recover,
+        Turn
     };
 
     struct Call {
@@ -56,6 +57,11 @@ public:
     // A progress window is expected; it answers Cancel once it has shown that many steps
     // (never when negative). whileShown runs at every step it shows.
     void answerProgress(int cancelAfterSteps = -1, std::function<void()> whileShown = {});
+    // The Turn To dialog answers this angle and choice; none: cancelled.
+    void answerTurn(std::optional<double> degrees, bool aboutMiddle = false);
+    // What the last Turn To dialog proposed, and whether it offered the group choice.
+    double turnProposed() const { return mTurnProposed; }
+    bool turnOfferedGroup() const { return mTurnGroup; }
     // The length dialog answers this length and unit ("m" or "ft"); a length of 0 cancels it.
     void answerLength(double length, const QString& unit);
     // The print dialog is accepted with the printer set to write a PDF file at the path; an
@@ -79,6 +85,7 @@ public:
     QString saveFile(QWidget* parent, const QString& filter, const QString& proposedName,
                      const QString& folder) override;
     bool askSlalom(QWidget* parent, Slalom& slalom) override;
+    bool askTurn(QWidget* parent, double& degrees, bool group, bool& aboutMiddle) override;
     void showModal(QWidget* window) override;
     QAction* popup(QMenu* menu, const QPoint& globalPos) override;
     std::unique_ptr<ProgressWindow> progress(QWidget* parent, const QString& label) override;
@@ -98,6 +105,8 @@ private:
         std::function<void()> whileProgress;
         std::optional<Slalom> slalom;
         double length = 0.0;
+        std::optional<double> degrees;
+        bool aboutMiddle = false;
     };
     bool take(Kind kind, Step& step);
 
@@ -107,4 +116,6 @@ private:
     qint64 mMsPerReading = 0;
     std::vector<int> mProgressShown;
     Slalom mSlalomProposed;
+    double mTurnProposed = 0.0;
+    bool mTurnGroup = false;
 };
