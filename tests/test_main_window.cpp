@@ -2,6 +2,7 @@
 // commands with their shortcuts, mouse gestures and the context menu on the canvas, and
 // closing with its prompt.
 #include <QApplication>
+#include <QBuffer>
 #include <QContextMenuEvent>
 #include <QFile>
 #include <QLabel>
@@ -12,10 +13,12 @@
 #include <QPointer>
 #include <QScopeGuard>
 #include <QSlider>
+#include <QStatusBar>
 #include <QStyle>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#include <QUndoStack>
 
 #include "app/App.h"
 #include "app/CourseCommands.h"
@@ -24,6 +27,7 @@
 #include "canvas/ObjectContainerCanvas.h"
 #include "document/ConeCount.h"
 #include "document/Globals.h"
+#include "document/MapFileWriter.h"
 #include "document/ObjectPictures.h"
 #include "palettes/CaptionEdit.h"
 #include "palettes/WindowState.h"
@@ -178,7 +182,8 @@ private Q_SLOTS:
                      "Export &Sheet...|, E&xit|",
                      "&Edit: &Undo|Ctrl+Z, &Redo|Ctrl+Shift+Z, -|, &Delete|Del, -|, "
                      "Cu&t|Ctrl+X, &Copy|Ctrl+C, &Paste|Ctrl+V, "
-                     "-|, Duplicat&e|Ctrl+D, Select &All|Ctrl+A, -|, Copy Cone &Count|",
+                     "-|, Duplicat&e|Ctrl+D, Select &All|Ctrl+A, -|, Copy Cone &Count|, -|, "
+                     "&Turn To...|Ctrl+T",
                      "&Arrange: Align &Left|, Align &Centre|, Align &Right|, Align &Top|, "
                      "Align &Middle|, Align &Bottom|, -|, Distribute &Horizontally|, "
                      "Distribute &Vertically|, Distribute Along Li&ne|, -|, "
@@ -537,6 +542,60 @@ private Q_SLOTS:
         dialogs->answerSave(folder.filePath("site.mv_map"));
         QVERIFY(window->close());
         QVERIFY(QFile::exists(folder.filePath("site.mv_map")));
+        QVERIFY(!window->dirty());
+    }
+
+    // A save that kept a JPEG or PNG site as a bitmap past 10 MB says how small the file would
+    // be kept compressed, with a button that keeps it so and saves again; smaller files, sites
+    // with no such bytes and compressed saves say nothing.
+    void aBigBitmapSaveOffersToSaveSmaller_data() {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<bool>("withPng");
+        QTest::addColumn<bool>("offered");
+        QTest::newRow("past 10 MB, from a PNG") << QSize(2000, 1800) << true << true;
+        QTest::newRow("under 10 MB") << QSize(1500, 1000) << true << false;
+        QTest::newRow("no PNG to keep") << QSize(2000, 1800) << false << false;
+    }
+    void aBigBitmapSaveOffersToSaveSmaller() {
+        QFETCH(QSize, size);
+        QFETCH(bool, withPng);
+        QFETCH(bool, offered);
+        open();
+        QImage site(size, QImage::Format_RGB32);
+        for (int y = 0; y < site.height(); ++y) {
+            for (int x = 0; x < site.width(); ++x) {
+                site.setPixel(x, y, qRgb(x % 256, y % 256, 90));
+            }
+        }
+        QByteArray png;
+        if (withPng) {
+            QBuffer buffer(&png);
+            buffer.open(QIODevice::WriteOnly);
+            QVERIFY(site.save(&buffer, "PNG"));
+        }
+        window->DrawingCanvas->setBackdrop(site, png);
+        QTemporaryDir folder;
+        const QString path = folder.filePath("site.mv_map");
+        dialogs->answerSave(path);
+        window->Menus->FileSaveAs->trigger();
+        auto* button = window->findChild<QToolButton*>("saveSmaller");
+        QCOMPARE(button && button->isVisible(), offered);
+        if (!offered) {
+            return;
+        }
+        const qint64 bitmap = QFileInfo(path).size();
+        QVERIFY(bitmap > MainWindow::kMailableBytes);
+        QVERIFY(window->statusBar()->currentMessage().startsWith(
+            QStringLiteral("Saved %1 MB").arg(QLocale().toString(bitmap / 1.0e6, 'f', 1))));
+        const qint64 promised = MapFileWriter::compressedFileSize(window->map());
+        QVERIFY(button->text().contains(QLocale().toString(promised / 1.0e6, 'f', 1) + " MB"));
+
+        const int steps = window->map().history().count();
+        QTest::mouseClick(button, Qt::LeftButton);
+        QVERIFY(window->Menus->FileKeepCompressed->isChecked());
+        QCOMPARE(QFileInfo(path).size(), promised);
+        QVERIFY(!button->isVisible());
+        QCOMPARE(window->map().history().count(), steps);  // saving is no edit
         QVERIFY(!window->dirty());
     }
 

@@ -187,6 +187,8 @@ MainWindow::MainWindow()
     };
     connect(DrawingCanvas, &ObjectContainerCanvas::viewChanged, this, showZoom);
     showZoom();
+    // Another map: what was said of the saved one no longer holds.
+    connect(&map(), &MapDocument::replaced, this, [this] { showSaveSize(0); });
     Event_Open();
 }
 
@@ -1048,7 +1050,45 @@ bool MainWindow::saveMap(bool asNew) {
     mRecovery->remove();
     showFileName();
     rememberMap(path);
+    showSaveSize(QFileInfo(path).size());
     return true;
+}
+
+void MainWindow::showSaveSize(qint64 written) {
+    const qint64 compressed = written > kMailableBytes && !Globals::keepSiteCompressed
+                                  ? MapFileWriter::compressedFileSize(map())
+                                  : -1;
+    if (compressed <= 0 || compressed >= written) {
+        if (mSaveSmaller && mSaveSmaller->isVisible()) {
+            mSaveSmaller->hide();
+            statusBar()->clearMessage();
+        }
+        return;
+    }
+    const auto megabytes = [](qint64 bytes) {
+        return QLocale().toString(static_cast<double>(bytes) / 1.0e6, 'f', 1) +
+               QStringLiteral(" MB");
+    };
+    if (!mSaveSmaller) {
+        // At the right end of the status bar, made the first time it is needed.
+        mSaveSmaller = new QToolButton(this);
+        mSaveSmaller->setObjectName(QStringLiteral("saveSmaller"));
+        mSaveSmaller->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        statusBar()->addPermanentWidget(mSaveSmaller);
+        connect(mSaveSmaller, &QToolButton::clicked, this, [this] {
+            Menus->FileKeepCompressed->setChecked(true);
+            SaveMapFile();
+        });
+    }
+    mSaveSmaller->setText(tr("Keep Compressed and Save (about %1)").arg(megabytes(compressed)));
+    mSaveSmaller->setToolTip(
+        tr("Turns on File > Keep Site Picture Compressed and saves again: the map file holds "
+           "the site picture as the JPEG or PNG file it came from. Programs that read only "
+           "bitmap sites cannot open such a map."));
+    mSaveSmaller->show();
+    showStatusMessage(tr("Saved %1: the site picture is kept as a bitmap. Kept compressed, the "
+                         "map file would be about %2.")
+                          .arg(megabytes(written), megabytes(compressed)));
 }
 
 void MainWindow::SaveAsPNG() {

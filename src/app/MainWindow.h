@@ -35,6 +35,8 @@ class MainWindow : public QMainWindow {
 public:
     // Size of the window's content below the menu bar, as laid out.
     static constexpr int kContentWidth = 942;
+    // A saved map file past this size is worth keeping smaller, when it can be.
+    static constexpr qint64 kMailableBytes = 10 * 1000 * 1000;
     static constexpr int kContentHeight = 554;
     // How long a tool button is held still before it arms its kind for placing by clicks.
     static constexpr int kHoldToArmMilliseconds = 500;
@@ -181,6 +183,12 @@ private:
 
     QLabel* mZoomLabel = nullptr;
     QLabel* mFileLabel = nullptr;
+    // After a save that kept a JPEG or PNG site as a much larger bitmap: saves it again kept
+    // compressed.
+    QToolButton* mSaveSmaller = nullptr;
+    // Says how big the saved file is and how small it would be kept compressed, and offers
+    // mSaveSmaller; hides it when there is nothing to say.
+    void showSaveSize(qint64 written);
     QString mLastFolder;
     // What a press on a tool button has become so far: a click until the pointer moves past
     // the drag distance (a drag, whatever its pauses) or the button is held still (armed).

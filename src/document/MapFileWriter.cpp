@@ -123,6 +123,16 @@ QByteArray MapFileWriter::documentText(const MapDocument& map, QString* error,
     return text;
 }
 
+qint64 MapFileWriter::compressedFileSize(const MapDocument& map) {
+    if (!map.hasBackground() || !storesCompressed(map)) {
+        return -1;
+    }
+    QByteArray text;
+    writeDocument(map, {}, text);
+    return text.size() +
+           Base64Lines::encodedSize(map.backgroundBytes().size(), kEscapedBreak.size());
+}
+
 bool MapFileWriter::write(const MapDocument& map, const QString& path, QString* error,
                           Progress* progress, qsizetype pieceBytes, bool keepCompressed) {
     if (!map.hasBackground()) {

@@ -32,6 +32,9 @@ public:
                       bool keepCompressed = false);
     // Whether a write with keepCompressed stores the map's background as its JPEG or PNG bytes.
     static bool storesCompressed(const MapDocument& map);
+    // The size of the file that a write with keepCompressed makes; -1 when it would store the
+    // background as a bitmap all the same.
+    static qint64 compressedFileSize(const MapDocument& map);
 
     // About how many bytes of the file are made and written at a time.
     static constexpr qsizetype kPieceBytes = 256 * 1024;
