@@ -231,6 +231,12 @@ private Q_SLOTS:
         QTest::newRow("a value given to an option")
             << QStringList{"--export-jpeg=a.mv_map", "b.jpg"} << int(CommandLine::Action::Wrong)
             << "";
+        QTest::newRow("--halo with the JPEG export")
+            << QStringList{"--export-jpeg", "a.mv_map", "--halo", "b.jpg"}
+            << int(CommandLine::Action::ExportJpeg) << "a.mv_map";
+        QTest::newRow("--halo with the sheet")
+            << QStringList{"--halo", "--export-pdf", "a.mv_map", "b.pdf"}
+            << int(CommandLine::Action::Wrong) << "";
         QTest::newRow("an export after --")
             << QStringList{"--export-png", "--", "-dash.mv_map", "-out.png"}
             << int(CommandLine::Action::ExportPng) << "-dash.mv_map";

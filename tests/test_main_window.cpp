@@ -179,7 +179,7 @@ private Q_SLOTS:
                      "&File: &New Map...|Ctrl+N, &Open...|Ctrl+O, Open &Recent|, &Save...|Ctrl+S, "
                      "Save &As...|Ctrl+Shift+S, Keep Site Picture &Compressed|, "
                      "Background &Image...|, Export to &JPG...|Ctrl+E, &Print...|Ctrl+P, "
-                     "Export &Sheet...|, E&xit|",
+                     "Export &Sheet...|, Export &Options...|, E&xit|",
                      "&Edit: &Undo|Ctrl+Z, &Redo|Ctrl+Shift+Z, -|, &Delete|Del, -|, "
                      "Cu&t|Ctrl+X, &Copy|Ctrl+C, &Paste|Ctrl+V, "
                      "-|, Duplicat&e|Ctrl+D, Select &All|Ctrl+A, -|, Copy Cone &Count|, -|, "
@@ -189,7 +189,7 @@ private Q_SLOTS:
                      "Distribute &Vertically|, Distribute Along Li&ne|, -|, "
                      "Make &Slalom...|",
                      "&View: Zoom &In|Ctrl++, Zoom &Out|Ctrl+-, &Actual Size|Ctrl+0, "
-                     "&Fit Site in Window|Ctrl+9, &Snap to Grid|",
+                     "&Fit Site in Window|Ctrl+9, &Snap to Grid|, Caption &Halo|",
                      "&Tools: &Measure|Ctrl+M, Set &Scale...|, Distance &Unit|",
                      "&Window: &Grid|Ctrl+Shift+G, &Caption|Ctrl+Shift+C, "
                      "&Rotate|Ctrl+Shift+R, &Object Size|Ctrl+Shift+O",

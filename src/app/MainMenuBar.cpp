@@ -39,6 +39,7 @@ MainMenuBar::MainMenuBar(QWidget* parent) : QMenuBar(parent) {
         addItem(FileMenu, "FileExporttoPNG", tr("Export to &JPG..."), QKeySequence(tr("Ctrl+E")));
     FilePrint = addItem(FileMenu, "FilePrint", tr("&Print..."), QKeySequence(tr("Ctrl+P")));
     FileExportSheet = addItem(FileMenu, "FileExportSheet", tr("Export &Sheet..."), {});
+    FileExportOptions = addItem(FileMenu, "FileExportOptions", tr("Export &Options..."), {});
     FileQuit = addItem(FileMenu, "FileQuit", tr("E&xit"), {});
     FileQuit->setMenuRole(QAction::QuitRole);
 
@@ -92,6 +93,8 @@ MainMenuBar::MainMenuBar(QWidget* parent) : QMenuBar(parent) {
         addItem(ViewMenu, "ViewFitSite", tr("&Fit Site in Window"), QKeySequence(tr("Ctrl+9")));
     ViewSnapToGrid = addItem(ViewMenu, "ViewSnapToGrid", tr("&Snap to Grid"), {});
     ViewSnapToGrid->setCheckable(true);
+    ViewCaptionHalo = addItem(ViewMenu, "ViewCaptionHalo", tr("Caption &Halo"), {});
+    ViewCaptionHalo->setCheckable(true);
 
     ToolsMenu = addNamedMenu(this, "ToolsMenu", tr("&Tools"));
     ToolsMeasure = addItem(ToolsMenu, "ToolsMeasure", tr("&Measure"), QKeySequence(tr("Ctrl+M")));

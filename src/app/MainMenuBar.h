@@ -23,6 +23,7 @@ public:
     QAction* FileExporttoPNG;
     QAction* FilePrint;
     QAction* FileExportSheet;
+    QAction* FileExportOptions;
     QAction* FileQuit;
     QMenu* EditMenu;
     QAction* EditUndo;
@@ -55,7 +56,8 @@ public:
     QAction* ViewZoomOut;
     QAction* ViewActualSize;
     QAction* ViewFitSite;
-    QAction* ViewSnapToGrid;  // checkable
+    QAction* ViewSnapToGrid;
+    QAction* ViewCaptionHalo;  // checkable
     QMenu* ToolsMenu;
     QAction* ToolsMeasure;
     QAction* ToolsSetScale;

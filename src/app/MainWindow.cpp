@@ -261,6 +261,20 @@ void MainWindow::AddMenuHandlers() {
         tr("Saved maps hold a JPEG or PNG site picture as it is, not as a much larger BMP"));
     connect(Menus->FileKeepCompressed, &QAction::toggled, this,
             [](bool on) { Globals::keepSiteCompressed = on; });
+    Menus->ViewCaptionHalo->setChecked(Globals::captionHalo);
+    DrawingCanvas->setCaptionHalo(Globals::captionHalo);
+    Menus->ViewCaptionHalo->setStatusTip(
+        tr("Captions have a thin white outline, so that they read on dark asphalt"));
+    connect(Menus->ViewCaptionHalo, &QAction::toggled, this, [this](bool on) {
+        Globals::captionHalo = on;
+        DrawingCanvas->setCaptionHalo(on);
+    });
+    connect(Menus->FileExportOptions, &QAction::triggered, this, [this] {
+        bool halo = Globals::exportCaptionHalo;
+        if (Dialogs::get().askExportOptions(this, halo)) {
+            Globals::exportCaptionHalo = halo;
+        }
+    });
     Menus->ViewSnapToGrid->setChecked(Globals::snapToGrid);
     connect(Menus->ViewSnapToGrid, &QAction::toggled, this, [this](bool on) {
         Globals::snapToGrid = on;
@@ -1108,7 +1122,8 @@ void MainWindow::SaveAsPNG() {
     {
         LongWork work(this, QStringLiteral("Exporting the map picture..."));
         written = MapExport::writeJpeg(map(), MapExport::title(), DrawingCanvas->logicalDpiX(),
-                                       DrawingCanvas->logicalDpiY(), path, &error, &work);
+                                       DrawingCanvas->logicalDpiY(), path, &error, &work,
+                                       MapExport::kBandRows, Globals::exportCaptionHalo);
         if (work.cancelled()) {
             return;  // an earlier file of that name stays as it was
         }

@@ -141,6 +141,8 @@ void Globals::ReadPrefs() {
     // Members added later than the first 24 are read when they are there.
     takeBoolean(object, "snapToGrid", snapToGrid);
     takeBoolean(object, "keepSiteCompressed", keepSiteCompressed);
+    takeBoolean(object, "captionHalo", captionHalo);
+    takeBoolean(object, "exportCaptionHalo", exportCaptionHalo);
     if (const boost::json::value* recent = object.if_contains("RecentMaps")) {
         if (const boost::json::array* paths = recent->if_array()) {
             RecentMaps.clear();
@@ -194,6 +196,12 @@ void Globals::SavePrefs() {
     }
     if (keepSiteCompressed) {
         object["keepSiteCompressed"] = true;
+    }
+    if (captionHalo) {
+        object["captionHalo"] = true;
+    }
+    if (exportCaptionHalo) {
+        object["exportCaptionHalo"] = true;
     }
     if (!RecentMaps.isEmpty()) {
         boost::json::array recent;

@@ -83,6 +83,13 @@ void ObjectContainerCanvas::indexObjects(const std::vector<CanvasObjectRef>& obj
     layoutScrollBars();
 }
 
+void ObjectContainerCanvas::setCaptionHalo(bool on) {
+    if (mCaptionHalo != on) {
+        mCaptionHalo = on;
+        repaintAll();
+    }
+}
+
 void ObjectContainerCanvas::indexAll() {
     mIndex.clear();
     mPositionsStale = true;
@@ -183,6 +190,7 @@ void ObjectContainerCanvas::paintContent(QPainter& g, const QRectF& mapArea, boo
                               settings.gridHorizStartPos, everyObject ? QRectF() : mapArea);
     }
     MapRenderer::Style style = MapRenderer::canvasStyle(settings, mShowGate, settings.gridSteps);
+    style.captionHalo = mCaptionHalo;
     if (everyObject) {
         for (const CanvasObjectRef& object : mCanvasObjects) {
             MapRenderer::drawObject(g, *object, object->rotation, style);

@@ -255,6 +255,9 @@ public:
     void ResizeAllPointers(qint64 size) { mEditor->resizeGroup(SizeGroup::Pointers, size); }
     bool snapToGrid() const { return mEditor->snapToGrid(); }
     void setSnapToGrid(bool on) { mEditor->setSnapToGrid(on); }
+    // Captions with a thin white outline (View > Caption Halo).
+    void setCaptionHalo(bool on);
+    bool captionHalo() const { return mCaptionHalo; }
     Arrange::Grid snapGrid() const { return mEditor->snapGrid(); }
     qint64 contextClickX() const { return mEditor->contextClickX(); }
     qint64 contextClickY() const { return mEditor->contextClickY(); }
@@ -337,5 +340,6 @@ private:
     double mScalingFor = 0.0;
 
     bool mShowGate = false;
+    bool mCaptionHalo = false;
     int mRepaintRequests = 0;
 };

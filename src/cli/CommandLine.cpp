@@ -99,6 +99,8 @@ CommandLine CommandLine::parse(const QStringList& arguments) {
     for (const auto& known : options) {
         parser.addOption(known.option);
     }
+    const QCommandLineOption halo(QStringLiteral("halo"));
+    parser.addOption(halo);
     // The parser takes the program's name first.
     if (!parser.parse(QStringList{QStringLiteral("marvane-map-tool")} + arguments)) {
         // An option it does not know is named as it was typed.
@@ -121,7 +123,12 @@ CommandLine CommandLine::parse(const QStringList& arguments) {
         return wrong(problem.endsWith(u'.') ? problem.chopped(1) : problem);
     }
     const QStringList names = parser.positionalArguments();
-    const QStringList found = parser.optionNames();
+    QStringList found = parser.optionNames();
+    // --halo goes with the JPEG export, before or after it.
+    line.halo = found.removeAll(QStringLiteral("halo")) > 0;
+    if (line.halo && (found.isEmpty() || found.first() != QLatin1String("export-jpeg"))) {
+        return wrong(QStringLiteral("--halo goes with --export-jpeg"));
+    }
     if (found.isEmpty()) {
         if (names.size() > 1) {
             return wrong(QStringLiteral("one map file at a time"));
@@ -181,7 +188,7 @@ QString CommandLine::usage(Program program) {
     return QStringLiteral("Usage: ") + programName(program) +
            (editor ? QStringLiteral(" [MAP.mv_map] |") : QString()) +
            QStringLiteral(
-               " --export-jpeg MAP.mv_map OUT.jpg | --export-pdf MAP.mv_map OUT.pdf | "
+               " --export-jpeg MAP.mv_map OUT.jpg [--halo] | --export-pdf MAP.mv_map OUT.pdf | "
                "--export-png MAP.mv_map OUT.png | --help | --version\n\n") +
            (editor ? QStringLiteral("With no options, shows the map editor, with MAP.mv_map "
                                     "open when one is given.\n\n")
@@ -202,6 +209,10 @@ QString CommandLine::usage(Program program) {
                "                         a PDF, with the sheet settings saved in the map; the "
                "exit\n"
                "                         status is that of --export-jpeg.\n"
+               "  --halo                 with --export-jpeg: captions with a thin white "
+               "outline, as\n"
+               "                         File > Export Options > Captions with halo draws "
+               "them.\n"
                "  --export-png MAP OUT   the same as a PNG picture.\n"
                "  --help                 shows this text.\n"
                "  --version              shows the program's name and version.\n"
@@ -283,7 +294,8 @@ int CommandLine::run(Program program) const {
         return 0;
     }
     // Drawn and written a band at a time, as File > Export to JPG does.
-    if (!MapExport::writeJpeg(document, MapExport::title(), dpiX, dpiY, output, &error, &signals)) {
+    if (!MapExport::writeJpeg(document, MapExport::title(), dpiX, dpiY, output, &error, &signals,
+                              MapExport::kBandRows, halo)) {
         if (error == QLatin1String(MapExport::kCancelled)) {
             return stopped();
         }

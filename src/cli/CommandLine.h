@@ -21,6 +21,8 @@ struct CommandLine {
     Action action = Action::Window;
     QString map;
     QString output;
+    // --halo: the JPEG export's captions have a thin white outline.
+    bool halo = false;
     QString problem;
     // A map or output name given in bytes that are not text in the system's encoding: it
     // cannot name the file meant, so an export refuses it.

@@ -42,12 +42,13 @@ QImage::Format drawingFormat(const QImage& background) {
 // whole picture, wherever the band starts.
 class Drawing {
 public:
-    Drawing(const MapDocument& map, const QString& title, int dpiX, int dpiY)
+    Drawing(const MapDocument& map, const QString& title, int dpiX, int dpiY, bool captionHalo)
         : mMap(map),
           mTitle(title),
           mDotsPerMeterX(qRound(dpiX / 0.0254)),
           mDotsPerMeterY(qRound(dpiY / 0.0254)),
-          mHeight(map.background().height()) {
+          mHeight(map.background().height()),
+          mCaptionHalo(captionHalo) {
         mCaptionFont.setBold(false);
         mTitleFont.setBold(true);
         mTitleFont.setPointSize(kTitlePointSize);
@@ -70,6 +71,7 @@ public:
                 mReach = 3.0 * QFontMetricsF(painter.font()).height() + 4.0;
             }
             MapRenderer::Style style = MapRenderer::exportStyle();
+            style.captionHalo = mCaptionHalo;
             style.visible = QRectF(0, top, rows.width(), rows.height());
             const double bandTop = top;
             const double bandBottom = static_cast<double>(top) + rows.height();
@@ -106,6 +108,7 @@ private:
     int mDotsPerMeterX;
     int mDotsPerMeterY;
     int mHeight;
+    bool mCaptionHalo;
     QFont mCaptionFont;  // the default font at its default size
     QFont mTitleFont;
     double mReach = -1.0;
@@ -116,7 +119,8 @@ QString MapExport::title() {
     return QStringLiteral("Marvane Map Tool v ") + QStringLiteral(MV_VERSION_TEXT);
 }
 
-QImage MapExport::render(const MapDocument& map, const QString& title, int dpiX, int dpiY) {
+QImage MapExport::render(const MapDocument& map, const QString& title, int dpiX, int dpiY,
+                         bool captionHalo) {
     const QImage& background = map.background();
     if (background.isNull()) {
         return {};
@@ -124,20 +128,21 @@ QImage MapExport::render(const MapDocument& map, const QString& title, int dpiX,
     const QImage::Format format = drawingFormat(background);
     QImage exported =
         background.format() == format ? background.copy() : background.convertToFormat(format);
-    Drawing(map, title, dpiX, dpiY).draw(exported, 0);
+    Drawing(map, title, dpiX, dpiY, captionHalo).draw(exported, 0);
     return exported;
 }
 
 bool MapExport::writeJpeg(const MapDocument& map, const QString& title, int dpiX, int dpiY,
-                          const QString& path, QString* error, Progress* progress, int bandRows) {
+                          const QString& path, QString* error, Progress* progress, int bandRows,
+                          bool captionHalo) {
     return failOnNoMemory(error, QString::fromLatin1(kNoMemory), [&] {
-        return writeJpegBands(map, title, dpiX, dpiY, path, error, progress, bandRows);
+        return writeJpegBands(map, title, dpiX, dpiY, path, error, progress, bandRows, captionHalo);
     });
 }
 
 bool MapExport::writeJpegBands(const MapDocument& map, const QString& title, int dpiX, int dpiY,
                                const QString& path, QString* error, Progress* progress,
-                               int bandRows) {
+                               int bandRows, bool captionHalo) {
     const QImage& background = map.background();
     if (background.isNull()) {
         setError(error, QString::fromLatin1(kNoBackground));
@@ -177,7 +182,7 @@ bool MapExport::writeJpegBands(const MapDocument& map, const QString& title, int
     if (!jpeg.start(error)) {
         return false;
     }
-    Drawing drawing(map, title, dpiX, dpiY);
+    Drawing drawing(map, title, dpiX, dpiY, captionHalo);
     for (int top = 0; top < height; top += bandRows) {
         const int rows = std::min(bandRows, height - top);
         QImage& part = rows == bandRows ? band : lastBand;

@@ -19,8 +19,9 @@ public:
     // The export picture, the size of the map's background picture; a null picture when the
     // map has no background. Text is measured at dpiX x dpiY (the canvas's resolution), so
     // captions come out at the size the canvas shows them. The map is not changed.
+    // With captionHalo, captions have a thin white outline (File > Export Options).
     static QImage render(const MapDocument& map, const QString& title, int dpiX = kDefaultDpi,
-                         int dpiY = kDefaultDpi);
+                         int dpiY = kDefaultDpi, bool captionHalo = false);
 
     // Writes the export picture as a JPEG file, the bytes that Pictures::saveJpeg writes of
     // render()'s picture, without ever holding that picture: it is drawn a band of bandRows
@@ -31,7 +32,8 @@ public:
     // written.
     static bool writeJpeg(const MapDocument& map, const QString& title, int dpiX, int dpiY,
                           const QString& path, QString* error = nullptr,
-                          Progress* progress = nullptr, int bandRows = kBandRows);
+                          Progress* progress = nullptr, int bandRows = kBandRows,
+                          bool captionHalo = false);
 
     // The title line: "Marvane Map Tool v " and the version.
     static QString title();
@@ -39,7 +41,7 @@ public:
 private:
     static bool writeJpegBands(const MapDocument& map, const QString& title, int dpiX, int dpiY,
                                const QString& path, QString* error, Progress* progress,
-                               int bandRows);
+                               int bandRows, bool captionHalo);
 
 public:
     static constexpr char kNoBackground[] = "There is no background image in this Map File.";

@@ -120,6 +120,18 @@ bool outside(const QRectF& visible, double left, double top, double width, doubl
     return !visible.isEmpty() && !(left < visible.right() && top < visible.bottom() &&
                                    left + width > visible.left() && top + height > visible.top());
 }
+// The eight places around a caption where its halo is drawn, a pixel off.
+constexpr double kHaloDiagonal = 0.7071;
+const QPointF kHalo[] = {{-1.0, 0.0},
+                         {1.0, 0.0},
+                         {0.0, -1.0},
+                         {0.0, 1.0},
+                         {-kHaloDiagonal, -kHaloDiagonal},
+                         {kHaloDiagonal, -kHaloDiagonal},
+                         {-kHaloDiagonal, kHaloDiagonal},
+                         {kHaloDiagonal, kHaloDiagonal}};
+constexpr QRgb kHaloColour = 0xFFFFFF;
+
 // The object's caption, centred under its box.
 void drawCaption(QPainter& g, const CanvasObject& object, const MapRenderer::Style& style) {
     if (object.Caption.isEmpty()) {
@@ -149,9 +161,16 @@ void drawCaption(QPainter& g, const CanvasObject& object, const MapRenderer::Sty
         }
         const InMap inMap(g, style);
         const auto cx = static_cast<qint64>(start);
-        g.setPen(QColor::fromRgb(kCaptionColour));
         // A laid-out text is placed by its top left: the baseline lies one ascent above.
-        g.drawStaticText(QPointF(static_cast<double>(cx), baseline - metrics.ascent()), text);
+        const QPointF at(static_cast<double>(cx), baseline - metrics.ascent());
+        if (style.captionHalo) {
+            g.setPen(QColor::fromRgb(kHaloColour));
+            for (const QPointF& off : kHalo) {
+                g.drawStaticText(at + off, text);
+            }
+        }
+        g.setPen(QColor::fromRgb(kCaptionColour));
+        g.drawStaticText(at, text);
         return;
     }
     const double tw = metrics.horizontalAdvance(object.Caption);
@@ -164,6 +183,12 @@ void drawCaption(QPainter& g, const CanvasObject& object, const MapRenderer::Sty
         return;
     }
     const InMap inMap(g, style);
+    if (style.captionHalo) {
+        g.setPen(QColor::fromRgb(kHaloColour));
+        for (const QPointF& off : kHalo) {
+            g.drawText(QPointF(x, baseline) + off, object.Caption);
+        }
+    }
     g.setPen(QColor::fromRgb(kCaptionColour));
     g.drawText(QPointF(x, baseline), object.Caption);
 }

@@ -43,6 +43,8 @@ public:
         double lineHeight = 0.0;
         // Drawing on the device: kept pictures can be blitted straight onto the painter.
         bool blits = false;
+        // Captions have a thin white outline, so that black text reads on dark asphalt.
+        bool captionHalo = false;
     };
 
     // The canvas: turned pictures whole, captions 2 pixels below, selection shown.

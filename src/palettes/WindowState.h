@@ -26,6 +26,11 @@ inline bool snapToGrid = false;
 // a BMP (File > Keep Site Picture Compressed).
 inline bool keepSiteCompressed = false;
 
+// Preferences: captions with a thin white outline on the canvas (View > Caption Halo) and in
+// the JPEG export (File > Export Options).
+inline bool captionHalo = false;
+inline bool exportCaptionHalo = false;
+
 // Preferences: window bounds (left, top, content width and height).
 inline qint64 MainLeft = 0, MainTop = 0, MainWidth = 0, MainHeight = 0;
 inline qint64 wCaptionLeft = 0, wCaptionTop = 0, wCaptionWidth = 0, wCaptionHeight = 0;

@@ -231,6 +231,28 @@ bool QtDialogs::askTurn(QWidget* parent, double& degrees, bool group, bool& abou
     return true;
 }
 
+bool QtDialogs::askExportOptions(QWidget* parent, bool& captionHalo) {
+    QDialog dialog(parent);
+    dialog.setWindowTitle(QStringLiteral("Export Options"));
+    auto* form = new QFormLayout(&dialog);
+    auto* halo = new QCheckBox(QStringLiteral("Captions with halo"), &dialog);
+    halo->setObjectName(QStringLiteral("captionHalo"));
+    halo->setToolTip(
+        QStringLiteral("A thin white outline around the captions of the exported "
+                       "picture, so that they read on dark asphalt"));
+    halo->setChecked(captionHalo);
+    form->addRow(halo);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    form->addRow(buttons);
+    if (dialog.exec() != QDialog::Accepted) {
+        return false;
+    }
+    captionHalo = halo->isChecked();
+    return true;
+}
+
 bool QtDialogs::askLength(QWidget* parent, const QString& text, double& length, QString& unit) {
     QDialog dialog(parent);
     dialog.setWindowTitle(QStringLiteral("Set Scale"));

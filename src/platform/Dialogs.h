@@ -64,6 +64,8 @@ public:
     // whether it turns as one about its middle (proposing `aboutMiddle`). False when
     // cancelled.
     virtual bool askTurn(QWidget* parent, double& degrees, bool group, bool& aboutMiddle) = 0;
+    // File > Export Options: how the JPEG export draws captions. False when cancelled.
+    virtual bool askExportOptions(QWidget* parent, bool& captionHalo) = 0;
     // Shows the window modally; returns when it has closed.
     virtual void showModal(QWidget* window) = 0;
     // Shows the popup menu at a global position; returns the chosen item or none.
@@ -96,6 +98,7 @@ public:
                      const QString& folder) override;
     bool askSlalom(QWidget* parent, Slalom& slalom) override;
     bool askTurn(QWidget* parent, double& degrees, bool group, bool& aboutMiddle) override;
+    bool askExportOptions(QWidget* parent, bool& captionHalo) override;
     void showModal(QWidget* window) override;
     QAction* popup(QMenu* menu, const QPoint& globalPos) override;
     std::unique_ptr<ProgressWindow> progress(QWidget* parent, const QString& label) override;

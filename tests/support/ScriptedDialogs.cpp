@@ -35,6 +35,8 @@ const char* kindName(ScriptedDialogs::Kind kind) {
             return "Recover/Discard/Later question";
         case ScriptedDialogs::Kind::Turn:
             return "Turn To dialog";
+        case ScriptedDialogs::Kind::ExportOptions:
+            return "Export Options dialog";
     }
     return "?";
 }
@@ -189,6 +191,23 @@ bool ScriptedDialogs::askTurn(QWidget*, double& degrees, bool group, bool& about
     }
     degrees = *step.degrees;
     aboutMiddle = group && step.aboutMiddle;
+    return true;
+}
+
+void ScriptedDialogs::answerExportOptions(std::optional<bool> captionHalo) {
+    Step step;
+    step.kind = Kind::ExportOptions;
+    step.captionHalo = captionHalo;
+    mScript.push_back(step);
+}
+
+bool ScriptedDialogs::askExportOptions(QWidget*, bool& captionHalo) {
+    mCalls.push_back({Kind::ExportOptions, {}, {}, {}, {}});
+    Step step;
+    if (!take(Kind::ExportOptions, step) || !step.captionHalo) {
+        return false;
+    }
+    captionHalo = *step.captionHalo;
     return true;
 }
 

@@ -24,7 +24,8 @@ public:
         Length,
         Print,
         Recover,
-        Turn
+        Turn,
+        ExportOptions
     };
 
     struct Call {
@@ -62,6 +63,8 @@ public:
     // What the last Turn To dialog proposed, and whether it offered the group choice.
     double turnProposed() const { return mTurnProposed; }
     bool turnOfferedGroup() const { return mTurnGroup; }
+    // The Export Options dialog answers this choice; none: cancelled.
+    void answerExportOptions(std::optional<bool> captionHalo);
     // The length dialog answers this length and unit ("m" or "ft"); a length of 0 cancels it.
     void answerLength(double length, const QString& unit);
     // The print dialog is accepted with the printer set to write a PDF file at the path; an
@@ -86,6 +89,7 @@ public:
                      const QString& folder) override;
     bool askSlalom(QWidget* parent, Slalom& slalom) override;
     bool askTurn(QWidget* parent, double& degrees, bool group, bool& aboutMiddle) override;
+    bool askExportOptions(QWidget* parent, bool& captionHalo) override;
     void showModal(QWidget* window) override;
     QAction* popup(QMenu* menu, const QPoint& globalPos) override;
     std::unique_ptr<ProgressWindow> progress(QWidget* parent, const QString& label) override;
@@ -107,6 +111,7 @@ private:
         double length = 0.0;
         std::optional<double> degrees;
         bool aboutMiddle = false;
+        std::optional<bool> captionHalo;
     };
     bool take(Kind kind, Step& step);
 
