@@ -27,6 +27,15 @@
 #include <QWidget>
 
 namespace {
+// Puts OK and Cancel under the form and shows the dialog modally; true when OK was chosen.
+bool askWithOkCancel(QDialog& dialog, QFormLayout* form) {
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    form->addRow(buttons);
+    return dialog.exec() == QDialog::Accepted;
+}
+
 std::unique_ptr<Dialogs>& current() {
     static std::unique_ptr<Dialogs> dialogs;
     return dialogs;
@@ -121,11 +130,7 @@ bool QtDialogs::askSlalom(QWidget* parent, Slalom& slalom) {
                                 : QStringLiteral("The grid gives no slalom width: type one."),
                             &dialog));
     form->addRow(new QLabel(QStringLiteral("Then drag the slalom's line on the map."), &dialog));
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
-    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-    form->addRow(buttons);
-    if (dialog.exec() != QDialog::Accepted) {
+    if (!askWithOkCancel(dialog, form)) {
         return false;
     }
     slalom.count = count->value();
@@ -219,11 +224,7 @@ bool QtDialogs::askTurn(QWidget* parent, double& degrees, bool group, bool& abou
     if (group) {
         form->addRow(middle);
     }
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
-    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-    form->addRow(buttons);
-    if (dialog.exec() != QDialog::Accepted) {
+    if (!askWithOkCancel(dialog, form)) {
         return false;
     }
     degrees = angle->value();
@@ -242,11 +243,7 @@ bool QtDialogs::askExportOptions(QWidget* parent, bool& captionHalo) {
                        "picture, so that they read on dark asphalt"));
     halo->setChecked(captionHalo);
     form->addRow(halo);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
-    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-    form->addRow(buttons);
-    if (dialog.exec() != QDialog::Accepted) {
+    if (!askWithOkCancel(dialog, form)) {
         return false;
     }
     captionHalo = halo->isChecked();
@@ -272,11 +269,7 @@ bool QtDialogs::askLength(QWidget* parent, const QString& text, double& length, 
     units->setCurrentIndex(unit == QLatin1String("ft") ? 1 : 0);
     form->addRow(QStringLiteral("Length:"), value);
     form->addRow(QStringLiteral("Unit:"), units);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
-    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-    form->addRow(buttons);
-    if (dialog.exec() != QDialog::Accepted) {
+    if (!askWithOkCancel(dialog, form)) {
         return false;
     }
     length = value->value();
