@@ -3,14 +3,18 @@
 // spreading a group, each one undo step; Snap to Grid; placing objects where the user points
 // (dropping or arming a tool button, a slalom); and Save As with the dialogs' start folders.
 #include <QApplication>
+#include <QDialog>
+#include <QDoubleSpinBox>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QSlider>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <QUndoStack>
 #include <cmath>
@@ -532,7 +536,7 @@ private Q_SLOTS:
         canvas->setGridSteps(50);
         map().setGateDivWidth(50);
         map().clearHistory();
-        dialogs->answerSlalom(Dialogs::Slalom{count, green, spacing > 0 ? spacing : 25.0});
+        dialogs->answerSlalom(Dialogs::Slalom{count, green, spacing > 0 ? spacing : 25.0, {}, 0.0});
         window->Menus->ArrangeSlalom->trigger();
         QCOMPARE(dialogs->slalomProposed().spacing, 25.0);
         QVERIFY(canvas->tool());
@@ -555,6 +559,39 @@ private Q_SLOTS:
         dialogs->answerSlalom(std::nullopt);
         window->Menus->ArrangeSlalom->trigger();
         QVERIFY(!canvas->tool());
+    }
+
+    // With a scale, the slalom's spacing is typed in the site's unit, with the pixels it makes
+    // beside it; the map gets pixels.
+    void makeSlalomTakesTheSitesUnit() {
+        SiteScale scale;
+        scale.pixelsPerMetre = 20.0;
+        scale.unit = QStringLiteral("m");
+        map().setScale(scale);
+        canvas->setGridSteps(50);
+        map().setGateDivWidth(50);  // the slalom width of 25 units is 25 pixels
+        dialogs->answerSlalom(std::nullopt);
+        window->Menus->ArrangeSlalom->trigger();
+        Dialogs::Slalom slalom = dialogs->slalomProposed();
+        QCOMPARE(slalom.unit, QString("m"));
+        QCOMPARE(slalom.pixelsPerUnit, 20.0);
+
+        // The dialog itself: 25 pixels show as 1.25 m; 8 m typed are 160 pixels.
+        QString shown;
+        QTimer::singleShot(0, [&shown] {
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (!dialog) {
+                return;
+            }
+            auto* spacing = dialog->findChild<QDoubleSpinBox*>("spacing");
+            shown = spacing->text();
+            spacing->setValue(8.0);
+            shown += " | " + dialog->findChild<QLabel*>("spacingPixels")->text();
+            dialog->accept();
+        });
+        QVERIFY(QtDialogs().askSlalom(window, slalom));
+        QCOMPARE(shown, QString("1.25 m | = 160.0 px on the map"));
+        QCOMPARE(slalom.spacing, 160.0);
     }
 
     // ---- Save As ----

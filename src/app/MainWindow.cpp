@@ -31,6 +31,7 @@
 #include "canvas/ObjectContainerCanvas.h"
 #include "canvas/PlacingTools.h"
 #include "document/Arrange.h"
+#include "document/CourseSettings.h"
 #include "document/FileTypeGroup1.h"
 #include "document/MapExport.h"
 #include "document/MapFile.h"
@@ -531,6 +532,12 @@ bool MainWindow::_EditSelectAll_Action() {
 bool MainWindow::_ArrangeSlalom_Action() {
     Dialogs::Slalom slalom;
     slalom.spacing = Arrange::slalomSpacing(map().settings());
+    // Typed in the site's unit once the map has a scale.
+    const SiteScale& scale = map().course().scale;
+    if (scale.isSet()) {
+        slalom.unit = Distances::shownUnit(scale);
+        slalom.pixelsPerUnit = scale.pixelsPerMetre * SiteScale::metresPer(slalom.unit);
+    }
     if (!Dialogs::get().askSlalom(this, slalom)) {
         return true;
     }

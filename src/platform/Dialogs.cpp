@@ -118,13 +118,28 @@ bool QtDialogs::askSlalom(QWidget* parent, Slalom& slalom) {
     kind->addItems({QStringLiteral("Orange cones"), QStringLiteral("Green cones")});
     kind->setCurrentIndex(slalom.green ? 1 : 0);
     auto* spacing = new QDoubleSpinBox(&dialog);
-    spacing->setRange(1.0, 100000.0);
-    spacing->setDecimals(1);
-    spacing->setSuffix(QStringLiteral(" px"));
-    spacing->setValue(slalom.spacing > 0.0 ? slalom.spacing : 50.0);
+    spacing->setObjectName(QStringLiteral("spacing"));
+    // In the site's unit when the map has a scale, with the pixels it makes beside it.
+    const bool inUnit = slalom.pixelsPerUnit > 0.0 && !slalom.unit.isEmpty();
+    const double perUnit = inUnit ? slalom.pixelsPerUnit : 1.0;
+    spacing->setRange(inUnit ? 0.01 : 1.0, 100000.0 / perUnit);
+    spacing->setDecimals(inUnit ? 2 : 1);
+    spacing->setSuffix(u' ' + (inUnit ? slalom.unit : QStringLiteral("px")));
+    spacing->setValue((slalom.spacing > 0.0 ? slalom.spacing : 50.0) / perUnit);
     form->addRow(QStringLiteral("Cones:"), count);
     form->addRow(QStringLiteral("Kind:"), kind);
     form->addRow(QStringLiteral("Spacing:"), spacing);
+    if (inUnit) {
+        auto* pixels = new QLabel(&dialog);
+        pixels->setObjectName(QStringLiteral("spacingPixels"));
+        const auto showPixels = [pixels, spacing, perUnit] {
+            pixels->setText(QStringLiteral("= %1 px on the map")
+                                .arg(QString::number(spacing->value() * perUnit, 'f', 1)));
+        };
+        QObject::connect(spacing, &QDoubleSpinBox::valueChanged, pixels, showPixels);
+        showPixels();
+        form->addRow(QString(), pixels);
+    }
     form->addRow(new QLabel(slalom.spacing > 0.0
                                 ? QStringLiteral("The map's slalom width is proposed.")
                                 : QStringLiteral("The grid gives no slalom width: type one."),
@@ -135,7 +150,7 @@ bool QtDialogs::askSlalom(QWidget* parent, Slalom& slalom) {
     }
     slalom.count = count->value();
     slalom.green = kind->currentIndex() == 1;
-    slalom.spacing = spacing->value();
+    slalom.spacing = spacing->value() * perUnit;
     return true;
 }
 

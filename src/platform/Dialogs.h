@@ -55,7 +55,11 @@ public:
     struct Slalom {
         int count = 5;
         bool green = false;
-        double spacing = 0.0;
+        double spacing = 0.0;  // map pixels
+        // The unit the spacing is typed in ("m", "ft") and its length in map pixels, when the
+        // map has a scale; else the spacing is typed in pixels.
+        QString unit;
+        double pixelsPerUnit = 0.0;
     };
     // Asks for a slalom, proposing what `slalom` holds (its spacing is the map's; 0: the map
     // gives none) and filling in the answer. False when cancelled.
