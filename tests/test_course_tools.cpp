@@ -9,10 +9,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSlider>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#include <QUndoStack>
 
 #include "app/CourseCommands.h"
 #include "app/MainMenuBar.h"
@@ -22,6 +24,7 @@
 #include "canvas/CourseTools.h"
 #include "canvas/ObjectContainerCanvas.h"
 #include "palettes/WindowState.h"
+#include "palettes/wGrid.h"
 #include "platform/TextFile.h"
 #include "support/PdfFile.h"
 #include "support/ScriptedDialogs.h"
@@ -125,6 +128,59 @@ private Q_SLOTS:
         QVERIFY(reopened->openMapFile(path));
         QCOMPARE(reopened->map().course().scale, set);
         delete reopened;
+    }
+
+    // Set Scale makes the grid's division width the ground length of one grid cell, in the
+    // same undo step; the Grid palette then shows the unit and what the scale makes a cell,
+    // and keeps a width typed by hand, saying that the two differ.
+    void theGridFollowsTheScale_data() {
+        QTest::addColumn<QString>("shownUnit");  // Tools > Distance Unit; empty: the scale's
+        QTest::addColumn<qint64>("division");
+        QTest::addColumn<QString>("cell");
+        // The grid cell is 50 pixels; 240 pixels are 48 m, so 5 pixels make a metre.
+        QTest::newRow("metres") << QString() << qint64(10) << "10.00 m";
+        QTest::newRow("shown in feet") << "ft" << qint64(33) << "32.81 ft";
+    }
+    void theGridFollowsTheScale() {
+        QFETCH(QString, shownUnit);
+        QFETCH(qint64, division);
+        QFETCH(QString, cell);
+        Globals::DistanceUnit = shownUnit;
+        window->Menus->WindowGrid->trigger();
+        wGrid* grid = wGrid::existing();
+        QVERIFY(grid);
+        grid->slGridSize->setValue(50);
+        QVERIFY(!grid->lbUnits[0]->isVisible());  // no scale: the palette as it always was
+        QVERIFY(!grid->lbScaleCell->isVisible());
+        const int steps = window->map().history().count();
+        const qint64 before = window->map().settings().GateDivWidth;
+
+        window->Menus->ToolsSetScale->trigger();
+        dialogs->answerLength(48.0, "m");
+        press(canvas, QPoint(100, 120));
+        dragTo(canvas, QPoint(340, 120));
+        release(canvas, QPoint(340, 120));
+        QCOMPARE(window->map().settings().GateDivWidth, division);
+        QCOMPARE(window->map().history().count(), steps + 1);
+        QCOMPARE(grid->tfGateDivWidth->text(), QString::number(division));
+        const QString unit = shownUnit.isEmpty() ? QString("m") : shownUnit;
+        for (QLabel* label : grid->lbUnits) {
+            QVERIFY(label->isVisible());
+            QCOMPARE(label->text(), unit);
+        }
+        QCOMPARE(grid->lbScaleCell->text(), "The scale makes a grid cell " + cell);
+
+        // Typed by hand, the width stays, and the palette says what the scale makes.
+        grid->tfGateDivWidth->setText("12");
+        QCOMPARE(window->map().settings().GateDivWidth, qint64(12));
+        QCOMPARE(grid->lbScaleCell->text(), "The scale makes a grid cell " + cell + ", not 12");
+
+        // One undo takes back the width typed, the next the scale and the width it set.
+        window->Menus->EditUndo->trigger();
+        window->Menus->EditUndo->trigger();
+        QVERIFY(!window->map().course().scale.isSet());
+        QCOMPARE(window->map().settings().GateDivWidth, before);
+        QVERIFY(!grid->lbScaleCell->isVisible());
     }
 
     void measuringShowsDistancesAtAnyZoom_data() {

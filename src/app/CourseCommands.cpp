@@ -27,6 +27,8 @@
 
 namespace {
 const QString kNoBackground = QStringLiteral("There is no background image in this Map File.");
+// The widest division width the Grid palette's field holds (four digits).
+constexpr qint64 kMostDivisionWidth = 9999;
 
 QLabel* countLabel(QWidget* parent, const QString& name) {
     auto* label = new QLabel(QStringLiteral("0"), parent);
@@ -242,6 +244,20 @@ void CourseCommands::askScale(const QLineF& line) {
         Dialogs::get().message(&mWindow,
                                QStringLiteral("That length gives no scale the program can use."));
         return;
+    }
+    // One step: the scale, and the grid's division width as the ground length of one grid
+    // cell in the unit distances are shown in, so that the gate and slalom circles read in it.
+    MapDocument::Edit edit(map(), QStringLiteral("Set Scale"));
+    const MapSettings& settings = map().settings();
+    const qint64 cellPixels = settings.gridSteps > 0 ? settings.gridSteps : settings.GridSize;
+    const double perUnit =
+        scale->pixelsPerMetre * SiteScale::metresPer(Distances::shownUnit(*scale));
+    if (cellPixels > 0 && perUnit > 0.0) {
+        const qint64 cell = std::clamp<qint64>(
+            std::llround(static_cast<double>(cellPixels) / perUnit), 1, kMostDivisionWidth);
+        if (cell != settings.GateDivWidth) {
+            map().setGateDivWidth(cell);
+        }
     }
     map().setScale(*scale);
 }

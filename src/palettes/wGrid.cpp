@@ -7,8 +7,11 @@
 #include <QSignalBlocker>
 #include <QSlider>
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
+#include "document/CourseSettings.h"
+#include "document/MapDocument.h"
 #include "palettes/PaletteHost.h"
 #include "palettes/UpDownArrows.h"
 #include "palettes/WindowState.h"
@@ -177,6 +180,23 @@ wGrid::wGrid()
         rowField("tfSlalomWidth", QStringLiteral("25"), kWidthLength, QRect(156, 255, 80, 22));
     uSlalomWidth = rowArrows("uSlalomWidth", QRect(238, 254, 16, 23));
 
+    // Shown only while the map has a scale.
+    for (int row = 0; row < 3; ++row) {
+        const int top = 179 + 38 * row;
+        lbUnits[row] = place(new QLabel(this), "lbUnit", QRect(256, top, 18, 22), Anchor::Right);
+        lbUnits[row]->setObjectName(QStringLiteral("lbUnit%1").arg(row));
+        lbUnits[row]->hide();
+    }
+    lbScaleCell =
+        place(new QLabel(this), "lbScaleCell", QRect(20, 201, 234, 15), Anchor::LeftAndRight);
+    lbScaleCell->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    {
+        QFont small = lbScaleCell->font();
+        small.setPointSizeF(small.pointSizeF() * 0.85);
+        lbScaleCell->setFont(small);
+    }
+    lbScaleCell->hide();
+
     setTabOrder(slGridSize, dbGrid);
     setTabOrder(dbGrid, slGridHorzontal);
     setTabOrder(slGridHorzontal, tfGateDivWidth);
@@ -207,6 +227,12 @@ wGrid::wGrid()
     }
     // After an undo or redo the controls show the settings as they are now.
     connect(&map(), &MapDocument::replayed, this, &wGrid::showSettings);
+    // A scale set or changed can change the division width too.
+    connect(&map(), &MapDocument::courseChanged, this, &wGrid::showSettings);
+    connect(&map(), &MapDocument::replaced, this, &wGrid::showScale);
+    connect(slGridSize, &QSlider::valueChanged, this, &wGrid::showScale);
+    connect(tfGateDivWidth, &QLineEdit::textChanged, this, &wGrid::showScale);
+    showScale();
 
     layoutControls();
 }
@@ -234,6 +260,30 @@ void wGrid::showSettings() {
     showFieldText(tfGateDivWidth, kGateDivWidthLength, QString::number(settings.GateDivWidth));
     showFieldText(tfGateWidth, kWidthLength, QString::number(settings.GateWidth));
     showFieldText(tfSlalomWidth, kWidthLength, QString::number(settings.SlalomWidth));
+    showScale();
+}
+
+void wGrid::showScale() {
+    const SiteScale& scale = map().course().scale;
+    const MapSettings& settings = map().settings();
+    const qint64 cellPixels = settings.gridSteps > 0 ? settings.gridSteps : settings.GridSize;
+    const bool shown = scale.isSet();
+    const QString unit = shown ? Distances::shownUnit(scale) : QString();
+    for (QLabel* label : lbUnits) {
+        label->setText(unit);
+        label->setVisible(shown);
+    }
+    lbScaleCell->setVisible(shown && cellPixels > 0);
+    if (shown && cellPixels > 0) {
+        // What the scale says one grid cell is, beside what was typed, so the two never
+        // disagree unseen.
+        const double cell = scale.inUnit(static_cast<double>(cellPixels), unit);
+        const bool agrees = std::llround(cell) == settings.GateDivWidth;
+        const QString length = Distances::withUnit(cell, unit);
+        lbScaleCell->setText(agrees ? tr("The scale makes a grid cell %1").arg(length)
+                                    : tr("The scale makes a grid cell %1, not %2")
+                                          .arg(length, QString::number(settings.GateDivWidth)));
+    }
 }
 
 // ---- Layout ----

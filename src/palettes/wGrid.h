@@ -53,9 +53,17 @@ public:
     QLabel* lbGridWidth3;
     QLineEdit* tfSlalomWidth;
     UpDownArrows* uSlalomWidth;
+    // Once the map has a scale: the unit of the three widths beside their arrows, and under
+    // the division width the ground length of one grid cell that the scale gives.
+    QLabel* lbUnits[3];
+    QLabel* lbScaleCell;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+
+private:
+    // Shows or hides the unit labels and the scale's cell length.
+    void showScale();
 
 private Q_SLOTS:
     void dbGrid_Action();
