@@ -195,9 +195,9 @@ private Q_SLOTS:
         QTest::addColumn<double>("zoom");
         QTest::addColumn<QString>("edit");
         for (const double zoom : {0.25, 1.0}) {
-            for (const char* edit :
-                 {"add", "drag", "group drag", "nudge", "delete", "paste", "duplicate", "turn",
-                  "caption", "resize group", "align", "background", "rubber band"}) {
+            for (const char* edit : {"add", "drag", "group drag", "nudge", "delete", "paste",
+                                     "duplicate", "turn", "turn by handle", "caption",
+                                     "resize group", "align", "background", "rubber band"}) {
                 QTest::addRow("%s at %d %%", edit, int(zoom * 100)) << zoom << QString(edit);
             }
         }
@@ -395,6 +395,13 @@ private:
         } else if (edit == "turn") {
             paletteFrom(window->Menus->WindowRotate);
             wRotateTool::existing()->Slider1->setValue(9);
+        } else if (edit == "turn by handle") {
+            // The Rotate palette shows the handle; a drag of it turns the object.
+            paletteFrom(window->Menus->WindowRotate);
+            QVERIFY(canvas->showsTurnHandle());
+            const QPoint handle = canvas->toCanvas(MapRenderer::turnHandle(*selected)).toPoint();
+            drag(handle, onCanvas(selected) + QPoint(60, 10));
+            QVERIFY(selected->rotation > 1.0);
         } else if (edit == "caption") {
             paletteFrom(window->Menus->WindowCaption);
             QTest::keyClicks(CaptionEdit::existing()->tfCaption, "Slalom 1");

@@ -9,8 +9,11 @@
 #include "app/MainWindow.h"
 #include "canvas/ObjectContainerCanvas.h"
 #include "document/MapDocument.h"
+#include "document/MapRenderer.h"
 #include "document/ObjectKinds.h"
+#include "platform/Keyboard.h"
 #include "support/ScriptedDialogs.h"
+#include "support/Widgets.h"
 #include "support/WindowFixture.h"
 
 namespace {
@@ -85,6 +88,63 @@ private Q_SLOTS:
         }
     }
 
+    // While the Rotate palette is open, the selected object has a handle: a drag of it turns
+    // the object to where the pointer points, with Shift in 15 degree steps, as one undo step.
+    // A group has none, and with the palette closed the object looks as it always did.
+    void theTurnHandleTurnsByTheMouse_data() {
+        QTest::addColumn<QPointF>("to");  // from the object's middle
+        QTest::addColumn<bool>("shift");
+        QTest::addColumn<double>("degrees");
+        QTest::newRow("right") << QPointF(80, 0) << false << 90.0;
+        QTest::newRow("down") << QPointF(0, 80) << false << 180.0;
+        QTest::newRow("up and left") << QPointF(-80, -80) << false << 315.0;
+        QTest::newRow("50 degrees, Shift: 45")
+            << QPointF(80 * std::sin(50 * M_PI / 180), -80 * std::cos(50 * M_PI / 180)) << true
+            << 45.0;
+        QTest::newRow("50 degrees")
+            << QPointF(80 * std::sin(50 * M_PI / 180), -80 * std::cos(50 * M_PI / 180)) << false
+            << 50.0;
+    }
+    void theTurnHandleTurnsByTheMouse() {
+        QFETCH(QPointF, to);
+        QFETCH(bool, shift);
+        QFETCH(double, degrees);
+        const CanvasObjectRef object = map().objects()[1];
+        canvas->setSelectedObject(object);
+        const QPointF middle(object->Left + object->Width() / 2.0,
+                             object->Top + object->Height() / 2.0);
+        const QPoint handle = canvas->toCanvas(MapRenderer::turnHandle(*object)).toPoint();
+        QVERIFY(!canvas->showsTurnHandle());
+        const QImage plain = shown();
+
+        window->Menus->WindowRotate->trigger();
+        QVERIFY(canvas->showsTurnHandle());
+        QCOMPARE(shown().pixel(handle), qRgb(255, 255, 255));  // the handle's white disc
+        QVERIFY(plain.pixel(handle) != qRgb(255, 255, 255));
+        Keyboard::overrideShift([shift] { return shift; });
+        const QPoint end = canvas->toCanvas(middle + to).toPoint();
+        press(canvas, handle);
+        dragTo(canvas, canvas->toCanvas(middle + to / 2).toPoint());
+        dragTo(canvas, end);
+        release(canvas, end);
+        Keyboard::overrideShift({});
+        QVERIFY2(std::abs(object->rotation - degrees * M_PI / 180.0) < 0.01,
+                 qPrintable(QString::number(object->rotation * 180 / M_PI)));
+        if (shift) {
+            QCOMPARE(object->rotation, degrees * M_PI / 180.0);
+        }
+        QCOMPARE(
+            QPointF(object->Left + object->Width() / 2.0, object->Top + object->Height() / 2.0),
+            middle);
+        QCOMPARE(map().history().count(), 1);
+        window->Menus->EditUndo->trigger();
+        QCOMPARE(object->rotation, 0.0);
+
+        // A group has no handle.
+        canvas->selectAll();
+        QVERIFY(!canvas->showsTurnHandle());
+    }
+
     void cancelledOrWithNothingSelectedTurnsNothing() {
         canvas->setSelectedObject(map().objects()[0]);
         dialogs->answerTurn(std::nullopt);
@@ -100,6 +160,7 @@ private Q_SLOTS:
 
 private:
     MapDocument& map() { return window->map(); }
+    QImage shown() const { return canvas->grab().toImage().convertToFormat(QImage::Format_RGB32); }
 };
 
 QTEST_MAIN(TestTurning)

@@ -24,9 +24,12 @@ void PaletteLinks::hookUp(ObjectContainerCanvas& canvas) {
         }
     };
     canvas.hooks.showCaptionModal = [] { Dialogs::get().showModal(CaptionEdit::instance()); };
+    PaletteHost::rotateShown = [&canvas](bool shown) { canvas.setTurnHandle(shown); };
+    canvas.setTurnHandle(Globals::rotateWindowOpen);
 }
 
 void PaletteLinks::unhook() {
     PaletteHost::canvas = nullptr;
     PaletteHost::editor = nullptr;
+    PaletteHost::rotateShown = nullptr;
 }

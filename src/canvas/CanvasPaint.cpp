@@ -59,8 +59,7 @@ void ObjectContainerCanvas::repaintAll() {
 
 void ObjectContainerCanvas::indexObjects(const std::vector<CanvasObjectRef>& objects) {
     const QFontMetrics metrics = fontMetrics();
-    const MapRenderer::Style style =
-        MapRenderer::canvasStyle(mDocument->settings(), mShowGate, gridSteps());
+    const MapRenderer::Style style = viewStyle(mDocument->settings());
     if (objects.size() > kMostParts) {
         // A group changed: the whole view is painted once, rather than a part for each.
         repaintAll();
@@ -83,6 +82,24 @@ void ObjectContainerCanvas::indexObjects(const std::vector<CanvasObjectRef>& obj
     layoutScrollBars();
 }
 
+MapRenderer::Style ObjectContainerCanvas::viewStyle(const MapSettings& settings) const {
+    MapRenderer::Style style = MapRenderer::canvasStyle(settings, mShowGate, settings.gridSteps);
+    style.captionHalo = mCaptionHalo;
+    style.turnHandle = showsTurnHandle();
+    return style;
+}
+
+bool ObjectContainerCanvas::showsTurnHandle() const {
+    return mTurnHandle && !mDocument->groupSelected();
+}
+
+void ObjectContainerCanvas::setTurnHandle(bool on) {
+    if (mTurnHandle != on) {
+        mTurnHandle = on;
+        selectionShown();
+    }
+}
+
 void ObjectContainerCanvas::setCaptionHalo(bool on) {
     if (mCaptionHalo != on) {
         mCaptionHalo = on;
@@ -98,8 +115,7 @@ void ObjectContainerCanvas::indexAll() {
 }
 
 void ObjectContainerCanvas::selectionShown() {
-    const MapRenderer::Style style =
-        MapRenderer::canvasStyle(mDocument->settings(), mShowGate, gridSteps());
+    const MapRenderer::Style style = viewStyle(mDocument->settings());
     // What was shown (the frames and circles as they were drawn) and what is to be shown.
     for (const CanvasObjectRef& object : mShownSelection) {
         repaintArea(mIndex.area(object.get()));
@@ -189,8 +205,7 @@ void ObjectContainerCanvas::paintContent(QPainter& g, const QRectF& mapArea, boo
                               static_cast<qint64>(std::ceil(shown.bottom())), settings.gridSteps,
                               settings.gridHorizStartPos, everyObject ? QRectF() : mapArea);
     }
-    MapRenderer::Style style = MapRenderer::canvasStyle(settings, mShowGate, settings.gridSteps);
-    style.captionHalo = mCaptionHalo;
+    MapRenderer::Style style = viewStyle(settings);
     if (everyObject) {
         for (const CanvasObjectRef& object : mCanvasObjects) {
             MapRenderer::drawObject(g, *object, object->rotation, style);

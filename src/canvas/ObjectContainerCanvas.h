@@ -17,6 +17,7 @@
 #include "document/CanvasObject.h"
 #include "document/MapDocument.h"
 #include "document/MapFile.h"
+#include "document/MapRenderer.h"
 #include "document/ObjectKinds.h"
 #include "editing/MapEditor.h"
 #include "editing/ObjectIndex.h"
@@ -258,6 +259,10 @@ public:
     // Captions with a thin white outline (View > Caption Halo).
     void setCaptionHalo(bool on);
     bool captionHalo() const { return mCaptionHalo; }
+    // A handle on the selected object to turn it by (while the Rotate palette is open); shown
+    // when one object is selected, not a group.
+    void setTurnHandle(bool on);
+    bool showsTurnHandle() const;
     Arrange::Grid snapGrid() const { return mEditor->snapGrid(); }
     qint64 contextClickX() const { return mEditor->contextClickX(); }
     qint64 contextClickY() const { return mEditor->contextClickY(); }
@@ -341,5 +346,8 @@ private:
 
     bool mShowGate = false;
     bool mCaptionHalo = false;
+    bool mTurnHandle = false;
+    // How the view draws the map now.
+    MapRenderer::Style viewStyle(const MapSettings& settings) const;
     int mRepaintRequests = 0;
 };

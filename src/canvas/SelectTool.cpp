@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QKeyEvent>
+#include <QLineF>
 #include <QMenu>
 #include <QMimeData>
 #include <QPainter>
@@ -12,6 +13,14 @@
 #include "document/ObjectKinds.h"
 #include "document/Saturating.h"
 #include "platform/Keyboard.h"
+
+namespace {
+// The middle of an object's box, which it turns about.
+QPointF middleOf(const CanvasObject& object) {
+    return {static_cast<double>(object.Left) + static_cast<double>(object.Width()) / 2.0,
+            static_cast<double>(object.Top) + static_cast<double>(object.Height()) / 2.0};
+}
+}  // namespace
 
 namespace {
 // The kind a tool button carries when it is dragged onto the map.
@@ -46,6 +55,13 @@ void SelectTool::press(ObjectContainerCanvas& canvas, QPointF map, Qt::MouseButt
         return;
     }
     const QPoint at = pixelOf(map);
+    if (!(modifiers & Qt::ControlModifier) && onTurnHandle(canvas, map)) {
+        mTurning = true;
+        mTurnGesture = MapDocument::newGesture();
+        mPressTaken = false;
+        mBanding = false;
+        return;
+    }
     if (modifiers & Qt::ControlModifier) {
         // Ctrl+click adds an object to the selection or takes it out; on an empty spot the
         // rubber band adds what it meets.
@@ -68,6 +84,16 @@ void SelectTool::press(ObjectContainerCanvas& canvas, QPointF map, Qt::MouseButt
 }
 
 void SelectTool::move(ObjectContainerCanvas& canvas, QPointF map, Qt::MouseButtons buttons) {
+    if (mTurning) {
+        const CanvasObjectRef object = canvas.editor().selectedObject();
+        // At the object's middle the pointer points nowhere: the turn waits.
+        if (object && (buttons & Qt::LeftButton) &&
+            QLineF(middleOf(*object), map).length() >= 1.0) {
+            canvas.editor().turnSelection(handleAngle(*object, map, Keyboard::shiftDown()), false,
+                                          mTurnGesture);
+        }
+        return;
+    }
     if (mBanding && (buttons & Qt::LeftButton)) {
         setRubberBandEnd(canvas, map);
         return;
@@ -81,6 +107,10 @@ void SelectTool::move(ObjectContainerCanvas& canvas, QPointF map, Qt::MouseButto
 
 void SelectTool::release(ObjectContainerCanvas& canvas, QPointF map, Qt::MouseButton button) {
     if (button != Qt::LeftButton) {
+        return;
+    }
+    if (mTurning) {
+        mTurning = false;
         return;
     }
     if (mBanding) {
@@ -98,6 +128,30 @@ void SelectTool::release(ObjectContainerCanvas& canvas, QPointF map, Qt::MouseBu
         mPressTaken = false;
         mouseUp(canvas);
     }
+}
+
+bool SelectTool::onTurnHandle(const ObjectContainerCanvas& canvas, QPointF map) {
+    const CanvasObjectRef object = canvas.editor().selectedObject();
+    if (!object || !object->Selected || !canvas.showsTurnHandle() || canvas.ShowGate()) {
+        return false;
+    }
+    // Within the disc, or a few screen pixels of it when zoomed far out.
+    const double reach =
+        std::max(MapRenderer::kTurnHandleRadius + 3.0, 8.0 / std::max(canvas.zoom(), 1e-6));
+    return QLineF(MapRenderer::turnHandle(*object), map).length() <= reach;
+}
+
+double SelectTool::handleAngle(const CanvasObject& object, QPointF map, bool snap) {
+    const QPointF way = map - middleOf(object);
+    double angle = std::atan2(way.x(), -way.y());
+    if (snap) {
+        constexpr double kStep = M_PI / 12.0;  // 15 degrees
+        angle = std::round(angle / kStep) * kStep;
+    }
+    if (angle < 0.0) {
+        angle += 2.0 * M_PI;
+    }
+    return angle >= 2.0 * M_PI - 1e-12 ? 0.0 : angle;
 }
 
 void SelectTool::setRubberBandEnd(ObjectContainerCanvas& canvas, QPointF map) {

@@ -59,9 +59,18 @@ public:
     static QString kindOf(const QMimeData* data);
     bool drop(ObjectContainerCanvas& canvas, const QMimeData* data, QPointF map);
 
+    // Whether a press at the map point takes the selected object's turn handle.
+    static bool onTurnHandle(const ObjectContainerCanvas& canvas, QPointF map);
+    // The angle the turn handle gives when dragged to the map point: clockwise from up, from 0
+    // to 2 pi; with snap, in whole steps of 15 degrees.
+    static double handleAngle(const CanvasObject& object, QPointF map, bool snap);
+
 private:
     void setRubberBandEnd(ObjectContainerCanvas& canvas, QPointF map);
 
+    // A drag of the turn handle under way: one undo step from the press to the release.
+    bool mTurning = false;
+    quint64 mTurnGesture = 0;
     // The move of a drag under way: one undo step from the first move to the release.
     std::optional<MapDocument::Edit> mDragEdit;
     bool mPressTaken = false;

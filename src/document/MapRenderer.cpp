@@ -253,6 +253,20 @@ void MapRenderer::drawObject(QPainter& g, const CanvasObject& object, double ang
     if (!style.showGate) {
         setPen(g, kFrameColour, 2.0);
         g.drawRect(QRectF(left - 2.0, top - 2.0, w + 4.0, h + 4.0));
+        if (style.turnHandle) {
+            // A line from the middle of the top edge, as the object is turned, to a white disc.
+            const QPointF handle = MapRenderer::turnHandle(object);
+            const QPointF middle(left + w / 2.0, top + h / 2.0);
+            const QPointF edge =
+                middle + (handle - middle) * ((h / 2.0) / (h / 2.0 + kTurnHandleReach));
+            g.save();
+            g.setRenderHint(QPainter::Antialiasing);
+            g.setPen(QPen(QColor::fromRgb(kFrameColour), 1.5));
+            g.drawLine(QLineF(edge, handle));
+            g.setBrush(Qt::white);
+            g.drawEllipse(handle, kTurnHandleRadius, kTurnHandleRadius);
+            g.restore();
+        }
         return;
     }
     const double s = static_cast<double>(style.gridSteps);
@@ -322,9 +336,32 @@ QRectF MapRenderer::paintedArea(const CanvasObject& object, const QFontMetrics& 
     return area;
 }
 
+QPointF MapRenderer::turnHandle(const CanvasObject& object) {
+    const double w = static_cast<double>(object.Width());
+    const double h = static_cast<double>(object.Height());
+    const QPointF middle(static_cast<double>(object.Left) + w / 2.0,
+                         static_cast<double>(object.Top) + h / 2.0);
+    const double reach = h / 2.0 + kTurnHandleReach;
+    const double angle = std::isfinite(object.rotation) ? object.rotation : 0.0;
+    return middle + QPointF(reach * std::sin(angle), -reach * std::cos(angle));
+}
+
 QRectF MapRenderer::circlesArea(const CanvasObject& object, const Style& style) {
-    if (!style.selection || !style.showGate || !object.Selected) {
+    if (!style.selection || !object.Selected) {
         return QRectF();
+    }
+    if (!style.showGate) {
+        if (!style.turnHandle) {
+            return QRectF();
+        }
+        // The handle and its line, turned any way about the middle; the pen and smoothing a
+        // pixel or two beyond.
+        const double w = static_cast<double>(object.Width());
+        const double h = static_cast<double>(object.Height());
+        const double reach = h / 2.0 + kTurnHandleReach + kTurnHandleRadius + 3.0;
+        const QPointF middle(static_cast<double>(object.Left) + w / 2.0,
+                             static_cast<double>(object.Top) + h / 2.0);
+        return QRectF(middle - QPointF(reach, reach), QSizeF(2.0 * reach, 2.0 * reach));
     }
     QRectF area;
     for (const qint64 width : {style.gateWidth, style.slalomWidth}) {

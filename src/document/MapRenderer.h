@@ -45,6 +45,8 @@ public:
         bool blits = false;
         // Captions have a thin white outline, so that black text reads on dark asphalt.
         bool captionHalo = false;
+        // A selected object shows, beside its frame, a handle to turn it by.
+        bool turnHandle = false;
     };
 
     // The canvas: turned pictures whole, captions 2 pixels below, selection shown.
@@ -61,7 +63,13 @@ public:
     // circles: its picture turned any way, its caption in the font of metrics, its frame.
     static QRectF paintedArea(const CanvasObject& object, const QFontMetrics& metrics);
     // Where the guide circles of a selected object reach (null when the style shows none).
+    // (With turnHandle and no circles: the turn handle's area.)
     static QRectF circlesArea(const CanvasObject& object, const Style& style);
+    // The turn handle: a disc this far above the middle of the object's top edge, turned with
+    // the object about its middle, on a line from that edge.
+    static constexpr double kTurnHandleReach = 20.0;
+    static constexpr double kTurnHandleRadius = 5.0;
+    static QPointF turnHandle(const CanvasObject& object);
 
     // The canvas's left edge: a line down the left side in the given colour.
     static void drawLeftEdge(QPainter& g, double height, const QColor& colour);

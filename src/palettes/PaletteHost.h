@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 class MapDocument;
 class MapEditor;
 class QWidget;
@@ -12,6 +14,9 @@ struct PaletteHost {
     static inline MapEditor* editor = nullptr;
     static inline QWidget* canvas = nullptr;
     static inline QWidget* window = nullptr;
+    // Told when the Rotate palette opens (true) and closes (false): the canvas shows a turn
+    // handle on the selected object meanwhile.
+    static inline std::function<void(bool)> rotateShown;
     // The map the palettes edit: the editor's, or the active map when there is no editor.
     static MapDocument& document();
 };

@@ -78,6 +78,9 @@ void wRotateTool::Slider1_ValueChanged() {
 
 void wRotateTool::Slider1_Open() {
     Globals::rotateWindowOpen = true;
+    if (PaletteHost::rotateShown) {
+        PaletteHost::rotateShown(true);
+    }
     if (const CanvasObjectRef object = selectedObject()) {
         // Not under the guard: the slider's handler writes the slider's rotation back, so a
         // rotation between two tenths is cut to whole tenths and one past 6.3 becomes 6.3.
@@ -88,6 +91,9 @@ void wRotateTool::Slider1_Open() {
 
 void wRotateTool::Slider1_Close() {
     Globals::rotateWindowOpen = false;
+    if (PaletteHost::rotateShown) {
+        PaletteHost::rotateShown(false);
+    }
 }
 
 void wRotateTool::Event_Close() {
