@@ -81,16 +81,16 @@ private Q_SLOTS:
         QCOMPARE(marks, 1);  // a real turn marks the map changed
     }
 
-    // Opening the palette takes the selected object's rotation onto the slider, and the slider
-    // writes it back in whole tenths; only a rotation that this changes marks the map changed.
+    // Opening the palette takes the selected object's rotation onto the slider, in whole
+    // tenths; the object keeps its exact rotation and the map is not marked changed.
     void openingTakesSelectedRotation_data() {
         QTest::addColumn<double>("rotation");
         QTest::addColumn<int>("slider");
         QTest::addColumn<double>("after");
         QTest::addColumn<int>("expectedMarks");
-        QTest::newRow("between tenths") << 1.57 << 15 << 1.5 << 1;
+        QTest::newRow("between tenths") << 1.57 << 15 << 1.57 << 0;
         QTest::newRow("whole tenths") << 1.5 << 15 << 1.5 << 0;
-        QTest::newRow("past the end") << 7.2 << 63 << 6.3 << 1;
+        QTest::newRow("past the end") << 7.2 << 63 << 7.2 << 0;
         QTest::newRow("negative") << -0.5 << 0 << -0.5 << 0;
         QTest::newRow("zero") << 0.0 << 0 << 0.0 << 0;
     }

@@ -145,6 +145,17 @@ private Q_SLOTS:
         QVERIFY(!canvas->showsTurnHandle());
     }
 
+    // Opening the Rotate palette shows the angle in tenths and keeps the exact one.
+    void theRotatePaletteKeepsAnExactAngle() {
+        const CanvasObjectRef object = map().objects()[0];
+        canvas->setSelectedObject(object);
+        dialogs->answerTurn(90.0);
+        window->Menus->EditTurnTo->trigger();
+        window->Menus->WindowRotate->trigger();
+        QCOMPARE(object->rotation, M_PI / 2.0);
+        QCOMPARE(map().history().count(), 1);
+    }
+
     void cancelledOrWithNothingSelectedTurnsNothing() {
         canvas->setSelectedObject(map().objects()[0]);
         dialogs->answerTurn(std::nullopt);

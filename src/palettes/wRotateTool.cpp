@@ -82,10 +82,13 @@ void wRotateTool::Slider1_Open() {
         PaletteHost::rotateShown(true);
     }
     if (const CanvasObjectRef object = selectedObject()) {
-        // Not under the guard: the slider's handler writes the slider's rotation back, so a
-        // rotation between two tenths is cut to whole tenths and one past 6.3 becomes 6.3.
+        // The slider shows the rotation in whole tenths; the object keeps its own, which may lie
+        // between two tenths (Edit > Turn To, the turn handle): opening a palette turns nothing.
+        const bool ready = isReady;
+        isReady = false;
         Slider1->setValue(static_cast<int>(std::clamp<qint64>(
             tenthsOf(object->rotation), Slider1->minimum(), Slider1->maximum())));
+        isReady = ready;
     }
 }
 
