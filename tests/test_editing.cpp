@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QScopeGuard>
 #include <QSlider>
 #include <QTemporaryDir>
 #include <QTest>
@@ -561,9 +562,24 @@ private Q_SLOTS:
         QVERIFY(!canvas->tool());
     }
 
-    // With a scale, the slalom's spacing is typed in the site's unit, with the pixels it makes
-    // beside it; the map gets pixels.
+    // With a scale, the slalom's spacing is typed in the site's unit (Tools > Distance Unit, else
+    // the scale's), with the pixels it makes beside it; the map gets pixels.
+    void makeSlalomTakesTheSitesUnit_data() {
+        QTest::addColumn<QString>("shownUnit");
+        QTest::addColumn<QString>("unit");
+        QTest::addColumn<double>("perUnit");
+        QTest::addColumn<QString>("proposed");  // 25 pixels in the unit
+        QTest::newRow("metres") << QString() << "m" << 20.0 << "1.25 m";
+        QTest::newRow("feet") << "ft"
+                              << "ft" << 20.0 * 0.3048 << "4.10 ft";
+    }
     void makeSlalomTakesTheSitesUnit() {
+        QFETCH(QString, shownUnit);
+        QFETCH(QString, unit);
+        QFETCH(double, perUnit);
+        QFETCH(QString, proposed);
+        Globals::DistanceUnit = shownUnit;
+        const auto restore = qScopeGuard([] { Globals::DistanceUnit.clear(); });
         SiteScale scale;
         scale.pixelsPerMetre = 20.0;
         scale.unit = QStringLiteral("m");
@@ -573,10 +589,10 @@ private Q_SLOTS:
         dialogs->answerSlalom(std::nullopt);
         window->Menus->ArrangeSlalom->trigger();
         Dialogs::Slalom slalom = dialogs->slalomProposed();
-        QCOMPARE(slalom.unit, QString("m"));
-        QCOMPARE(slalom.pixelsPerUnit, 20.0);
+        QCOMPARE(slalom.unit, unit);
+        QCOMPARE(slalom.pixelsPerUnit, perUnit);
 
-        // The dialog itself: 25 pixels show as 1.25 m; 8 m typed are 160 pixels.
+        // The dialog itself shows the proposal in the unit; 8 units typed are 8 x perUnit pixels.
         QString shown;
         QTimer::singleShot(0, [&shown] {
             auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
@@ -590,8 +606,9 @@ private Q_SLOTS:
             dialog->accept();
         });
         QVERIFY(QtDialogs().askSlalom(window, slalom));
-        QCOMPARE(shown, QString("1.25 m | = 160.0 px on the map"));
-        QCOMPARE(slalom.spacing, 160.0);
+        QCOMPARE(shown,
+                 proposed + " | = " + QString::number(8.0 * perUnit, 'f', 1) + " px on the map");
+        QCOMPARE(slalom.spacing, 8.0 * perUnit);
     }
 
     // ---- Save As ----
