@@ -1,0 +1,161 @@
+#include "document/DrivingLine.h"
+
+#include <QLineF>
+#include <algorithm>
+#include <cmath>
+
+namespace DrivingLine {
+
+namespace {
+// A speed no corner limits: far beyond any car's.
+constexpr double kUnlimited = 1.0e4;
+
+// Barry and Goldman's pyramid for the centripetal Catmull-Rom span from p1 to p2, at t between
+// the span's knots t1 and t2.
+QPointF spanPoint(const QPointF& p0, const QPointF& p1, const QPointF& p2, const QPointF& p3,
+                  double t0, double t1, double t2, double t3, double t) {
+    const auto lerp = [](const QPointF& a, const QPointF& b, double ta, double tb, double at) {
+        return tb == ta ? a : a * ((tb - at) / (tb - ta)) + b * ((at - ta) / (tb - ta));
+    };
+    const QPointF a1 = lerp(p0, p1, t0, t1, t);
+    const QPointF a2 = lerp(p1, p2, t1, t2, t);
+    const QPointF a3 = lerp(p2, p3, t2, t3, t);
+    const QPointF b1 = lerp(a1, a2, t0, t2, t);
+    const QPointF b2 = lerp(a2, a3, t1, t3, t);
+    return lerp(b1, b2, t1, t2, t);
+}
+
+double knot(const QPointF& a, const QPointF& b) {
+    return std::sqrt(QLineF(a, b).length());  // centripetal: the square root of the chord
+}
+
+// The curvature of the circle through three points (0 when they lie on a line).
+double curvature(const QPointF& a, const QPointF& b, const QPointF& c) {
+    const double ab = QLineF(a, b).length();
+    const double bc = QLineF(b, c).length();
+    const double ca = QLineF(c, a).length();
+    const double twiceArea =
+        std::abs((b.x() - a.x()) * (c.y() - a.y()) - (b.y() - a.y()) * (c.x() - a.x()));
+    const double product = ab * bc * ca;
+    return product > 0.0 ? 2.0 * twiceArea / product : 0.0;
+}
+}  // namespace
+
+std::vector<QPointF> curve(const std::vector<QPointF>& waypoints, double step) {
+    std::vector<QPointF> points;
+    for (const QPointF& waypoint : waypoints) {
+        if (points.empty() || points.back() != waypoint) {
+            points.push_back(waypoint);
+        }
+    }
+    std::vector<QPointF> sampled;
+    if (points.size() < 2 || !(step > 0.0)) {
+        return sampled;
+    }
+    // The ends continue straight along their spans, reflected.
+    const std::size_t n = points.size();
+    const auto at = [&](std::ptrdiff_t i) {
+        if (i < 0) {
+            return points[0] * 2.0 - points[1];
+        }
+        if (i >= static_cast<std::ptrdiff_t>(n)) {
+            return points[n - 1] * 2.0 - points[n - 2];
+        }
+        return points[static_cast<std::size_t>(i)];
+    };
+    sampled.push_back(points.front());
+    for (std::size_t i = 0; i + 1 < n; ++i) {
+        const auto k = static_cast<std::ptrdiff_t>(i);
+        const QPointF p0 = at(k - 1), p1 = at(k), p2 = at(k + 1), p3 = at(k + 2);
+        const double t0 = 0.0;
+        const double t1 = t0 + knot(p0, p1);
+        const double t2 = t1 + knot(p1, p2);
+        const double t3 = t2 + knot(p2, p3);
+        // Even steps of the parameter, as many as it takes for no gap to exceed the step.
+        const double chord = QLineF(p1, p2).length();
+        std::size_t parts =
+            std::max<std::size_t>(1, static_cast<std::size_t>(std::ceil(chord / step)));
+        std::vector<QPointF> span;
+        for (;;) {
+            span.clear();
+            QPointF last = p1;
+            double widest = 0.0;
+            for (std::size_t j = 1; j <= parts; ++j) {
+                const QPointF point = j == parts
+                                          ? p2
+                                          : spanPoint(p0, p1, p2, p3, t0, t1, t2, t3,
+                                                      t1 + (t2 - t1) * static_cast<double>(j) /
+                                                               static_cast<double>(parts));
+                widest = std::max(widest, QLineF(last, point).length());
+                span.push_back(point);
+                last = point;
+            }
+            if (widest <= step || parts > (1u << 20)) {
+                break;
+            }
+            parts =
+                static_cast<std::size_t>(std::ceil(static_cast<double>(parts) * widest / step)) + 1;
+        }
+        sampled.insert(sampled.end(), span.begin(), span.end());
+    }
+    return sampled;
+}
+
+Run run(const std::vector<QPointF>& metres, const Vehicle& vehicle) {
+    Run result;
+    const std::size_t n = metres.size();
+    if (n < 2) {
+        return result;
+    }
+    // The speed each point's curvature allows.
+    std::vector<double> limit(n, kUnlimited);
+    for (std::size_t i = 1; i + 1 < n; ++i) {
+        const double k = curvature(metres[i - 1], metres[i], metres[i + 1]);
+        if (k > 1e-9) {
+            limit[i] = std::min(kUnlimited, std::sqrt(vehicle.lateral / k));
+        }
+    }
+    if (n > 2) {
+        limit[0] = limit[1];
+        limit[n - 1] = limit[n - 2];
+    }
+    result.distance.assign(n, 0.0);
+    for (std::size_t i = 1; i < n; ++i) {
+        result.distance[i] = result.distance[i - 1] + QLineF(metres[i - 1], metres[i]).length();
+    }
+    // Forward from a standing start, then back from the finish, where nothing brakes.
+    std::vector<double>& v = result.speed;
+    v.assign(n, 0.0);
+    for (std::size_t i = 1; i < n; ++i) {
+        const double ds = result.distance[i] - result.distance[i - 1];
+        v[i] = std::min(limit[i], std::sqrt(v[i - 1] * v[i - 1] + 2.0 * vehicle.acceleration * ds));
+    }
+    for (std::size_t i = n - 1; i-- > 0;) {
+        const double ds = result.distance[i + 1] - result.distance[i];
+        v[i] = std::min(v[i], std::sqrt(v[i + 1] * v[i + 1] + 2.0 * vehicle.braking * ds));
+    }
+    // Between two points the speed changes at an even rate: the time is the distance over
+    // the mean speed.
+    result.time.assign(n, 0.0);
+    for (std::size_t i = 1; i < n; ++i) {
+        const double ds = result.distance[i] - result.distance[i - 1];
+        const double mean = (v[i - 1] + v[i]) / 2.0;
+        result.time[i] = result.time[i - 1] + (mean > 0.0 ? ds / mean : 0.0);
+    }
+    result.length = result.distance.back();
+    result.runTime = result.time.back();
+    const auto top = std::max_element(v.begin(), v.end());
+    result.topSpeed = *top;
+    result.topAt = static_cast<std::size_t>(top - v.begin());
+    // The slowest corner: the lowest local minimum of speed once past the start.
+    for (std::size_t i = 1; i + 1 < n; ++i) {
+        if (v[i] <= v[i - 1] && v[i] < v[i + 1] &&
+            (result.slowestCorner == 0.0 || v[i] < result.slowestCorner)) {
+            result.slowestCorner = v[i];
+            result.slowestAt = i;
+        }
+    }
+    return result;
+}
+
+}  // namespace DrivingLine

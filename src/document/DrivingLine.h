@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QPointF>
+#include <cstddef>
+#include <vector>
+
+// The driving line: the smooth curve through the waypoints a designer places, and an estimate
+// of a run along it, for the course's length, top speed and run time.
+namespace DrivingLine {
+
+// Standard gravity, m/s².
+inline constexpr double kG = 9.80665;
+
+// A centripetal Catmull-Rom curve through every waypoint, in order: it passes through each of
+// them, makes no loops or cusps within a span, and is the same curve whichever end it is drawn
+// from. The ends' tangents point along the first and last spans. It is sampled so that no two
+// neighbouring points lie further apart than `step` (in the waypoints' units); a waypoint on the
+// same spot as the one before is passed over. Fewer than two distinct waypoints: no curve.
+std::vector<QPointF> curve(const std::vector<QPointF>& waypoints, double step);
+
+// What the car can do, in m/s².
+struct Vehicle {
+    double lateral = 1.0 * kG;  // grip in corners
+    double acceleration = 4.4;  // 30 to 70 mph in 300 ft
+    double braking = 1.0 * kG;
+    bool operator==(const Vehicle&) const = default;
+};
+
+// A run along a line: for every point of the line, the distance from the start (m), the speed
+// (m/s) and the time from the start (s).
+struct Run {
+    std::vector<double> distance;
+    std::vector<double> speed;
+    std::vector<double> time;
+    double length = 0.0;
+    double runTime = 0.0;
+    double topSpeed = 0.0;
+    std::size_t topAt = 0;  // the point of top speed
+    // The slowest point after the car got going (the lowest local minimum of speed past the
+    // start), and its speed; 0 and the start when the line has none.
+    double slowestCorner = 0.0;
+    std::size_t slowestAt = 0;
+};
+
+// The quasi-steady-state run of a point mass along the points (in metres, at most a few tenths
+// of a metre apart): each point's speed is at most what the line's curvature there allows at
+// the lateral grip, v = sqrt(lateral / curvature); a forward pass from a standing start at the
+// first point limits it by the acceleration, a backward pass by the braking, with no braking
+// asked for after the last point. Empty for fewer than two points.
+Run run(const std::vector<QPointF>& metres, const Vehicle& vehicle);
+
+}  // namespace DrivingLine
