@@ -95,6 +95,49 @@ private Q_SLOTS:
         QVERIFY(map.course().sheet.isDefault());
     }
 
+    // The driving line is written under "course" after the sheet, to two decimals; members the
+    // program does not know, in "course" or beside it, come back as they were.
+    void theLineAndUnknownMembersComeBackAsTheyWere() {
+        const QByteArray course =
+            R"("course":{"line":[[120.5,80],[300,95.25]],"hazards":[{"name":"pole","r":2}]})";
+        const QByteArray future = R"("future":{"a":[1,2.5,"x"]})";
+        const QByteArray text = fixtureWith(kScaleMember + "," + course + "," + future);
+        QVERIFY(canvas->AddObjects(text));
+        MapDocument& map = canvas->document();
+        QCOMPARE(map.course().line, (std::vector<QPointF>{{120.5, 80}, {300, 95.25}}));
+        QCOMPARE(MapFileWriter::documentText(map), text);
+
+        // A new line is one undo step, written to two decimals; without one, only the unknown
+        // members stay.
+        map.setLine({{1.004, 2.006}, {3.5, 4}});
+        QVERIFY(MapFileWriter::documentText(map).contains(
+            R"("course":{"line":[[1,2.01],[3.5,4]],"hazards":)"));
+        map.setLine({});
+        QVERIFY(MapFileWriter::documentText(map).contains(
+            R"(,"course":{"hazards":[{"name":"pole","r":2}]},"future":)"));
+        map.undo();
+        map.undo();
+        QCOMPARE(MapFileWriter::documentText(map), text);
+    }
+
+    // A "course" member that is not an object, or a line that is not a list of pairs of finite
+    // numbers, makes the file one that cannot be opened, saying why.
+    void aDamagedLineIsRefused_data() {
+        QTest::addColumn<QByteArray>("member");
+        QTest::newRow("course is a list") << QByteArray(R"("course":[1])");
+        QTest::newRow("line is a number") << QByteArray(R"("course":{"line":5})");
+        QTest::newRow("a point of one number") << QByteArray(R"("course":{"line":[[1]]})");
+        QTest::newRow("a point with text") << QByteArray(R"("course":{"line":[[1,"a"]]})");
+        QTest::newRow("a number past any double") << QByteArray(R"("course":{"line":[[1e999,2]]})");
+    }
+    void aDamagedLineIsRefused() {
+        QFETCH(QByteArray, member);
+        MapFile::Content content;
+        QString error;
+        QVERIFY(!MapFile::read(fixtureWith(member), content, &error));
+        QVERIFY2(error.contains("driving line") || error.contains("JSON"), qPrintable(error));
+    }
+
     void oddMembersReadAsNoScaleOrAsStartValues_data() {
         QTest::addColumn<QByteArray>("members");
         QTest::addColumn<double>("pixelsPerMetre");  // 0: no scale

@@ -2,11 +2,22 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <optional>
+#include <string_view>
 
 #include "document/JsonValues.h"
 #include "document/JsonWriter.h"
+#include "document/MapFile.h"
 
 namespace MapFile {
+
+namespace {
+// A map pixel as the file holds it: to two decimals.
+double twoDecimals(double value) {
+    return std::round(value * 100.0) / 100.0;
+}
+}  // namespace
 
 void writeCourse(JsonWriter& json, const CourseSettings& course) {
     if (course.scale.isSet()) {
@@ -35,6 +46,30 @@ void writeCourse(JsonWriter& json, const CourseSettings& course) {
         json.key(kRatio);
         json.integer(sheet.ratio);
         json.endObject();
+    }
+    if (!course.line.empty() || !course.otherCourse.empty()) {
+        json.key(kCourse);
+        json.beginObject();
+        if (!course.line.empty()) {
+            json.key(kLine);
+            json.beginArray();
+            for (const QPointF& point : course.line) {
+                json.beginArray();
+                json.number(twoDecimals(point.x()));
+                json.number(twoDecimals(point.y()));
+                json.endArray();
+            }
+            json.endArray();
+        }
+        for (const auto& member : course.otherCourse) {
+            json.key(member.key());
+            json.value(member.value());
+        }
+        json.endObject();
+    }
+    for (const auto& member : course.otherMembers) {
+        json.key(member.key());
+        json.value(member.value());
     }
 }
 
@@ -90,8 +125,79 @@ SheetSettings readSheet(const boost::json::value* value) {
 }
 }  // namespace
 
+namespace {
+// The map file's own top-level members; the rest are kept as they are.
+bool knownMember(std::string_view key) {
+    static const std::string_view known[] = {
+        kObjects,     kBackground,   kGridSize,  kGridHorzontal, kGridHorzontalMax,
+        kShowGrid,    kGateDivWidth, kGateWidth, kConeSize,      kDirectionalSize,
+        kPointerSize, kSlalomWidth,  kScale,     kSheet,         kCourse};
+    return std::find(std::begin(known), std::end(known), key) != std::end(known);
+}
+
+// The line's points, or none when the member is not a list of pairs of finite numbers.
+std::optional<std::vector<QPointF>> readLine(const boost::json::value& value) {
+    const boost::json::array* points = value.if_array();
+    if (!points) {
+        return std::nullopt;
+    }
+    std::vector<QPointF> line;
+    line.reserve(points->size());
+    for (const boost::json::value& entry : *points) {
+        const boost::json::array* pair = entry.if_array();
+        if (!pair || pair->size() != 2) {
+            return std::nullopt;
+        }
+        const std::optional<double> x = JsonValues::number(&(*pair)[0]);
+        const std::optional<double> y = JsonValues::number(&(*pair)[1]);
+        if (!x || !y || !std::isfinite(*x) || !std::isfinite(*y)) {
+            return std::nullopt;
+        }
+        line.emplace_back(*x, *y);
+    }
+    return line;
+}
+}  // namespace
+
+bool checkCourse(const boost::json::object& members, QString* error) {
+    const boost::json::value* course = members.if_contains(kCourse);
+    if (!course) {
+        return true;
+    }
+    const boost::json::object* fields = course->if_object();
+    const boost::json::value* line = fields ? fields->if_contains(kLine) : nullptr;
+    if (!fields || (line && !readLine(*line))) {
+        if (error) {
+            *error = QStringLiteral(
+                "Its driving line is damaged: the \"course\" member holds something that is "
+                "not a list of points.");
+        }
+        return false;
+    }
+    return true;
+}
+
 CourseSettings readCourse(const boost::json::object& members) {
-    return {readScale(members.if_contains(kScale)), readSheet(members.if_contains(kSheet))};
+    CourseSettings course;
+    course.scale = readScale(members.if_contains(kScale));
+    course.sheet = readSheet(members.if_contains(kSheet));
+    if (const boost::json::value* value = members.if_contains(kCourse)) {
+        if (const boost::json::object* fields = value->if_object()) {
+            for (const auto& member : *fields) {
+                if (member.key() == kLine) {
+                    course.line = readLine(member.value()).value_or(std::vector<QPointF>());
+                } else {
+                    course.otherCourse.emplace(member.key(), member.value());
+                }
+            }
+        }
+    }
+    for (const auto& member : members) {
+        if (!knownMember(member.key())) {
+            course.otherMembers.emplace(member.key(), member.value());
+        }
+    }
+    return course;
 }
 
 }  // namespace MapFile

@@ -4,12 +4,18 @@
 
 #include "document/CourseSettings.h"
 
-// The map file's members for the scale and the course sheet. They follow the ten settings, and
-// each is written only when the map uses it, so a map without them is written as ever:
+// The map file's members for the scale, the course sheet and the course. They follow the ten
+// settings, and each is written only when the map uses it, so a map without them is written as
+// ever:
 //
 //   "scale": {"pixelsPerMetre": 12.5, "unit": "ft"}
 //   "sheet": {"title": "Club Sprint", "subtitle": "12 May", "north": 90, "page": "A4",
 //             "orientation": "landscape", "ratio": 1000}
+//   "course": {"line": [[120.5, 80], [300, 95.25]]}
+//
+// and after them the members of the file that the program does not know, as they were. The
+// line's points are map pixels, written with at most two decimals; "course" keeps the members
+// it does not know too.
 //
 // "unit" is "m" or "ft", "page" "Letter", "A4" or "A3", "orientation" "auto", "portrait" or
 // "landscape"; "north" is in degrees clockwise from the picture's top; "ratio" 0 fits the site
@@ -28,10 +34,15 @@ inline constexpr char kNorth[] = "north";
 inline constexpr char kPage[] = "page";
 inline constexpr char kOrientation[] = "orientation";
 inline constexpr char kRatio[] = "ratio";
+inline constexpr char kCourse[] = "course";
+inline constexpr char kLine[] = "line";
 
 // Writes the members that the course uses, each with its key, into the open top-level object.
 void writeCourse(JsonWriter& json, const CourseSettings& course);
 
+// Refuses, saying why in error, a file whose "course" member is not an object, or whose
+// driving line is not a list of [x, y] pairs of finite numbers.
+bool checkCourse(const boost::json::object& members, QString* error);
 // The course that a file's members hold. A "scale" that is not an object with a number in
 // range is no scale (an unknown unit is metres); a sheet's member that is missing or does not
 // read keeps its start value.

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <QPointF>
+#include <boost/json/object.hpp>
+#include <vector>
+
 #include <QString>
 #include <optional>
 
@@ -57,6 +61,12 @@ struct SheetSettings {
 struct CourseSettings {
     SiteScale scale;
     SheetSettings sheet;
+    // The driving line's waypoints in map pixels, from the start to the finish (none: no line).
+    std::vector<QPointF> line;
+    // What a map file held that this program does not know: members of "course" besides the
+    // line, and top-level members besides the map's own. They are written back as they were.
+    boost::json::object otherCourse;
+    boost::json::object otherMembers;
     bool operator==(const CourseSettings&) const = default;
 };
 

@@ -124,6 +124,51 @@ void JsonWriter::number(double value) {
     mOut.append(buffer, result.ptr - buffer);
 }
 
+void JsonWriter::value(const boost::json::value& value) {
+    switch (value.kind()) {
+        case boost::json::kind::object:
+            beginObject();
+            for (const auto& member : value.get_object()) {
+                key(member.key());
+                this->value(member.value());
+            }
+            endObject();
+            break;
+        case boost::json::kind::array:
+            beginArray();
+            for (const boost::json::value& element : value.get_array()) {
+                this->value(element);
+            }
+            endArray();
+            break;
+        case boost::json::kind::string: {
+            const boost::json::string& text = value.get_string();
+            string(QByteArrayView(text.data(), static_cast<qsizetype>(text.size())));
+            break;
+        }
+        case boost::json::kind::int64:
+            integer(value.get_int64());
+            break;
+        case boost::json::kind::uint64: {
+            beforeValue();
+            char buffer[32];
+            const auto result = std::to_chars(buffer, buffer + sizeof buffer, value.get_uint64());
+            mOut.append(buffer, result.ptr - buffer);
+            break;
+        }
+        case boost::json::kind::double_:
+            number(value.get_double());
+            break;
+        case boost::json::kind::bool_:
+            boolean(value.get_bool());
+            break;
+        case boost::json::kind::null:
+            beforeValue();
+            mOut += "null";
+            break;
+    }
+}
+
 void JsonWriter::boolean(bool value) {
     beforeValue();
     mOut += value ? "true" : "false";

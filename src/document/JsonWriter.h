@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
+#include <boost/json/value.hpp>
 #include <string_view>
 #include <vector>
 
@@ -32,6 +33,9 @@ public:
     void integer(qint64 value);
     void number(double value);
     void boolean(bool value);
+    // A value read from a file (a member kept from it, say), written as the writer writes each
+    // of its parts.
+    void value(const boost::json::value& value);
     // A string value holding the bytes in base64, in lines of 76 characters with CR LF between
     // lines (MIME, as Base64::encodeLines makes them), the line breaks escaped as \r\n. Written
     // in place, without building the base64 text first.

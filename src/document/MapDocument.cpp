@@ -915,6 +915,12 @@ void MapDocument::setScale(const SiteScale& scale) {
     setCourse(course, QStringLiteral("Set Scale"));
 }
 
+void MapDocument::setLine(const std::vector<QPointF>& line) {
+    CourseSettings course = mCourse;
+    course.line = line;
+    setCourse(course, QStringLiteral("Driving Line"));
+}
+
 void MapDocument::setSheet(const SheetSettings& sheet) {
     CourseSettings course = mCourse;
     course.sheet = sheet;

@@ -132,6 +132,8 @@ public:
     // The site's scale (an unset one removes it) and the course sheet's layout.
     void setScale(const SiteScale& scale);
     void setSheet(const SheetSettings& sheet);
+    // The driving line's waypoints (none: no line), as one undo step.
+    void setLine(const std::vector<QPointF>& line);
     void setCourse(const CourseSettings& course, const QString& text);
 
     // ---- Selection ----

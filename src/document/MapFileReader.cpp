@@ -223,7 +223,8 @@ bool read(QByteArray utf8, Content& content, QString* error) {
             setError(error, reader.why().isEmpty() ? QString::fromLatin1(kNotJson) : reader.why());
             return false;
         }
-        return reader.finish(content, error) && decodePicture(content, error, nullptr);
+        return reader.finish(content, error) && checkCourse(content.members, error) &&
+               decodePicture(content, error, nullptr);
     });
 }
 
@@ -261,7 +262,8 @@ bool readFile(const QString& path, Content& content, QString* error, Progress* p
         if (!reader) {
             reader.emplace(0);  // an empty file
         }
-        return reader->finish(content, error) && decodePicture(content, error, progress);
+        return reader->finish(content, error) && checkCourse(content.members, error) &&
+               decodePicture(content, error, progress);
     });
 }
 
