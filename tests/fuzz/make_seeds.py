@@ -109,6 +109,9 @@ def main():
                        "orientation": "landscape", "ratio": 1000}
     course["laterMember"] = {"kept": [1, 2]}
     write("fuzz_map_reader", "scale-and-sheet.mv_map", json.dumps(course).encode())
+    # The driving line under "course", beside a member of "course" no reader knows.
+    course["course"] = {"line": [[0.5, 1], [2.25, 1.75], [3, 0]], "hazards": [{"r": 2}]}
+    write("fuzz_map_reader", "driving-line.mv_map", json.dumps(course).encode())
     write("fuzz_map_reader", "byte-order-mark.mv_map", b"\xef\xbb\xbf" + small_map)
     write("fuzz_map_reader", "cut-short.mv_map", small_map[:300])
     write("fuzz_map_reader", "not-base64.mv_map",
