@@ -157,6 +157,48 @@ private Q_SLOTS:
         }
     }
 
+    // A map's line at its scale: the figures in its unit, or the reason there are none.
+    void aMapsLineGivesFiguresOrSaysWhyNot_data() {
+        QTest::addColumn<QList<QPointF>>("line");    // map pixels
+        QTest::addColumn<double>("pixelsPerMetre");  // 0: no scale
+        QTest::addColumn<QString>("unit");
+        QTest::addColumn<QStringList>("expected");  // the report, or the reason
+        // 100 m straight at 10 px/m: sqrt(2 x 100 / 4.4) = 6.7 s, sqrt(2 x 4.4 x 100) m/s.
+        const QList<QPointF> straight{{0, 0}, {1000, 0}};
+        QTest::newRow("metres") << straight << 10.0 << "m"
+                                << QStringList{"Length: 100.0 m", "Estimated run time: 6.7 s",
+                                               "Top speed: 106.8 km/h"};
+        QTest::newRow("feet") << straight << 10.0 << "ft"
+                              << QStringList{"Length: 328.1 ft", "Estimated run time: 6.7 s",
+                                             "Top speed: 66.4 mph"};
+        QTest::newRow("no line") << QList<QPointF>{} << 10.0 << "m"
+                                 << QStringList{"The map has no driving line."};
+        QTest::newRow("one waypoint")
+            << QList<QPointF>{{4, 4}} << 10.0 << "m"
+            << QStringList{"The driving line needs at least two waypoints."};
+        QTest::newRow("no scale") << straight << 0.0 << "m"
+                                  << QStringList{
+                                         "The map has no scale: set one with Tools > "
+                                         "Set Scale to estimate."};
+        QTest::newRow("on one spot") << QList<QPointF>{{4, 4}, {4, 4}, {4, 4}} << 10.0 << "m"
+                                     << QStringList{
+                                            "The driving line's waypoints all lie on "
+                                            "one spot."};
+    }
+    void aMapsLineGivesFiguresOrSaysWhyNot() {
+        QFETCH(QList<QPointF>, line);
+        QFETCH(double, pixelsPerMetre);
+        QFETCH(QString, unit);
+        QFETCH(QStringList, expected);
+        SiteScale scale;
+        scale.pixelsPerMetre = pixelsPerMetre;
+        scale.unit = unit;
+        QString problem;
+        const auto run =
+            DrivingLine::estimate({line.begin(), line.end()}, scale, Vehicle(), &problem);
+        QCOMPARE(run ? DrivingLine::report(*run, unit) : QStringList{problem}, expected);
+    }
+
     void tooLittleGivesNothing() {
         QVERIFY(DrivingLine::curve({}, 0.25).empty());
         QVERIFY(DrivingLine::curve({{3, 3}}, 0.25).empty());

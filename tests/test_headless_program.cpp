@@ -128,6 +128,32 @@ private Q_SLOTS:
         QCOMPARE(version.out, run("MV_PROGRAM", {"--version"}).out);
     }
 
+    // --course-report prints the driving line's figures in the scale's unit, as both programs
+    // do; a map without a line says so and ends with status 1.
+    void theCourseReportPrintsTheLinesFigures() {
+        QImage site(200, 100, QImage::Format_RGB32);
+        site.fill(Qt::gray);
+        MapDocument map;
+        map.setBackground(site);
+        const QString plain = dir.filePath("plain.mv_map");
+        QVERIFY(MapFileWriter::write(map, plain));
+        map.setScale(SiteScale{10.0, "ft"});
+        map.setLine({{0, 0}, {1000, 0}});  // 100 m
+        const QString lined = dir.filePath("lined.mv_map");
+        QVERIFY(MapFileWriter::write(map, lined));
+
+        const Run report = headless({"--course-report", lined});
+        QCOMPARE(report.status, 0);
+        QCOMPARE(report.out,
+                 QByteArray("Length: 328.1 ft\nEstimated run time: 6.7 s\nTop speed: 66.4 mph\n"));
+        QCOMPARE(run("MV_PROGRAM", {"--course-report", lined}).out, report.out);
+
+        const Run none = headless({"--course-report", plain});
+        QCOMPARE(none.status, 1);
+        QCOMPARE(none.err, plain.toLocal8Bit() + ": The map has no driving line.\n");
+        QCOMPARE(headless({"--course-report"}).status, 2);
+    }
+
     // Ctrl+C during an export: the program stops, says so, and leaves nothing in the folder,
     // neither the file nor the part of it written so far.
     void ctrlCStopsAnExportAndLeavesNoFile() {

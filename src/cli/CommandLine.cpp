@@ -9,6 +9,7 @@
 #include <cstdio>
 
 #include "document/CourseSheet.h"
+#include "document/DrivingLine.h"
 #include "document/MapDocument.h"
 #include "document/MapExport.h"
 #include "document/MapFile.h"
@@ -95,6 +96,7 @@ CommandLine CommandLine::parse(const QStringList& arguments) {
         {QCommandLineOption(QStringLiteral("export-jpeg")), Action::ExportJpeg, "a JPEG file"},
         {QCommandLineOption(QStringLiteral("export-pdf")), Action::ExportPdf, "a PDF file"},
         {QCommandLineOption(QStringLiteral("export-png")), Action::ExportPng, "a PNG file"},
+        {QCommandLineOption(QStringLiteral("course-report")), Action::CourseReport, ""},
     };
     for (const auto& known : options) {
         parser.addOption(known.option);
@@ -149,6 +151,14 @@ CommandLine CommandLine::parse(const QStringList& arguments) {
             line.action = known.action;
             return line;
         }
+        if (known.action == Action::CourseReport) {
+            if (found.size() > 1 || names.size() != 1) {
+                return wrong(QStringLiteral("%1 takes a map file").arg(option));
+            }
+            line.action = known.action;
+            line.map = names[0];
+            return line;
+        }
         if (found.size() > 1 || names.size() != 2) {
             return wrong(QStringLiteral("%1 takes a map file and %2")
                              .arg(option, QLatin1String(known.output)));
@@ -189,7 +199,8 @@ QString CommandLine::usage(Program program) {
            (editor ? QStringLiteral(" [MAP.mv_map] |") : QString()) +
            QStringLiteral(
                " --export-jpeg MAP.mv_map OUT.jpg [--halo] | --export-pdf MAP.mv_map OUT.pdf | "
-               "--export-png MAP.mv_map OUT.png | --help | --version\n\n") +
+               "--export-png MAP.mv_map OUT.png | --course-report MAP.mv_map | --help | "
+               "--version\n\n") +
            (editor ? QStringLiteral("With no options, shows the map editor, with MAP.mv_map "
                                     "open when one is given.\n\n")
                    : QStringLiteral("Writes the exports of marvane-map-tool, the map editor, "
@@ -214,6 +225,11 @@ QString CommandLine::usage(Program program) {
                "                         File > Export Options > Captions with halo draws "
                "them.\n"
                "  --export-png MAP OUT   the same as a PNG picture.\n"
+               "  --course-report MAP    prints the length, the estimated run time and the top "
+               "speed\n"
+               "                         of the map's driving line, one a line, in the unit of "
+               "its\n"
+               "                         scale; exit status 1 when it has no line or no scale.\n"
                "  --help                 shows this text.\n"
                "  --version              shows the program's name and version.\n"
                "  --                     every argument after it is a file name, even one that "
@@ -247,6 +263,7 @@ int CommandLine::run(Program program) const {
         case Action::ExportJpeg:
         case Action::ExportPdf:
         case Action::ExportPng:
+        case Action::CourseReport:
             break;
     }
 
@@ -264,6 +281,19 @@ int CommandLine::run(Program program) const {
     }
     MapDocument document;
     MapFile::load(document, std::move(content));
+    if (action == Action::CourseReport) {
+        const CourseSettings& course = document.course();
+        QString problem;
+        const auto run =
+            DrivingLine::estimate(course.line, course.scale, DrivingLine::Vehicle(), &problem);
+        if (!run) {
+            print(stderr, QStringLiteral("%1: %2\n").arg(map, problem));
+            return 1;
+        }
+        print(stdout,
+              DrivingLine::report(*run, Distances::shownUnit(course.scale)).join(u'\n') + u'\n');
+        return 0;
+    }
     // Text is measured as the canvas on this screen would measure it.
     const QScreen* screen = QGuiApplication::primaryScreen();
     const int dpiX = screen ? qRound(screen->logicalDotsPerInchX()) : MapExport::kDefaultDpi;

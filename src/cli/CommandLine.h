@@ -10,10 +10,11 @@ struct CommandLine {
     enum class Program { Editor, Exports };
 
     enum class Action {
-        Window,      // show the window, with `map` open when one was given
-        ExportJpeg,  // write `output` as File > Export to JPG would, with no window
-        ExportPdf,   // write the course sheet as a PDF, with the sheet settings in the map
-        ExportPng,   // the same as a PNG picture
+        Window,        // show the window, with `map` open when one was given
+        ExportJpeg,    // write `output` as File > Export to JPG would, with no window
+        ExportPdf,     // write the course sheet as a PDF, with the sheet settings in the map
+        ExportPng,     // the same as a PNG picture
+        CourseReport,  // print the driving line's length, run time and top speed
         Help,
         Version,
         Wrong,  // the arguments make no sense: `problem` says why

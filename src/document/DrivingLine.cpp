@@ -158,4 +158,47 @@ Run run(const std::vector<QPointF>& metres, const Vehicle& vehicle) {
     return result;
 }
 
+std::optional<Run> estimate(const std::vector<QPointF>& line, const SiteScale& scale,
+                            const Vehicle& vehicle, QString* problem) {
+    const auto refuse = [problem](const QString& why) -> std::optional<Run> {
+        if (problem) {
+            *problem = why;
+        }
+        return std::nullopt;
+    };
+    if (line.empty()) {
+        return refuse(QStringLiteral("The map has no driving line."));
+    }
+    if (line.size() < 2) {
+        return refuse(QStringLiteral("The driving line needs at least two waypoints."));
+    }
+    if (!scale.isSet()) {
+        return refuse(
+            QStringLiteral("The map has no scale: set one with Tools > Set Scale to estimate."));
+    }
+    std::vector<QPointF> metres;
+    metres.reserve(line.size());
+    for (const QPointF& point : line) {
+        metres.push_back(point / scale.pixelsPerMetre);
+    }
+    const std::vector<QPointF> sampled = curve(metres, kSampleMetres);
+    if (sampled.size() < 2) {
+        return refuse(QStringLiteral("The driving line's waypoints all lie on one spot."));
+    }
+    return run(sampled, vehicle);
+}
+
+QStringList report(const Run& run, const QString& unit) {
+    const bool feet = unit == QLatin1String("ft");
+    const double length = run.length / SiteScale::metresPer(feet ? unit : QStringLiteral("m"));
+    // m/s in km/h, or in mph.
+    const double speed = run.topSpeed * (feet ? 3600.0 / 1609.344 : 3.6);
+    return {QStringLiteral("Length: ") +
+                Distances::withUnit(length, feet ? QStringLiteral("ft") : QStringLiteral("m")),
+            QStringLiteral("Estimated run time: %1 s").arg(run.runTime, 0, 'f', 1),
+            QStringLiteral("Top speed: %1 %2")
+                .arg(speed, 0, 'f', 1)
+                .arg(feet ? QStringLiteral("mph") : QStringLiteral("km/h"))};
+}
+
 }  // namespace DrivingLine

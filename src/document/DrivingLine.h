@@ -1,8 +1,13 @@
 #pragma once
 
 #include <QPointF>
+#include <QString>
+#include <QStringList>
 #include <cstddef>
+#include <optional>
 #include <vector>
+
+#include "document/CourseSettings.h"
 
 // The driving line: the smooth curve through the waypoints a designer places, and an estimate
 // of a run along it, for the course's length, top speed and run time.
@@ -48,5 +53,17 @@ struct Run {
 // first point limits it by the acceleration, a backward pass by the braking, with no braking
 // asked for after the last point. Empty for fewer than two points.
 Run run(const std::vector<QPointF>& metres, const Vehicle& vehicle);
+
+// How far apart the estimate samples the line, in metres.
+inline constexpr double kSampleMetres = 0.25;
+
+// The run along a map's driving line (waypoints in map pixels) at the map's scale. None, with
+// the reason in problem, for a map without a line or a scale, a line of one waypoint, or one
+// whose waypoints all lie on one spot.
+std::optional<Run> estimate(const std::vector<QPointF>& line, const SiteScale& scale,
+                            const Vehicle& vehicle, QString* problem = nullptr);
+// The figures of a run, one a line, in the unit ("m": metres and km/h, "ft": feet and mph):
+// "Length: 412.30 m", "Estimated run time: 38.2 s", "Top speed: 72.4 km/h".
+QStringList report(const Run& run, const QString& unit);
 
 }  // namespace DrivingLine
