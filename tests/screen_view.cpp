@@ -402,6 +402,18 @@ private:
             const QPoint handle = canvas->toCanvas(MapRenderer::turnHandle(*selected)).toPoint();
             drag(handle, onCanvas(selected) + QPoint(60, 10));
             QVERIFY(selected->rotation > 1.0);
+        } else if (edit == "driving line") {
+            // Three waypoints clicked, then the finish dragged back: the old line reaches past
+            // the new one's area.
+            window->Menus->ToolsDrivingLine->trigger();
+            for (const QPointF& at : {QPointF(150, 120), QPointF(420, 160), QPointF(700, 420)}) {
+                const QPoint point = canvas->toCanvas(at).toPoint();
+                press(canvas, point);
+                release(canvas, point);
+            }
+            drag(canvas->toCanvas(QPointF(700, 420)).toPoint(),
+                 canvas->toCanvas(QPointF(560, 300)).toPoint());
+            QCOMPARE(window->map().course().line.size(), size_t(3));
         } else if (edit == "caption") {
             paletteFrom(window->Menus->WindowCaption);
             QTest::keyClicks(CaptionEdit::existing()->tfCaption, "Slalom 1");

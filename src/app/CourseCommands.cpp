@@ -20,6 +20,7 @@
 #include "canvas/CourseTools.h"
 #include "canvas/ObjectContainerCanvas.h"
 #include "document/CourseSheet.h"
+#include "document/DrivingLine.h"
 #include "document/MapDocument.h"
 #include "document/ObjectKinds.h"
 #include "platform/Dialogs.h"
@@ -112,6 +113,9 @@ CourseCommands::CourseCommands(MainWindow& window) : QObject(&window), mWindow(w
 
     connect(menus.ToolsMeasure, &QAction::triggered, this, &CourseCommands::measure);
     connect(menus.ToolsSetScale, &QAction::triggered, this, &CourseCommands::setScale);
+    connect(menus.ToolsDrivingLine, &QAction::triggered, this, &CourseCommands::drawLine);
+    connect(menus.ViewDrivingLine, &QAction::toggled, this,
+            [shown = &canvas](bool on) { shown->setShowLine(on); });
     connect(menus.EditCopyConeCount, &QAction::triggered, this, &CourseCommands::copyConeCount);
     connect(menus.FilePrint, &QAction::triggered, this, &CourseCommands::print);
     connect(menus.FileExportSheet, &QAction::triggered, this, &CourseCommands::exportSheet);
@@ -158,6 +162,9 @@ void CourseCommands::refresh() {
     if (auto* tool = dynamic_cast<MeasureTool*>(canvas.tool())) {
         measureLabel->setText(tool->readout(canvas));
         canvas.repaintTool();
+    }
+    if (dynamic_cast<DrivingLineTool*>(canvas.tool())) {
+        measureLabel->setText(lineReadout());
     }
 }
 
@@ -219,6 +226,35 @@ void CourseCommands::measure() {
     if (auto* tool = dynamic_cast<MeasureTool*>(canvas.tool())) {
         measureLabel->setText(tool->readout(canvas));
     }
+}
+
+void CourseCommands::drawLine() {
+    ObjectContainerCanvas& canvas = *mWindow.DrawingCanvas;
+    mWindow.Menus->ViewDrivingLine->setChecked(true);
+    canvas.setTool(std::make_unique<DrivingLineTool>());
+    measureLabel->setText(lineReadout());
+}
+
+QString CourseCommands::lineReadout() const {
+    const CourseSettings& course = map().course();
+    if (course.line.size() < 2) {
+        return QStringLiteral(
+            "Driving Line: click the waypoints from the start to the finish; double-click or Esc "
+            "ends");
+    }
+    QString problem;
+    const auto run =
+        DrivingLine::estimate(course.line, course.scale, DrivingLine::Vehicle(), &problem);
+    if (!run) {
+        return problem;
+    }
+    // Short enough for the status bar: the figures without their names.
+    QStringList figures = DrivingLine::report(*run, Distances::shownUnit(course.scale));
+    for (QString& figure : figures) {
+        figure = figure.section(QStringLiteral(": "), 1);
+    }
+    return QStringLiteral("Line %1 \u00B7 about %2 \u00B7 top %3")
+        .arg(figures.value(0), figures.value(1), figures.value(2));
 }
 
 void CourseCommands::setScale() {

@@ -36,6 +36,10 @@ public:
 
     // The commands.
     void measure();
+    // Tools > Driving Line: the line is drawn on the map; the status bar shows its figures.
+    void drawLine();
+    // What the status bar says of the driving line while it is drawn.
+    QString lineReadout() const;
     void setScale();
     // Asks for the length of a line drawn on the site and sets the scale from it.
     void askScale(const QLineF& line);

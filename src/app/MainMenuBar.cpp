@@ -95,6 +95,9 @@ MainMenuBar::MainMenuBar(QWidget* parent) : QMenuBar(parent) {
     ViewSnapToGrid->setCheckable(true);
     ViewCaptionHalo = addItem(ViewMenu, "ViewCaptionHalo", tr("Caption &Halo"), {});
     ViewCaptionHalo->setCheckable(true);
+    ViewDrivingLine = addItem(ViewMenu, "ViewDrivingLine", tr("&Driving Line"), {});
+    ViewDrivingLine->setCheckable(true);
+    ViewDrivingLine->setChecked(true);
 
     ToolsMenu = addNamedMenu(this, "ToolsMenu", tr("&Tools"));
     ToolsMeasure = addItem(ToolsMenu, "ToolsMeasure", tr("&Measure"), QKeySequence(tr("Ctrl+M")));
@@ -110,6 +113,7 @@ MainMenuBar::MainMenuBar(QWidget* parent) : QMenuBar(parent) {
         units->addAction(unit);
     }
     ToolsUnitAsScale->setChecked(true);
+    ToolsDrivingLine = addItem(ToolsMenu, "ToolsDrivingLine", tr("&Driving Line"), {});
 
     WindowMenu = addNamedMenu(this, "WindowMenu", tr("&Window"));
     WindowGrid = addItem(WindowMenu, "WindowGrid", tr("&Grid"), QKeySequence(tr("Ctrl+Shift+G")));

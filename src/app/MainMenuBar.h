@@ -57,10 +57,12 @@ public:
     QAction* ViewActualSize;
     QAction* ViewFitSite;
     QAction* ViewSnapToGrid;
-    QAction* ViewCaptionHalo;  // checkable
+    QAction* ViewCaptionHalo;
+    QAction* ViewDrivingLine;  // checkable
     QMenu* ToolsMenu;
     QAction* ToolsMeasure;
     QAction* ToolsSetScale;
+    QAction* ToolsDrivingLine;
     QMenu* ToolsUnitMenu;
     QAction* ToolsUnitAsScale;
     QAction* ToolsUnitMetres;

@@ -3,6 +3,7 @@
 // shrunk off the GUI thread for zooms below 1.
 #include <QPaintEvent>
 #include <QPainter>
+#include <QPolygonF>
 #include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
@@ -11,6 +12,7 @@
 #include "canvas/CanvasTool.h"
 #include "canvas/ObjectContainerCanvas.h"
 #include "canvas/SelectTool.h"
+#include "document/DrivingLine.h"
 #include "document/MapRenderer.h"
 #include "document/PicturePyramid.h"
 
@@ -97,6 +99,30 @@ void ObjectContainerCanvas::setTurnHandle(bool on) {
     if (mTurnHandle != on) {
         mTurnHandle = on;
         selectionShown();
+    }
+}
+
+void ObjectContainerCanvas::lineChanged() {
+    repaintArea(mLineArea);
+    mLineCurve = DrivingLine::curve(mDocument->course().line, kLineStep);
+    mLineArea = drawnLineArea();
+    repaintArea(mLineArea);
+}
+
+QRectF ObjectContainerCanvas::drawnLineArea() const {
+    if (mLineCurve.empty()) {
+        return {};
+    }
+    const QPolygonF points(QList<QPointF>(mLineCurve.begin(), mLineCurve.end()));
+    // Its pens and chevrons reach a few screen pixels beyond its points.
+    const double reach = MapRenderer::kDrivingLineReach / mZoom + 1.0;
+    return points.boundingRect().adjusted(-reach, -reach, reach, reach);
+}
+
+void ObjectContainerCanvas::setShowLine(bool on) {
+    if (mShowLine != on) {
+        mShowLine = on;
+        repaintArea(mLineArea);
     }
 }
 
@@ -204,6 +230,9 @@ void ObjectContainerCanvas::paintContent(QPainter& g, const QRectF& mapArea, boo
         MapRenderer::drawGrid(g, static_cast<qint64>(std::ceil(shown.right())),
                               static_cast<qint64>(std::ceil(shown.bottom())), settings.gridSteps,
                               settings.gridHorizStartPos, everyObject ? QRectF() : mapArea);
+    }
+    if (mShowLine && mLineCurve.size() >= 2 && (everyObject || mLineArea.intersects(mapArea))) {
+        MapRenderer::drawDrivingLine(g, mLineCurve, 1.0 / mZoom);
     }
     MapRenderer::Style style = viewStyle(settings);
     if (everyObject) {

@@ -168,6 +168,7 @@ void ObjectContainerCanvas::setZoom(double zoom, QPointF anchor) {
     }
     const QPointF under = toMap(anchor);
     mZoom = zoom;
+    mLineArea = drawnLineArea();
     layoutScrollBars();
     const QPointF shifted = under * mZoom - anchor;
     mLayingOut = true;

@@ -1,7 +1,11 @@
 #include "canvas/CourseTools.h"
 
+#include <QApplication>
+#include <QDateTime>
 #include <QFontMetricsF>
+#include <QLineF>
 #include <QPainter>
+#include <QPolygonF>
 #include <algorithm>
 #include <cmath>
 
@@ -242,4 +246,151 @@ void ScaleTool::paint(QPainter& g, const ObjectContainerCanvas&) const {
 
 QRectF ScaleTool::area(const ObjectContainerCanvas& canvas) const {
     return mLine.isNull() ? QRectF() : around({mLine.p1(), mLine.p2()}, canvas.zoom());
+}
+
+// ---- The driving line ----
+
+namespace {
+constexpr int kLineEdits = 5;
+
+std::vector<QPointF> waypointsOf(const ObjectContainerCanvas& canvas) {
+    return canvas.document().course().line;
+}
+}  // namespace
+
+int DrivingLineTool::waypointAt(const ObjectContainerCanvas& canvas, QPointF map) {
+    const std::vector<QPointF> line = waypointsOf(canvas);
+    const double reach = kReachCanvasPixels / canvas.zoom();
+    int nearest = -1;
+    double best = reach;
+    for (size_t i = 0; i < line.size(); ++i) {
+        const double distance = QLineF(line[i], map).length();
+        if (distance <= best) {
+            best = distance;
+            nearest = static_cast<int>(i);
+        }
+    }
+    return nearest;
+}
+
+int DrivingLineTool::insertionAt(const ObjectContainerCanvas& canvas, QPointF map) {
+    const std::vector<QPointF> line = waypointsOf(canvas);
+    const std::vector<QPointF>& curve = canvas.lineCurve();
+    if (line.size() < 2 || curve.size() < 2) {
+        return -1;
+    }
+    const double reach = kReachCanvasPixels / canvas.zoom();
+    // The nearest point of the curve, and the span it lies on: the curve passes the waypoints
+    // in order, each exactly.
+    size_t nearest = 0;
+    double best = reach;
+    for (size_t i = 0; i < curve.size(); ++i) {
+        const double distance = QLineF(curve[i], map).length();
+        if (distance <= best) {
+            best = distance;
+            nearest = i;
+        }
+    }
+    if (best >= reach) {
+        return -1;
+    }
+    int span = 0;
+    size_t next = 1;  // the next waypoint the curve meets
+    for (size_t i = 0; i <= nearest && next < line.size(); ++i) {
+        if (curve[i] == line[next]) {
+            span = static_cast<int>(next);
+            ++next;
+        }
+    }
+    return std::min(span + 1, static_cast<int>(line.size()) - 1);
+}
+
+void DrivingLineTool::press(ObjectContainerCanvas& canvas, QPointF map, Qt::MouseButton button) {
+    MapDocument& document = canvas.document();
+    std::vector<QPointF> line = waypointsOf(canvas);
+    const int hit = waypointAt(canvas, map);
+    if (button == Qt::RightButton) {
+        if (hit >= 0) {
+            line.erase(line.begin() + hit);
+            canvas.repaintTool();
+            document.setLine(line);
+        }
+        return;
+    }
+    if (button != Qt::LeftButton) {
+        return;
+    }
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    if (mLastClickMs >= 0 && now - mLastClickMs <= QApplication::doubleClickInterval() &&
+        QLineF(mLastClick, map).length() <= kReachCanvasPixels / canvas.zoom()) {
+        mFinished = true;  // the second click of a double click ends the line
+        return;
+    }
+    mGesture = MapDocument::newGesture();
+    if (hit >= 0) {
+        mDragging = hit;
+        mLastClickMs = -1;
+        return;
+    }
+    const int inserted = insertionAt(canvas, map);
+    if (inserted >= 0) {
+        line.insert(line.begin() + inserted, map);
+        document.setLine(line, {kLineEdits, this, mGesture});
+        canvas.repaintTool();
+        mDragging = inserted;
+        mLastClickMs = -1;
+        return;
+    }
+    line.push_back(map);
+    document.setLine(line);
+    canvas.repaintTool();
+    mLastClickMs = now;
+    mLastClick = map;
+}
+
+void DrivingLineTool::move(ObjectContainerCanvas& canvas, QPointF map, Qt::MouseButtons buttons) {
+    if (mDragging < 0 || !(buttons & Qt::LeftButton)) {
+        return;
+    }
+    std::vector<QPointF> line = waypointsOf(canvas);
+    if (mDragging >= static_cast<int>(line.size())) {
+        mDragging = -1;
+        return;
+    }
+    line[static_cast<size_t>(mDragging)] = map;
+    canvas.repaintTool();
+    canvas.document().setLine(line, {kLineEdits, this, mGesture});
+    canvas.repaintTool();
+}
+
+void DrivingLineTool::release(ObjectContainerCanvas&, QPointF, Qt::MouseButton button) {
+    if (button == Qt::LeftButton) {
+        mDragging = -1;
+    }
+}
+
+void DrivingLineTool::paint(QPainter& g, const ObjectContainerCanvas& canvas) const {
+    const std::vector<QPointF> line = waypointsOf(canvas);
+    const double radius = kDiscCanvasPixels / canvas.zoom();
+    g.save();
+    g.setRenderHint(QPainter::Antialiasing);
+    g.setPen(QPen(QColor(20, 50, 170), 1.5 / canvas.zoom()));
+    for (size_t i = 0; i < line.size(); ++i) {
+        // The start green, the finish red, the rest white.
+        g.setBrush(i == 0                                    ? QColor(40, 170, 60)
+                   : i + 1 == line.size() && line.size() > 1 ? QColor(210, 40, 40)
+                                                             : QColor(Qt::white));
+        g.drawEllipse(line[i], radius, radius);
+    }
+    g.restore();
+}
+
+QRectF DrivingLineTool::area(const ObjectContainerCanvas& canvas) const {
+    const std::vector<QPointF> line = waypointsOf(canvas);
+    if (line.empty()) {
+        return {};
+    }
+    const QPolygonF points(QList<QPointF>(line.begin(), line.end()));
+    const double reach = (kDiscCanvasPixels + 2.0) / canvas.zoom();
+    return points.boundingRect().adjusted(-reach, -reach, reach, reach);
 }

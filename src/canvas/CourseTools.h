@@ -71,3 +71,35 @@ private:
     bool mDown = false;
     QLineF mLine;
 };
+
+// Draws the driving line: a click places a waypoint at the line's end; a press on a waypoint
+// drags it, a press on the line puts a new waypoint there and drags it, a right-click on a
+// waypoint takes it away. A double click or Escape ends the tool. Every change is one undo
+// step of the map; the tool shows the waypoints as discs while it is in use.
+class DrivingLineTool : public CanvasTool {
+public:
+    // How near, in canvas pixels, a press must be to take a waypoint or the line.
+    static constexpr double kReachCanvasPixels = 8.0;
+    static constexpr double kDiscCanvasPixels = 4.5;
+
+    void press(ObjectContainerCanvas& canvas, QPointF map, Qt::MouseButton button) override;
+    void move(ObjectContainerCanvas& canvas, QPointF map, Qt::MouseButtons buttons) override;
+    void release(ObjectContainerCanvas& canvas, QPointF map, Qt::MouseButton button) override;
+    bool finished() const override { return mFinished; }
+    void paint(QPainter& g, const ObjectContainerCanvas& canvas) const override;
+    QRectF area(const ObjectContainerCanvas& canvas) const override;
+
+    // The waypoint within reach of the map point, or -1.
+    static int waypointAt(const ObjectContainerCanvas& canvas, QPointF map);
+    // Where a waypoint put on the line at the map point goes in the list (after the waypoint
+    // that begins the span it lies on), or -1 when the point is not on the line.
+    static int insertionAt(const ObjectContainerCanvas& canvas, QPointF map);
+
+private:
+    int mDragging = -1;
+    quint64 mGesture = 0;
+    bool mFinished = false;
+    // The last click that placed a waypoint: a second click there soon after ends the tool.
+    qint64 mLastClickMs = -1;
+    QPointF mLastClick;
+};

@@ -70,8 +70,10 @@ ObjectContainerCanvas::ObjectContainerCanvas(QWidget* parent, MapDocument* docum
         repaintAll();
         selectionShown();
     });
+    connect(mDocument, &MapDocument::courseChanged, this, &ObjectContainerCanvas::lineChanged);
     // Another map in this one's place: nothing shown of the old one is kept.
     connect(mDocument, &MapDocument::replaced, this, [this] {
+        lineChanged();
         selectionShown();
         backgroundChanged();
         indexAll();

@@ -262,6 +262,14 @@ public:
     // A handle on the selected object to turn it by (while the Rotate palette is open); shown
     // when one object is selected, not a group.
     void setTurnHandle(bool on);
+    // The driving line, shown while View > Driving Line is ticked: the curve through the map's
+    // waypoints (map coordinates), and the part of the map it is drawn over.
+    void setShowLine(bool on);
+    bool showsLine() const { return mShowLine; }
+    const std::vector<QPointF>& lineCurve() const { return mLineCurve; }
+    QRectF lineArea() const { return mLineArea; }
+    // How far apart, in map pixels, the shown curve's points lie.
+    static constexpr double kLineStep = 2.0;
     bool showsTurnHandle() const;
     Arrange::Grid snapGrid() const { return mEditor->snapGrid(); }
     qint64 contextClickX() const { return mEditor->contextClickX(); }
@@ -347,6 +355,13 @@ private:
     bool mShowGate = false;
     bool mCaptionHalo = false;
     bool mTurnHandle = false;
+    bool mShowLine = true;
+    std::vector<QPointF> mLineCurve;
+    QRectF mLineArea;
+    // The map's line changed: its curve is made again and the old and new parts repainted.
+    void lineChanged();
+    // Where the line is drawn at the zoom now.
+    QRectF drawnLineArea() const;
     // How the view draws the map now.
     MapRenderer::Style viewStyle(const MapSettings& settings) const;
     int mRepaintRequests = 0;

@@ -323,6 +323,13 @@ public:
     void undo(MapDocument& document) override { document.doCourse(mBefore); }
     void redo(MapDocument& document) override { document.doCourse(mAfter); }
     bool changesNothing() const override { return mBefore == mAfter; }
+    // The steps of one drag of a waypoint, told apart by the edit's merge key.
+    bool canAbsorb(const MapChange& later) const override {
+        return dynamic_cast<const CourseChanged*>(&later) != nullptr;
+    }
+    void absorb(const MapChange& later) override {
+        mAfter = static_cast<const CourseChanged&>(later).mAfter;
+    }
     void countMemory(HistoryMemory& memory) const override {
         memory.add(static_cast<qint64>(sizeof(*this)));
     }
@@ -915,10 +922,12 @@ void MapDocument::setScale(const SiteScale& scale) {
     setCourse(course, QStringLiteral("Set Scale"));
 }
 
-void MapDocument::setLine(const std::vector<QPointF>& line) {
+void MapDocument::setLine(const std::vector<QPointF>& line, MergeKey key) {
     CourseSettings course = mCourse;
     course.line = line;
-    setCourse(course, QStringLiteral("Driving Line"));
+    const QString text = QStringLiteral("Driving Line");
+    Edit edit(*this, text, key);
+    setCourse(course, text);
 }
 
 void MapDocument::setSheet(const SheetSettings& sheet) {

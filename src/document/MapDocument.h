@@ -133,7 +133,8 @@ public:
     void setScale(const SiteScale& scale);
     void setSheet(const SheetSettings& sheet);
     // The driving line's waypoints (none: no line), as one undo step.
-    void setLine(const std::vector<QPointF>& line);
+    // Steps with the same merge key (one drag of a waypoint) are one undo step.
+    void setLine(const std::vector<QPointF>& line, MergeKey key = {});
     void setCourse(const CourseSettings& course, const QString& text);
 
     // ---- Selection ----

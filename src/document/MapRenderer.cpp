@@ -3,6 +3,7 @@
 #include <QFontMetrics>
 #include <QLineF>
 #include <QPainter>
+#include <QPolygonF>
 #include <algorithm>
 #include <cmath>
 
@@ -273,6 +274,44 @@ void MapRenderer::drawObject(QPainter& g, const CanvasObject& object, double ang
     const double D = static_cast<double>(style.gateDivWidth);
     drawGuideCircle(g, object, static_cast<double>(style.gateWidth), D, s, kGateColour);
     drawGuideCircle(g, object, static_cast<double>(style.slalomWidth), D, s, kSlalomColour);
+}
+
+void MapRenderer::drawDrivingLine(QPainter& g, const std::vector<QPointF>& curve, double pixel) {
+    if (curve.size() < 2) {
+        return;
+    }
+    g.save();
+    g.setRenderHint(QPainter::Antialiasing);
+    g.setBrush(Qt::NoBrush);
+    const QPolygonF path(QList<QPointF>(curve.begin(), curve.end()));
+    // A light band under dark dashes reads on asphalt and on grass alike.
+    QPen under(QColor(255, 255, 255, 170), 4.0 * pixel, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    g.setPen(under);
+    g.drawPolyline(path);
+    QPen dashes(QColor(20, 50, 170), 2.0 * pixel, Qt::CustomDashLine, Qt::FlatCap, Qt::RoundJoin);
+    dashes.setDashPattern({4.0, 3.0});
+    g.setPen(dashes);
+    g.drawPolyline(path);
+    // A chevron every 80 screen pixels along the way, pointing the way it is driven.
+    g.setPen(QPen(QColor(20, 50, 170), 2.0 * pixel, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    const double every = 80.0 * pixel;
+    double along = every / 2.0;
+    double walked = 0.0;
+    for (size_t i = 1; i < curve.size(); ++i) {
+        const QLineF piece(curve[i - 1], curve[i]);
+        const double length = piece.length();
+        while (length > 0.0 && walked + length >= along) {
+            const QPointF at = piece.pointAt((along - walked) / length);
+            const QPointF way = (curve[i] - curve[i - 1]) / length;
+            const QPointF side(-way.y(), way.x());
+            const double size = 6.0 * pixel;
+            g.drawPolyline(
+                QPolygonF({at - way * size + side * size, at, at - way * size - side * size}));
+            along += every;
+        }
+        walked += length;
+    }
+    g.restore();
 }
 
 void MapRenderer::drawLeftEdge(QPainter& g, double height, const QColor& colour) {

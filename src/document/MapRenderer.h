@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QRectF>
+#include <vector>
 
 #include "document/CanvasObject.h"
 #include "document/MapSettings.h"
@@ -58,6 +59,13 @@ public:
     // One object turned by angle, with its caption and selection mark, as the style says.
     static void drawObject(QPainter& g, const CanvasObject& object, double angle,
                            const Style& style);
+
+    // The driving line through its curve's points (map coordinates): dashed, with chevrons
+    // pointing the way it is driven, drawn `pixel` map units to a screen pixel so that it looks
+    // the same at every zoom.
+    static void drawDrivingLine(QPainter& g, const std::vector<QPointF>& curve, double pixel);
+    // How far, in screen pixels, drawDrivingLine draws beyond the curve's points.
+    static constexpr double kDrivingLineReach = 9.0;
 
     // Where drawObject can draw for the object, selected or not, apart from the guide
     // circles: its picture turned any way, its caption in the font of metrics, its frame.
