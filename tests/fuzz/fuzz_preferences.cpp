@@ -26,6 +26,8 @@ public:
         return {};
     }
     bool askSlalom(QWidget*, Slalom&) override { return false; }
+    bool askTurn(QWidget*, double&, bool, bool&) override { return false; }
+    bool askExportOptions(QWidget*, bool&) override { return false; }
     void showModal(QWidget*) override {}
     QAction* popup(QMenu*, const QPoint&) override { return nullptr; }
     std::unique_ptr<ProgressWindow> progress(QWidget*, const QString&) override { return {}; }
