@@ -100,7 +100,7 @@ private Q_SLOTS:
     void theLineAndUnknownMembersComeBackAsTheyWere() {
         const QByteArray course =
             R"("course":{"line":[[120.5,80],[300,95.25]],"hazards":[{"name":"pole","r":2}]})";
-        const QByteArray future = R"("future":{"a":[1,2.5,"x"]})";
+        const QByteArray future = R"("future":{"a":[1,2.5,"x"]},"again":true)";
         const QByteArray text = fixtureWith(kScaleMember + "," + course + "," + future);
         QVERIFY(canvas->AddObjects(text));
         MapDocument& map = canvas->document();

@@ -96,7 +96,17 @@ public:
             setError(error, QString::fromLatin1(kBadBase64));
             return false;
         }
-        content.members.erase(kBackground);
+        // Taken out with the other members kept in their order: erasing it would move the
+        // last member into its place, and a member the program does not know would be
+        // written back elsewhere.
+        boost::json::object rest(content.members.storage());
+        rest.reserve(content.members.size());
+        for (auto& member : content.members) {
+            if (member.key() != kBackground) {
+                rest.emplace(member.key(), std::move(member.value()));
+            }
+        }
+        content.members = std::move(rest);
         if (mRows.state() == BmpRows::Reader::State::Done) {
             content.background = mRows.take();
         }
