@@ -204,6 +204,9 @@ private Q_SLOTS:
         QVERIFY(DrivingLine::curve({{3, 3}}, 0.25).empty());
         QVERIFY(DrivingLine::curve({{3, 3}, {3, 3}}, 0.25).empty());
         QVERIFY(DrivingLine::run({{1, 1}}, Vehicle()).time.empty());
+        // Waypoints absurdly far apart (a damaged file) make a coarser curve, not one larger
+        // than memory.
+        QVERIFY(DrivingLine::curve({{0, 0}, {2e35, 1}, {3, 0}}, 0.25).size() <= 4'000'010);
     }
 };
 

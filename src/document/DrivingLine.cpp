@@ -9,6 +9,9 @@ namespace DrivingLine {
 namespace {
 // A speed no corner limits: far beyond any car's.
 constexpr double kUnlimited = 1.0e4;
+// The most points a curve is given: a line whose waypoints lie absurdly far apart (a damaged
+// file) is sampled more coarsely rather than made of more points than memory holds.
+constexpr double kMostPoints = 4.0e6;
 
 // Barry and Goldman's pyramid for the centripetal Catmull-Rom span from p1 to p2, at t between
 // the span's knots t1 and t2.
@@ -63,6 +66,14 @@ std::vector<QPointF> curve(const std::vector<QPointF>& waypoints, double step) {
         }
         return points[static_cast<std::size_t>(i)];
     };
+    double chords = 0.0;
+    for (std::size_t i = 0; i + 1 < n; ++i) {
+        chords += QLineF(points[i], points[i + 1]).length();
+    }
+    if (!std::isfinite(chords)) {
+        return {};
+    }
+    step = std::max(step, chords * 2.0 / kMostPoints);
     sampled.push_back(points.front());
     for (std::size_t i = 0; i + 1 < n; ++i) {
         const auto k = static_cast<std::ptrdiff_t>(i);
@@ -74,7 +85,7 @@ std::vector<QPointF> curve(const std::vector<QPointF>& waypoints, double step) {
         // Even steps of the parameter, as many as it takes for no gap to exceed the step.
         const double chord = QLineF(p1, p2).length();
         std::size_t parts =
-            std::max<std::size_t>(1, static_cast<std::size_t>(std::ceil(chord / step)));
+            static_cast<std::size_t>(std::clamp(std::ceil(chord / step), 1.0, kMostPoints));
         std::vector<QPointF> span;
         for (;;) {
             span.clear();
@@ -90,11 +101,12 @@ std::vector<QPointF> curve(const std::vector<QPointF>& waypoints, double step) {
                 span.push_back(point);
                 last = point;
             }
-            if (widest <= step || parts > (1u << 20)) {
+            if (widest <= step || parts >= (1u << 20)) {
                 break;
             }
-            parts =
-                static_cast<std::size_t>(std::ceil(static_cast<double>(parts) * widest / step)) + 1;
+            parts = static_cast<std::size_t>(
+                std::clamp(std::ceil(static_cast<double>(parts) * widest / step) + 1.0, 1.0,
+                           static_cast<double>(1u << 20)));
         }
         sampled.insert(sampled.end(), span.begin(), span.end());
     }

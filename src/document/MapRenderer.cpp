@@ -294,7 +294,16 @@ void MapRenderer::drawDrivingLine(QPainter& g, const std::vector<QPointF>& curve
     g.drawPolyline(path);
     // A chevron every 80 screen pixels along the way, pointing the way it is driven.
     g.setPen(QPen(QColor(20, 50, 170), 2.0 * pixel, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    const double every = 80.0 * pixel;
+    // At most a few thousand, however long the line.
+    double total = 0.0;
+    for (size_t i = 1; i < curve.size(); ++i) {
+        total += QLineF(curve[i - 1], curve[i]).length();
+    }
+    if (!std::isfinite(total)) {
+        g.restore();
+        return;
+    }
+    const double every = std::max(80.0 * pixel, total / 5000.0);
     double along = every / 2.0;
     double walked = 0.0;
     for (size_t i = 1; i < curve.size(); ++i) {
