@@ -129,13 +129,53 @@ private Q_SLOTS:
         QTest::newRow("a point of one number") << QByteArray(R"("course":{"line":[[1]]})");
         QTest::newRow("a point with text") << QByteArray(R"("course":{"line":[[1,"a"]]})");
         QTest::newRow("a number past any double") << QByteArray(R"("course":{"line":[[1e999,2]]})");
+        QTest::newRow("vehicle is a list") << QByteArray(R"("course":{"vehicle":[1]})");
+        QTest::newRow("grip as text") << QByteArray(R"("course":{"vehicle":{"lateral":"1"}})");
+        QTest::newRow("no grip") << QByteArray(R"("course":{"vehicle":{"lateral":0}})");
+        QTest::newRow("braking past any double")
+            << QByteArray(R"("course":{"vehicle":{"braking":-1e999}})");
+        QTest::newRow("start interval of a day")
+            << QByteArray(R"("course":{"vehicle":{"startInterval":86400}})");
     }
     void aDamagedLineIsRefused() {
         QFETCH(QByteArray, member);
         MapFile::Content content;
         QString error;
         QVERIFY(!MapFile::read(fixtureWith(member), content, &error));
-        QVERIFY2(error.contains("driving line") || error.contains("JSON"), qPrintable(error));
+        QVERIFY2(
+            error.contains("driving line") || error.contains("vehicle") || error.contains("JSON"),
+            qPrintable(error));
+    }
+
+    // The vehicle and start interval are written after the line, only when they differ from
+    // the start values, in g, m/s² and seconds; one undo step; a member left out keeps its
+    // start value.
+    void theVehicleIsWrittenOnlyWhenChanged() {
+        QVERIFY(canvas->AddObjects(fixture()));
+        MapDocument& map = canvas->document();
+        map.setLine({{10, 10}, {20, 20}});
+        const QByteArray plain = MapFileWriter::documentText(map);
+        QVERIFY(!plain.contains("vehicle"));
+        DrivingLine::Vehicle vehicle;
+        vehicle.lateral = 1.2 * DrivingLine::kG;
+        vehicle.acceleration = 3.5;
+        map.setVehicle(vehicle, 45.0);
+        const QByteArray changed = MapFileWriter::documentText(map);
+        QVERIFY2(changed.contains(R"("course":{"line":[[10,10],[20,20]],"vehicle":{"lateral":1.2,)"
+                                  R"("acceleration":3.5,"braking":1,"startInterval":45}})"),
+                 changed.constData());
+        map.undo();
+        QCOMPARE(MapFileWriter::documentText(map), plain);
+        QVERIFY(canvas->AddObjects(changed));
+        QCOMPARE(canvas->document().course().vehicle, vehicle);
+        QCOMPARE(canvas->document().course().startInterval, 45.0);
+        QCOMPARE(MapFileWriter::documentText(canvas->document()), changed);
+
+        QVERIFY(canvas->AddObjects(fixtureWith(R"("course":{"vehicle":{"braking":0.8}})")));
+        const CourseSettings& read = canvas->document().course();
+        QCOMPARE(read.vehicle.braking, 0.8 * DrivingLine::kG);
+        QCOMPARE(read.vehicle.lateral, DrivingLine::Vehicle().lateral);
+        QCOMPARE(read.startInterval, DrivingLine::kDefaultStartInterval);
     }
 
     void oddMembersReadAsNoScaleOrAsStartValues_data() {

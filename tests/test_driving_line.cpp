@@ -1,5 +1,6 @@
 // The driving line's curve and the estimate of a run along it, against closed forms.
 #include <QLineF>
+#include <QMap>
 #include <QTest>
 #include <cmath>
 
@@ -197,6 +198,45 @@ private Q_SLOTS:
         const auto run =
             DrivingLine::estimate({line.begin(), line.end()}, scale, Vehicle(), &problem);
         QCOMPARE(run ? DrivingLine::report(*run, unit) : QStringList{problem}, expected);
+    }
+
+    // Cars start every interval and each stays on the course for the run's time.
+    void carsOnCourseAndRunsPerHour_data() {
+        QTest::addColumn<double>("runTime");
+        QTest::addColumn<double>("interval");
+        QTest::addColumn<QString>("atOnce");
+        QTest::addColumn<QString>("perHour");
+        QTest::newRow("55 s, every 30 s") << 55.0 << 30.0 << "2"
+                                          << "120";
+        QTest::newRow("within one interval") << 29.0 << 30.0 << "1"
+                                             << "120";
+        QTest::newRow("61 s, every 20 s") << 61.0 << 20.0 << "4"
+                                          << "180";
+        QTest::newRow("shorter than the interval") << 12.0 << 45.0 << "1"
+                                                   << "80";
+    }
+    void carsOnCourseAndRunsPerHour() {
+        QFETCH(double, runTime);
+        QFETCH(double, interval);
+        QFETCH(QString, atOnce);
+        QFETCH(QString, perHour);
+        // A straight from a standing start that takes the run time.
+        const Vehicle car;
+        const double length = car.acceleration * runTime * runTime / 2.0;
+        SiteScale scale;
+        scale.pixelsPerMetre = 1.0;
+        const auto run = DrivingLine::estimate({{0, 0}, {length, 0}}, scale, car);
+        QVERIFY(run);
+        QVERIFY(std::abs(run->runTime - runTime) < 0.005 * runTime);
+        QMap<QString, QString> shown;
+        for (const auto& [name, value] : DrivingLine::figures(*run, "m", interval)) {
+            shown[name] = value;
+        }
+        QCOMPARE(shown.value("Cars on course at once"), atOnce);
+        QCOMPARE(shown.value("Runs per hour"), perHour);
+        QCOMPARE(shown.value("Top speed"), DrivingLine::speedText(run->topSpeed, "m") + ", " +
+                                               DrivingLine::lengthText(length, "m") +
+                                               " from the start");
     }
 
     void tooLittleGivesNothing() {

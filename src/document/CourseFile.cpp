@@ -5,6 +5,7 @@
 #include <iterator>
 #include <optional>
 #include <string_view>
+#include <utility>
 
 #include "document/JsonValues.h"
 #include "document/JsonWriter.h"
@@ -47,7 +48,7 @@ void writeCourse(JsonWriter& json, const CourseSettings& course) {
         json.integer(sheet.ratio);
         json.endObject();
     }
-    if (!course.line.empty() || !course.otherCourse.empty()) {
+    if (!course.line.empty() || course.hasRunSettings() || !course.otherCourse.empty()) {
         json.key(kCourse);
         json.beginObject();
         if (!course.line.empty()) {
@@ -60,6 +61,21 @@ void writeCourse(JsonWriter& json, const CourseSettings& course) {
                 json.endArray();
             }
             json.endArray();
+        }
+        if (course.hasRunSettings()) {
+            const DrivingLine::Vehicle& vehicle = course.vehicle;
+            const auto rounded = [](double value) { return std::round(value * 1e4) / 1e4; };
+            json.key(kVehicle);
+            json.beginObject();
+            json.key(kLateral);
+            json.number(rounded(vehicle.lateral / DrivingLine::kG));
+            json.key(kAcceleration);
+            json.number(rounded(vehicle.acceleration));
+            json.key(kBraking);
+            json.number(rounded(vehicle.braking / DrivingLine::kG));
+            json.key(kStartInterval);
+            json.number(rounded(course.startInterval));
+            json.endObject();
         }
         for (const auto& member : course.otherCourse) {
             json.key(member.key());
@@ -157,6 +173,39 @@ std::optional<std::vector<QPointF>> readLine(const boost::json::value& value) {
     }
     return line;
 }
+
+// The vehicle and start interval a "vehicle" member holds; a member it lacks keeps its start
+// value. None when it is not an object or holds a value that is not a number in its range.
+std::optional<std::pair<DrivingLine::Vehicle, double>> readVehicle(
+    const boost::json::value& value) {
+    const boost::json::object* members = value.if_object();
+    if (!members) {
+        return std::nullopt;
+    }
+    DrivingLine::Vehicle vehicle;
+    double interval = DrivingLine::kDefaultStartInterval;
+    const auto take = [members](const char* key, double scale, double& into) {
+        const boost::json::value* member = members->if_contains(key);
+        if (!member) {
+            return true;
+        }
+        const std::optional<double> number = JsonValues::number(member);
+        if (!number || !std::isfinite(*number)) {
+            return false;
+        }
+        into = *number * scale;
+        return true;
+    };
+    if (!take(kLateral, DrivingLine::kG, vehicle.lateral) ||
+        !take(kAcceleration, 1.0, vehicle.acceleration) ||
+        !take(kBraking, DrivingLine::kG, vehicle.braking) || !take(kStartInterval, 1.0, interval) ||
+        !vehicle.isValid() ||
+        !(interval >= DrivingLine::kLeastStartInterval &&
+          interval <= DrivingLine::kMostStartInterval)) {
+        return std::nullopt;
+    }
+    return std::pair(vehicle, interval);
+}
 }  // namespace
 
 bool checkCourse(const boost::json::object& members, QString* error) {
@@ -174,6 +223,15 @@ bool checkCourse(const boost::json::object& members, QString* error) {
         }
         return false;
     }
+    const boost::json::value* vehicle = fields->if_contains(kVehicle);
+    if (vehicle && !readVehicle(*vehicle)) {
+        if (error) {
+            *error = QStringLiteral(
+                "Its vehicle is damaged: the \"course\" member holds a grip, acceleration, "
+                "braking or start interval that is not a number in its range.");
+        }
+        return false;
+    }
     return true;
 }
 
@@ -186,6 +244,11 @@ CourseSettings readCourse(const boost::json::object& members) {
             for (const auto& member : *fields) {
                 if (member.key() == kLine) {
                     course.line = readLine(member.value()).value_or(std::vector<QPointF>());
+                } else if (member.key() == kVehicle) {
+                    if (const auto read = readVehicle(member.value())) {
+                        course.vehicle = read->first;
+                        course.startInterval = read->second;
+                    }
                 } else {
                     course.otherCourse.emplace(member.key(), member.value());
                 }

@@ -36,12 +36,18 @@ inline constexpr char kOrientation[] = "orientation";
 inline constexpr char kRatio[] = "ratio";
 inline constexpr char kCourse[] = "course";
 inline constexpr char kLine[] = "line";
+inline constexpr char kVehicle[] = "vehicle";
+inline constexpr char kLateral[] = "lateral";              // g
+inline constexpr char kAcceleration[] = "acceleration";    // m/s²
+inline constexpr char kBraking[] = "braking";              // g
+inline constexpr char kStartInterval[] = "startInterval";  // s
 
 // Writes the members that the course uses, each with its key, into the open top-level object.
 void writeCourse(JsonWriter& json, const CourseSettings& course);
 
 // Refuses, saying why in error, a file whose "course" member is not an object, or whose
-// driving line is not a list of [x, y] pairs of finite numbers.
+// driving line is not a list of [x, y] pairs of finite numbers, or whose vehicle holds a value
+// that is not a finite number in its range.
 bool checkCourse(const boost::json::object& members, QString* error);
 // The course that a file's members hold. A "scale" that is not an object with a number in
 // range is no scale (an unknown unit is metres); a sheet's member that is missing or does not

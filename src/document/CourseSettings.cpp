@@ -2,6 +2,14 @@
 
 #include <cmath>
 
+bool DrivingLine::Vehicle::isValid() const {
+    const auto within = [](double value, double least, double most) {
+        return std::isfinite(value) && value >= least && value <= most;
+    };
+    return within(lateral / kG, kLeastG, kMostG) && within(braking / kG, kLeastG, kMostG) &&
+           within(acceleration, kLeastAcceleration, kMostAcceleration);
+}
+
 bool SiteScale::knownUnit(const QString& unit) {
     return unit == QLatin1String("m") || unit == QLatin1String("ft");
 }

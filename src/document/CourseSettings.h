@@ -58,11 +58,44 @@ struct SheetSettings {
     static bool knownOrientation(const QString& orientation);
 };
 
+namespace DrivingLine {
+// Standard gravity, m/s².
+inline constexpr double kG = 9.80665;
+
+// What the car can do, in m/s².
+struct Vehicle {
+    double lateral = 1.0 * kG;  // grip in corners
+    double acceleration = 4.4;  // 30 to 70 mph in 300 ft
+    double braking = 1.0 * kG;
+    bool operator==(const Vehicle&) const = default;
+
+    // The ranges the values are taken in, in g for the grip and braking, in m/s² for the
+    // acceleration.
+    static constexpr double kLeastG = 0.1;
+    static constexpr double kMostG = 5.0;
+    static constexpr double kLeastAcceleration = 0.1;
+    static constexpr double kMostAcceleration = 50.0;
+    bool isValid() const;
+};
+
+// The time between two cars' starts, in seconds, that the organisers choose.
+inline constexpr double kDefaultStartInterval = 30.0;
+inline constexpr double kLeastStartInterval = 1.0;
+inline constexpr double kMostStartInterval = 3600.0;
+}  // namespace DrivingLine
+
 struct CourseSettings {
     SiteScale scale;
     SheetSettings sheet;
     // The driving line's waypoints in map pixels, from the start to the finish (none: no line).
     std::vector<QPointF> line;
+    // The car the run is estimated for, and the start interval the organisers choose.
+    DrivingLine::Vehicle vehicle;
+    double startInterval = DrivingLine::kDefaultStartInterval;
+    bool hasRunSettings() const {
+        return !(vehicle == DrivingLine::Vehicle()) ||
+               startInterval != DrivingLine::kDefaultStartInterval;
+    }
     // What a map file held that this program does not know: members of "course" besides the
     // line, and top-level members besides the map's own. They are written back as they were.
     boost::json::object otherCourse;

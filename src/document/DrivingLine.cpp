@@ -3,6 +3,7 @@
 #include <QLineF>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace DrivingLine {
 
@@ -131,6 +132,7 @@ Run run(const std::vector<QPointF>& metres, const Vehicle& vehicle) {
         limit[0] = limit[1];
         limit[n - 1] = limit[n - 2];
     }
+    result.points = metres;
     result.distance.assign(n, 0.0);
     for (std::size_t i = 1; i < n; ++i) {
         result.distance[i] = result.distance[i - 1] + QLineF(metres[i - 1], metres[i]).length();
@@ -200,17 +202,72 @@ std::optional<Run> estimate(const std::vector<QPointF>& line, const SiteScale& s
     return run(sampled, vehicle);
 }
 
-QStringList report(const Run& run, const QString& unit) {
+QString speedText(double metresPerSecond, const QString& unit) {
     const bool feet = unit == QLatin1String("ft");
-    const double length = run.length / SiteScale::metresPer(feet ? unit : QStringLiteral("m"));
     // m/s in km/h, or in mph.
-    const double speed = run.topSpeed * (feet ? 3600.0 / 1609.344 : 3.6);
-    return {QStringLiteral("Length: ") +
-                Distances::withUnit(length, feet ? QStringLiteral("ft") : QStringLiteral("m")),
+    const double speed = metresPerSecond * (feet ? 3600.0 / 1609.344 : 3.6);
+    return QStringLiteral("%1 %2")
+        .arg(speed, 0, 'f', 1)
+        .arg(feet ? QStringLiteral("mph") : QStringLiteral("km/h"));
+}
+
+QString lengthText(double metres, const QString& unit) {
+    const bool feet = unit == QLatin1String("ft");
+    return Distances::withUnit(metres / (feet ? SiteScale::kMetresPerFoot : 1.0),
+                               feet ? QStringLiteral("ft") : QStringLiteral("m"));
+}
+
+QStringList report(const Run& run, const QString& unit) {
+    return {QStringLiteral("Length: ") + lengthText(run.length, unit),
             QStringLiteral("Estimated run time: %1 s").arg(run.runTime, 0, 'f', 1),
-            QStringLiteral("Top speed: %1 %2")
-                .arg(speed, 0, 'f', 1)
-                .arg(feet ? QStringLiteral("mph") : QStringLiteral("km/h"))};
+            QStringLiteral("Top speed: ") + speedText(run.topSpeed, unit)};
+}
+
+QList<std::pair<QString, QString>> figures(const Run& run, const QString& unit,
+                                           double startInterval) {
+    QList<std::pair<QString, QString>> shown;
+    shown.append({QStringLiteral("Length"), lengthText(run.length, unit)});
+    shown.append(
+        {QStringLiteral("Estimated run time"), QStringLiteral("%1 s").arg(run.runTime, 0, 'f', 1)});
+    const auto along = [&](std::size_t at) {
+        return at < run.distance.size() ? lengthText(run.distance[at], unit) : QString();
+    };
+    shown.append({QStringLiteral("Top speed"), speedText(run.topSpeed, unit) +
+                                                   QStringLiteral(", ") + along(run.topAt) +
+                                                   QStringLiteral(" from the start")});
+    shown.append({QStringLiteral("Slowest corner"),
+                  run.slowestCorner > 0.0
+                      ? speedText(run.slowestCorner, unit) + QStringLiteral(", ") +
+                            along(run.slowestAt) + QStringLiteral(" from the start")
+                      : QStringLiteral("none")});
+    if (startInterval > 0.0) {
+        // A car starts every interval; each is on the course for the run's time.
+        const auto atOnce = static_cast<qint64>(std::ceil(run.runTime / startInterval - 1e-9));
+        shown.append({QStringLiteral("Start interval"),
+                      QStringLiteral("%1 s").arg(startInterval, 0, 'f', 0)});
+        shown.append({QStringLiteral("Cars on course at once"),
+                      QString::number(std::max<qint64>(1, atOnce))});
+        shown.append({QStringLiteral("Runs per hour"),
+                      QString::number(static_cast<qint64>(std::floor(3600.0 / startInterval)))});
+    }
+    return shown;
+}
+
+std::optional<std::pair<std::size_t, double>> nearest(const Run& run, QPointF metres) {
+    if (run.points.empty()) {
+        return std::nullopt;
+    }
+    std::size_t best = 0;
+    double bestSquared = std::numeric_limits<double>::infinity();
+    for (std::size_t i = 0; i < run.points.size(); ++i) {
+        const QPointF d = run.points[i] - metres;
+        const double squared = d.x() * d.x() + d.y() * d.y();
+        if (squared < bestSquared) {
+            bestSquared = squared;
+            best = i;
+        }
+    }
+    return std::pair(best, std::sqrt(bestSquared));
 }
 
 }  // namespace DrivingLine

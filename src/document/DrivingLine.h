@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <cstddef>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "document/CourseSettings.h"
@@ -13,9 +14,6 @@
 // of a run along it, for the course's length, top speed and run time.
 namespace DrivingLine {
 
-// Standard gravity, m/s².
-inline constexpr double kG = 9.80665;
-
 // A centripetal Catmull-Rom curve through every waypoint, in order: it passes through each of
 // them, makes no loops or cusps within a span, and is the same curve whichever end it is drawn
 // from. The ends' tangents point along the first and last spans. It is sampled so that no two
@@ -23,17 +21,10 @@ inline constexpr double kG = 9.80665;
 // same spot as the one before is passed over. Fewer than two distinct waypoints: no curve.
 std::vector<QPointF> curve(const std::vector<QPointF>& waypoints, double step);
 
-// What the car can do, in m/s².
-struct Vehicle {
-    double lateral = 1.0 * kG;  // grip in corners
-    double acceleration = 4.4;  // 30 to 70 mph in 300 ft
-    double braking = 1.0 * kG;
-    bool operator==(const Vehicle&) const = default;
-};
-
 // A run along a line: for every point of the line, the distance from the start (m), the speed
 // (m/s) and the time from the start (s).
 struct Run {
+    std::vector<QPointF> points;  // in metres
     std::vector<double> distance;
     std::vector<double> speed;
     std::vector<double> time;
@@ -65,5 +56,19 @@ std::optional<Run> estimate(const std::vector<QPointF>& line, const SiteScale& s
 // The figures of a run, one a line, in the unit ("m": metres and km/h, "ft": feet and mph):
 // "Length: 412.30 m", "Estimated run time: 38.2 s", "Top speed: 72.4 km/h".
 QStringList report(const Run& run, const QString& unit);
+
+// A speed in m/s as text in the unit's speed ("m": km/h, "ft": mph), to one decimal.
+QString speedText(double metresPerSecond, const QString& unit);
+// A distance in metres as text in the unit.
+QString lengthText(double metres, const QString& unit);
+
+// What the course panel shows of a run: each figure's name and value, in the unit, with the
+// cars on course at once and the runs an hour for starts every startInterval seconds.
+QList<std::pair<QString, QString>> figures(const Run& run, const QString& unit,
+                                           double startInterval);
+
+// The point of the run nearest to a place (metres), and how far off it is (metres); none for
+// an empty run.
+std::optional<std::pair<std::size_t, double>> nearest(const Run& run, QPointF metres);
 
 }  // namespace DrivingLine

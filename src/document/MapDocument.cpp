@@ -576,6 +576,7 @@ void MapDocument::doSettings(const MapSettings& settings) {
 
 void MapDocument::doCourse(const CourseSettings& course) {
     mCourse = course;
+    mRunKnown = false;
     Q_EMIT courseChanged();
 }
 
@@ -930,6 +931,25 @@ void MapDocument::setLine(const std::vector<QPointF>& line, MergeKey key) {
     setCourse(course, text);
 }
 
+void MapDocument::setVehicle(const DrivingLine::Vehicle& vehicle, double startInterval) {
+    CourseSettings course = mCourse;
+    course.vehicle = vehicle;
+    course.startInterval = startInterval;
+    setCourse(course, QStringLiteral("Vehicle"));
+}
+
+const std::optional<DrivingLine::Run>& MapDocument::lineRun(QString* problem) const {
+    if (!mRunKnown) {
+        mRunProblem.clear();
+        mRun = DrivingLine::estimate(mCourse.line, mCourse.scale, mCourse.vehicle, &mRunProblem);
+        mRunKnown = true;
+    }
+    if (problem) {
+        *problem = mRunProblem;
+    }
+    return mRun;
+}
+
 void MapDocument::setSheet(const SheetSettings& sheet) {
     CourseSettings course = mCourse;
     course.sheet = sheet;
@@ -1176,6 +1196,7 @@ void MapDocument::replace(Whole&& whole) {
     mBackgroundBytes = std::move(whole.backgroundBytes);
     mSettings = whole.settings;
     mCourse = std::move(whole.course);
+    mRunKnown = false;
     // The history of the map replaced cannot undo into this one.
     clearHistory();
     Q_EMIT replaced();

@@ -5,10 +5,12 @@
 #include <QObject>
 #include <QString>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "document/CanvasObject.h"
 #include "document/CourseSettings.h"
+#include "document/DrivingLine.h"
 #include "document/MapSettings.h"
 
 class QUndoStack;
@@ -61,6 +63,10 @@ public:
     const MapSettings& settings() const { return mSettings; }
     // The site's scale and the course sheet's layout.
     const CourseSettings& course() const { return mCourse; }
+    // The run along the driving line at the map's scale for its vehicle, worked out once after
+    // each change of the course; none, with the reason in problem, when the map has no line,
+    // no scale, or a line that gives none.
+    const std::optional<DrivingLine::Run>& lineRun(QString* problem = nullptr) const;
 
     // ---- Editing ----
     // Keeps an edit open while it lives; the outermost one makes one undo step of everything
@@ -135,6 +141,8 @@ public:
     // The driving line's waypoints (none: no line), as one undo step.
     // Steps with the same merge key (one drag of a waypoint) are one undo step.
     void setLine(const std::vector<QPointF>& line, MergeKey key = {});
+    // The car the run is estimated for and the start interval, as one undo step.
+    void setVehicle(const DrivingLine::Vehicle& vehicle, double startInterval);
     void setCourse(const CourseSettings& course, const QString& text);
 
     // ---- Selection ----
@@ -269,6 +277,10 @@ private:
     QByteArray mBackgroundBytes;
     MapSettings mSettings;
     CourseSettings mCourse;
+    // The line's run, kept until the course changes.
+    mutable bool mRunKnown = false;
+    mutable std::optional<DrivingLine::Run> mRun;
+    mutable QString mRunProblem;
     CanvasObjectRef mSelectedObject;
     std::vector<CanvasObjectRef> mFlagged;
 
