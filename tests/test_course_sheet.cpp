@@ -79,6 +79,31 @@ private Q_SLOTS:
                                      "Total: 6"}));
     }
 
+    // The driving line is drawn dashed on the site, and its figures close the legend: only
+    // its name while the map has no scale.
+    void theDrivingLineAndItsFiguresShow() {
+        course(plain(1600, 1000, QColor(90, 110, 80)));
+        map().setLine({{100, 900}, {1500, 900}});
+        CourseSheet::Layout layout;
+        QImage sheet = CourseSheet::render(map(), 100, &layout);
+        QCOMPARE(layout.legend.back().text, QString("Driving line (dashed)"));
+        const QPointF middle = layout.mapToPage.map(QPointF(800, 900));
+        int blue = 0;
+        for (int dy = -4; dy <= 4; ++dy) {
+            for (int dx = -20; dx <= 20; ++dx) {
+                const QRgb p = sheet.pixel(middle.toPoint() + QPoint(dx, dy));
+                blue += qBlue(p) > 120 && qRed(p) < 90 ? 1 : 0;
+            }
+        }
+        QVERIFY(blue > 5);
+        // 1400 px at 10 px/m: 140 m from a standing start, sqrt(2 L / a) = 8.0 s, 126.4 km/h.
+        map().setScale(SiteScale{10.0, "m"});
+        sheet = CourseSheet::render(map(), 100, &layout);
+        QCOMPARE(layout.legend.back().text,
+                 QString("Driving line (dashed): 140.0 m, about 8.0 s, top 126.4 km/h"));
+        QVERIFY(darkPixels(sheet, layout.legend.back().label) > 10);
+    }
+
     void theScaleBarIsAsLongAsTheScaleSays_data() {
         QTest::addColumn<qint64>("ratio");  // 0: fitted to the page
         QTest::addColumn<QString>("unit");

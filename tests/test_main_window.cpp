@@ -189,8 +189,10 @@ private Q_SLOTS:
                      "Distribute &Vertically|, Distribute Along Li&ne|, -|, "
                      "Make &Slalom...|",
                      "&View: Zoom &In|Ctrl++, Zoom &Out|Ctrl+-, &Actual Size|Ctrl+0, "
-                     "&Fit Site in Window|Ctrl+9, &Snap to Grid|, Caption &Halo|, &Driving Line|",
-                     "&Tools: &Measure|Ctrl+M, Set &Scale...|, Distance &Unit|, &Driving Line|",
+                     "&Fit Site in Window|Ctrl+9, &Snap to Grid|, Caption &Halo|, &Driving Line|, "
+                     "Speed &Colours|",
+                     "&Tools: &Measure|Ctrl+M, Set &Scale...|, Distance &Unit|, &Driving Line|, "
+                     "&Vehicle...|, Course &Panel|",
                      "&Window: &Grid|Ctrl+Shift+G, &Caption|Ctrl+Shift+C, "
                      "&Rotate|Ctrl+Shift+R, &Object Size|Ctrl+Shift+O",
                      "&Help: Help &Topics...|F1, &About MV-Map Tool...|",

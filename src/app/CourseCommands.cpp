@@ -243,8 +243,7 @@ QString CourseCommands::lineReadout() const {
             "ends");
     }
     QString problem;
-    const auto run =
-        DrivingLine::estimate(course.line, course.scale, DrivingLine::Vehicle(), &problem);
+    const std::optional<DrivingLine::Run>& run = map().lineRun(&problem);
     if (!run) {
         return problem;
     }

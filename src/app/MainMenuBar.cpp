@@ -98,6 +98,8 @@ MainMenuBar::MainMenuBar(QWidget* parent) : QMenuBar(parent) {
     ViewDrivingLine = addItem(ViewMenu, "ViewDrivingLine", tr("&Driving Line"), {});
     ViewDrivingLine->setCheckable(true);
     ViewDrivingLine->setChecked(true);
+    ViewSpeedColours = addItem(ViewMenu, "ViewSpeedColours", tr("Speed &Colours"), {});
+    ViewSpeedColours->setCheckable(true);
 
     ToolsMenu = addNamedMenu(this, "ToolsMenu", tr("&Tools"));
     ToolsMeasure = addItem(ToolsMenu, "ToolsMeasure", tr("&Measure"), QKeySequence(tr("Ctrl+M")));
@@ -114,6 +116,9 @@ MainMenuBar::MainMenuBar(QWidget* parent) : QMenuBar(parent) {
     }
     ToolsUnitAsScale->setChecked(true);
     ToolsDrivingLine = addItem(ToolsMenu, "ToolsDrivingLine", tr("&Driving Line"), {});
+    ToolsVehicle = addItem(ToolsMenu, "ToolsVehicle", tr("&Vehicle..."), {});
+    ToolsCoursePanel = addItem(ToolsMenu, "ToolsCoursePanel", tr("Course &Panel"), {});
+    ToolsCoursePanel->setCheckable(true);
 
     WindowMenu = addNamedMenu(this, "WindowMenu", tr("&Window"));
     WindowGrid = addItem(WindowMenu, "WindowGrid", tr("&Grid"), QKeySequence(tr("Ctrl+Shift+G")));

@@ -58,11 +58,14 @@ public:
     QAction* ViewFitSite;
     QAction* ViewSnapToGrid;
     QAction* ViewCaptionHalo;
-    QAction* ViewDrivingLine;  // checkable
+    QAction* ViewDrivingLine;   // checkable
+    QAction* ViewSpeedColours;  // checkable
     QMenu* ToolsMenu;
     QAction* ToolsMeasure;
     QAction* ToolsSetScale;
     QAction* ToolsDrivingLine;
+    QAction* ToolsVehicle;
+    QAction* ToolsCoursePanel;  // checkable
     QMenu* ToolsUnitMenu;
     QAction* ToolsUnitAsScale;
     QAction* ToolsUnitMetres;

@@ -23,6 +23,7 @@
 
 #include "app/App.h"
 #include "app/CourseCommands.h"
+#include "app/CoursePanel.h"
 #include "app/ElidedLabel.h"
 #include "app/IconPlate.h"
 #include "app/MainMenuBar.h"
@@ -179,6 +180,7 @@ MainWindow::MainWindow()
     AddMenuHandlers();
     // The course tools add the pointer's place, distances and the cone count.
     Course = new CourseCommands(*this);
+    CourseInfo = new CoursePanel(*this);
     mZoomLabel = new QLabel(this);
     mZoomLabel->setObjectName(QStringLiteral("zoomLabel"));
     statusBar()->addPermanentWidget(mZoomLabel);
@@ -200,6 +202,9 @@ MainWindow::~MainWindow() {
     // write to: they stop watching it while everything is whole.
     if (Course) {
         DrawingCanvas->removeEventFilter(Course);
+    }
+    if (CourseInfo) {
+        DrawingCanvas->removeEventFilter(CourseInfo);
     }
     if (gInstance == this) {
         gInstance = nullptr;
@@ -272,8 +277,10 @@ void MainWindow::AddMenuHandlers() {
     });
     connect(Menus->FileExportOptions, &QAction::triggered, this, [this] {
         bool halo = Globals::exportCaptionHalo;
-        if (Dialogs::get().askExportOptions(this, halo)) {
+        bool line = Globals::exportDrivingLine;
+        if (Dialogs::get().askExportOptions(this, halo, line)) {
             Globals::exportCaptionHalo = halo;
+            Globals::exportDrivingLine = line;
         }
     });
     Menus->ViewSnapToGrid->setChecked(Globals::snapToGrid);
@@ -1130,7 +1137,8 @@ void MainWindow::SaveAsPNG() {
         LongWork work(this, QStringLiteral("Exporting the map picture..."));
         written = MapExport::writeJpeg(map(), MapExport::title(), DrawingCanvas->logicalDpiX(),
                                        DrawingCanvas->logicalDpiY(), path, &error, &work,
-                                       MapExport::kBandRows, Globals::exportCaptionHalo);
+                                       MapExport::kBandRows, Globals::exportCaptionHalo,
+                                       Globals::exportDrivingLine);
         if (work.cancelled()) {
             return;  // an earlier file of that name stays as it was
         }

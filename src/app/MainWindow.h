@@ -10,6 +10,7 @@
 #include "document/CanvasObject.h"
 
 class CourseCommands;
+class CoursePanel;
 class MainMenuBar;
 class MapDocument;
 class MapEditor;
@@ -60,6 +61,8 @@ public:
     MainMenuBar* Menus;
     // The Tools menu, the cone count, the course sheet.
     CourseCommands* Course = nullptr;
+    // The run along the driving line: the Course panel, the vehicle, the speed colours.
+    CoursePanel* CourseInfo = nullptr;
 
     // Document state.
     // The object kept by Cut and Copy for Paste (the editor keeps it).

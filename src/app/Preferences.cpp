@@ -143,6 +143,8 @@ void Globals::ReadPrefs() {
     takeBoolean(object, "keepSiteCompressed", keepSiteCompressed);
     takeBoolean(object, "captionHalo", captionHalo);
     takeBoolean(object, "exportCaptionHalo", exportCaptionHalo);
+    takeBoolean(object, "exportDrivingLine", exportDrivingLine);
+    takeBoolean(object, "speedColours", speedColours);
     if (const boost::json::value* recent = object.if_contains("RecentMaps")) {
         if (const boost::json::array* paths = recent->if_array()) {
             RecentMaps.clear();
@@ -202,6 +204,12 @@ void Globals::SavePrefs() {
     }
     if (exportCaptionHalo) {
         object["exportCaptionHalo"] = true;
+    }
+    if (exportDrivingLine) {
+        object["exportDrivingLine"] = true;
+    }
+    if (speedColours) {
+        object["speedColours"] = true;
     }
     if (!RecentMaps.isEmpty()) {
         boost::json::array recent;

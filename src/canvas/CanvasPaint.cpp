@@ -105,6 +105,16 @@ void ObjectContainerCanvas::setTurnHandle(bool on) {
 void ObjectContainerCanvas::lineChanged() {
     repaintArea(mLineArea);
     mLineCurve = DrivingLine::curve(mDocument->course().line, kLineStep);
+    mSpeedPoints.clear();
+    if (mSpeedColours) {
+        const CourseSettings& course = mDocument->course();
+        if (const auto& run = mDocument->lineRun()) {
+            mSpeedPoints.reserve(run->points.size());
+            for (const QPointF& metres : run->points) {
+                mSpeedPoints.push_back(metres * course.scale.pixelsPerMetre);
+            }
+        }
+    }
     mLineArea = drawnLineArea();
     repaintArea(mLineArea);
 }
@@ -113,10 +123,20 @@ QRectF ObjectContainerCanvas::drawnLineArea() const {
     if (mLineCurve.empty()) {
         return {};
     }
-    const QPolygonF points(QList<QPointF>(mLineCurve.begin(), mLineCurve.end()));
+    QRectF area = QPolygonF(QList<QPointF>(mLineCurve.begin(), mLineCurve.end())).boundingRect();
+    if (!mSpeedPoints.empty()) {
+        area |= QPolygonF(QList<QPointF>(mSpeedPoints.begin(), mSpeedPoints.end())).boundingRect();
+    }
     // Its pens and chevrons reach a few screen pixels beyond its points.
     const double reach = MapRenderer::kDrivingLineReach / mZoom + 1.0;
-    return points.boundingRect().adjusted(-reach, -reach, reach, reach);
+    return area.adjusted(-reach, -reach, reach, reach);
+}
+
+void ObjectContainerCanvas::setSpeedColours(bool on) {
+    if (mSpeedColours != on) {
+        mSpeedColours = on;
+        lineChanged();
+    }
 }
 
 void ObjectContainerCanvas::setShowLine(bool on) {
@@ -232,7 +252,13 @@ void ObjectContainerCanvas::paintContent(QPainter& g, const QRectF& mapArea, boo
                               settings.gridHorizStartPos, everyObject ? QRectF() : mapArea);
     }
     if (mShowLine && mLineCurve.size() >= 2 && (everyObject || mLineArea.intersects(mapArea))) {
-        MapRenderer::drawDrivingLine(g, mLineCurve, 1.0 / mZoom);
+        const DrivingLine::Run* run =
+            mSpeedColours && mDocument->lineRun() ? &*mDocument->lineRun() : nullptr;
+        if (run && mSpeedPoints.size() == run->speed.size()) {
+            MapRenderer::drawSpeedLine(g, mSpeedPoints, run->speed, run->topAt, 1.0 / mZoom);
+        } else {
+            MapRenderer::drawDrivingLine(g, mLineCurve, 1.0 / mZoom);
+        }
     }
     MapRenderer::Style style = viewStyle(settings);
     if (everyObject) {

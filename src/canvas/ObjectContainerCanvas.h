@@ -268,6 +268,10 @@ public:
     bool showsLine() const { return mShowLine; }
     const std::vector<QPointF>& lineCurve() const { return mLineCurve; }
     QRectF lineArea() const { return mLineArea; }
+    // The line coloured by the estimated speed, with the point of top speed marked (View >
+    // Speed Colours), when the map has a run; else it is drawn dashed as ever.
+    void setSpeedColours(bool on);
+    bool speedColours() const { return mSpeedColours; }
     // How far apart, in map pixels, the shown curve's points lie.
     static constexpr double kLineStep = 2.0;
     bool showsTurnHandle() const;
@@ -356,7 +360,10 @@ private:
     bool mCaptionHalo = false;
     bool mTurnHandle = false;
     bool mShowLine = true;
+    bool mSpeedColours = false;
     std::vector<QPointF> mLineCurve;
+    // With speed colours, the run's points in map coordinates.
+    std::vector<QPointF> mSpeedPoints;
     QRectF mLineArea;
     // The map's line changed: its curve is made again and the old and new parts repainted.
     void lineChanged();

@@ -103,6 +103,8 @@ CommandLine CommandLine::parse(const QStringList& arguments) {
     }
     const QCommandLineOption halo(QStringLiteral("halo"));
     parser.addOption(halo);
+    const QCommandLineOption withLine(QStringLiteral("with-line"));
+    parser.addOption(withLine);
     // The parser takes the program's name first.
     if (!parser.parse(QStringList{QStringLiteral("marvane-map-tool")} + arguments)) {
         // An option it does not know is named as it was typed.
@@ -126,10 +128,15 @@ CommandLine CommandLine::parse(const QStringList& arguments) {
     }
     const QStringList names = parser.positionalArguments();
     QStringList found = parser.optionNames();
-    // --halo goes with the JPEG export, before or after it.
+    // --halo and --with-line go with the JPEG export, before or after it.
     line.halo = found.removeAll(QStringLiteral("halo")) > 0;
-    if (line.halo && (found.isEmpty() || found.first() != QLatin1String("export-jpeg"))) {
+    line.withLine = found.removeAll(QStringLiteral("with-line")) > 0;
+    const bool exportsJpeg = !found.isEmpty() && found.first() == QLatin1String("export-jpeg");
+    if (line.halo && !exportsJpeg) {
         return wrong(QStringLiteral("--halo goes with --export-jpeg"));
+    }
+    if (line.withLine && !exportsJpeg) {
+        return wrong(QStringLiteral("--with-line goes with --export-jpeg"));
     }
     if (found.isEmpty()) {
         if (names.size() > 1) {
@@ -198,7 +205,8 @@ QString CommandLine::usage(Program program) {
     return QStringLiteral("Usage: ") + programName(program) +
            (editor ? QStringLiteral(" [MAP.mv_map] |") : QString()) +
            QStringLiteral(
-               " --export-jpeg MAP.mv_map OUT.jpg [--halo] | --export-pdf MAP.mv_map OUT.pdf | "
+               " --export-jpeg MAP.mv_map OUT.jpg [--halo] [--with-line] | --export-pdf MAP.mv_map "
+               "OUT.pdf | "
                "--export-png MAP.mv_map OUT.png | --course-report MAP.mv_map | --help | "
                "--version\n\n") +
            (editor ? QStringLiteral("With no options, shows the map editor, with MAP.mv_map "
@@ -224,6 +232,9 @@ QString CommandLine::usage(Program program) {
                "outline, as\n"
                "                         File > Export Options > Captions with halo draws "
                "them.\n"
+               "  --with-line            with --export-jpeg: the map's driving line, as File > "
+               "Export\n"
+               "                         Options > Include driving line draws it.\n"
                "  --export-png MAP OUT   the same as a PNG picture.\n"
                "  --course-report MAP    prints the length, the estimated run time and the top "
                "speed\n"
@@ -284,8 +295,7 @@ int CommandLine::run(Program program) const {
     if (action == Action::CourseReport) {
         const CourseSettings& course = document.course();
         QString problem;
-        const auto run =
-            DrivingLine::estimate(course.line, course.scale, DrivingLine::Vehicle(), &problem);
+        const auto run = DrivingLine::estimate(course.line, course.scale, course.vehicle, &problem);
         if (!run) {
             print(stderr, QStringLiteral("%1: %2\n").arg(map, problem));
             return 1;
@@ -325,7 +335,7 @@ int CommandLine::run(Program program) const {
     }
     // Drawn and written a band at a time, as File > Export to JPG does.
     if (!MapExport::writeJpeg(document, MapExport::title(), dpiX, dpiY, output, &error, &signals,
-                              MapExport::kBandRows, halo)) {
+                              MapExport::kBandRows, halo, withLine)) {
         if (error == QLatin1String(MapExport::kCancelled)) {
             return stopped();
         }

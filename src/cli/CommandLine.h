@@ -24,6 +24,8 @@ struct CommandLine {
     QString output;
     // --halo: the JPEG export's captions have a thin white outline.
     bool halo = false;
+    // --with-line: the JPEG export draws the map's driving line.
+    bool withLine = false;
     QString problem;
     // A map or output name given in bytes that are not text in the system's encoding: it
     // cannot name the file meant, so an export refuses it.

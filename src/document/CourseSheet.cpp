@@ -10,8 +10,10 @@
 #include <cmath>
 
 #include "document/ConeCount.h"
+#include "document/DrivingLine.h"
 #include "document/MapDocument.h"
 #include "document/MapExport.h"
+#include "document/MapRenderer.h"
 #include "document/ObjectKinds.h"
 #include "document/OutOfMemory.h"
 #include "platform/Progress.h"
@@ -300,6 +302,19 @@ CourseSheet::Layout CourseSheet::paint(QPainter& g, const MapDocument& map, cons
                              QStringLiteral("Total: ") + QString::number(count.total()),
                              {},
                              {}});
+    // The driving line, with its figures when the map has a run.
+    const bool hasLine = map.course().line.size() >= 2;
+    if (hasLine) {
+        QString text = QStringLiteral("Driving line (dashed)");
+        if (const auto& run = map.lineRun()) {
+            const QString unit = Distances::shownUnit(siteScale);
+            text += QStringLiteral(": %1, about %2 s, top %3")
+                        .arg(DrivingLine::lengthText(run->length, unit))
+                        .arg(run->runTime, 0, 'f', 1)
+                        .arg(DrivingLine::speedText(run->topSpeed, unit));
+        }
+        layout.legend.push_back({nullptr, 0, text, {}, {}});
+    }
     int rows = 1;
     {
         double x = inner.left();
@@ -344,6 +359,15 @@ CourseSheet::Layout CourseSheet::paint(QPainter& g, const MapDocument& map, cons
     g.setClipRect(layout.mapArea);
     if (map.hasBackground()) {
         drawSite(g, map.background(), layout.mapToPage, layout.mapArea, dpi);
+    }
+    // The driving line above the site and below the objects, its dashes as on screen at a
+    // quarter of a millimetre to the screen pixel.
+    if (hasLine) {
+        const std::vector<QPointF> curve = DrivingLine::curve(map.course().line, 2.0);
+        g.save();
+        g.setTransform(layout.mapToPage, true);
+        MapRenderer::drawDrivingLine(g, curve, 0.25 * mm / scale);
+        g.restore();
     }
     // Objects, then one unit for each caption.
     SheetSteps steps{progress, static_cast<qint64>(map.objects().size()) * 2};

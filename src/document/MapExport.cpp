@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "document/DrivingLine.h"
 #include "document/MapDocument.h"
 #include "document/MapRenderer.h"
 #include "document/OutOfMemory.h"
@@ -19,6 +20,8 @@ constexpr QRgb kTextColour = 0x000000;
 constexpr int kTitlePointSize = 12;
 constexpr double kTitleX = 14.0;
 constexpr double kTitleBaselineFromBottom = 18.0;
+// How finely the driving line is drawn, in map pixels: as the window draws it.
+constexpr double kLineStep = 2.0;
 
 void setError(QString* error, const QString& reason) {
     if (error) {
@@ -42,13 +45,20 @@ QImage::Format drawingFormat(const QImage& background) {
 // whole picture, wherever the band starts.
 class Drawing {
 public:
-    Drawing(const MapDocument& map, const QString& title, int dpiX, int dpiY, bool captionHalo)
+    Drawing(const MapDocument& map, const QString& title, int dpiX, int dpiY, bool captionHalo,
+            bool drivingLine)
         : mMap(map),
           mTitle(title),
           mDotsPerMeterX(qRound(dpiX / 0.0254)),
           mDotsPerMeterY(qRound(dpiY / 0.0254)),
           mHeight(map.background().height()),
           mCaptionHalo(captionHalo) {
+        if (drivingLine) {
+            mLine = DrivingLine::curve(map.course().line, kLineStep);
+            const QPolygonF points(QList<QPointF>(mLine.begin(), mLine.end()));
+            const double reach = MapRenderer::kDrivingLineReach + 1.0;
+            mLineArea = points.boundingRect().adjusted(-reach, -reach, reach, reach);
+        }
         mCaptionFont.setBold(false);
         mTitleFont.setBold(true);
         mTitleFont.setPointSize(kTitlePointSize);
@@ -75,6 +85,10 @@ public:
             style.visible = QRectF(0, top, rows.width(), rows.height());
             const double bandTop = top;
             const double bandBottom = static_cast<double>(top) + rows.height();
+            // The driving line, when asked for, above the site and below the objects.
+            if (mLine.size() >= 2 && mLineArea.top() < bandBottom && mLineArea.bottom() > bandTop) {
+                MapRenderer::drawDrivingLine(painter, mLine, 1.0);
+            }
             for (const CanvasObjectRef& object : mMap.objects()) {
                 if (!object) {
                     continue;
@@ -109,6 +123,9 @@ private:
     int mDotsPerMeterY;
     int mHeight;
     bool mCaptionHalo;
+    // The driving line's curve and the rows it reaches, when it is drawn.
+    std::vector<QPointF> mLine;
+    QRectF mLineArea;
     QFont mCaptionFont;  // the default font at its default size
     QFont mTitleFont;
     double mReach = -1.0;
@@ -120,7 +137,7 @@ QString MapExport::title() {
 }
 
 QImage MapExport::render(const MapDocument& map, const QString& title, int dpiX, int dpiY,
-                         bool captionHalo) {
+                         bool captionHalo, bool drivingLine) {
     const QImage& background = map.background();
     if (background.isNull()) {
         return {};
@@ -128,21 +145,22 @@ QImage MapExport::render(const MapDocument& map, const QString& title, int dpiX,
     const QImage::Format format = drawingFormat(background);
     QImage exported =
         background.format() == format ? background.copy() : background.convertToFormat(format);
-    Drawing(map, title, dpiX, dpiY, captionHalo).draw(exported, 0);
+    Drawing(map, title, dpiX, dpiY, captionHalo, drivingLine).draw(exported, 0);
     return exported;
 }
 
 bool MapExport::writeJpeg(const MapDocument& map, const QString& title, int dpiX, int dpiY,
                           const QString& path, QString* error, Progress* progress, int bandRows,
-                          bool captionHalo) {
+                          bool captionHalo, bool drivingLine) {
     return failOnNoMemory(error, QString::fromLatin1(kNoMemory), [&] {
-        return writeJpegBands(map, title, dpiX, dpiY, path, error, progress, bandRows, captionHalo);
+        return writeJpegBands(map, title, dpiX, dpiY, path, error, progress, bandRows, captionHalo,
+                              drivingLine);
     });
 }
 
 bool MapExport::writeJpegBands(const MapDocument& map, const QString& title, int dpiX, int dpiY,
                                const QString& path, QString* error, Progress* progress,
-                               int bandRows, bool captionHalo) {
+                               int bandRows, bool captionHalo, bool drivingLine) {
     const QImage& background = map.background();
     if (background.isNull()) {
         setError(error, QString::fromLatin1(kNoBackground));
@@ -182,7 +200,7 @@ bool MapExport::writeJpegBands(const MapDocument& map, const QString& title, int
     if (!jpeg.start(error)) {
         return false;
     }
-    Drawing drawing(map, title, dpiX, dpiY, captionHalo);
+    Drawing drawing(map, title, dpiX, dpiY, captionHalo, drivingLine);
     for (int top = 0; top < height; top += bandRows) {
         const int rows = std::min(bandRows, height - top);
         QImage& part = rows == bandRows ? band : lastBand;

@@ -19,9 +19,12 @@ public:
     // The export picture, the size of the map's background picture; a null picture when the
     // map has no background. Text is measured at dpiX x dpiY (the canvas's resolution), so
     // captions come out at the size the canvas shows them. The map is not changed.
-    // With captionHalo, captions have a thin white outline (File > Export Options).
+    // With captionHalo, captions have a thin white outline; with drivingLine, the map's
+    // driving line is drawn dashed as the window draws it, above the site and below the
+    // objects (File > Export Options).
     static QImage render(const MapDocument& map, const QString& title, int dpiX = kDefaultDpi,
-                         int dpiY = kDefaultDpi, bool captionHalo = false);
+                         int dpiY = kDefaultDpi, bool captionHalo = false,
+                         bool drivingLine = false);
 
     // Writes the export picture as a JPEG file, the bytes that Pictures::saveJpeg writes of
     // render()'s picture, without ever holding that picture: it is drawn a band of bandRows
@@ -33,7 +36,7 @@ public:
     static bool writeJpeg(const MapDocument& map, const QString& title, int dpiX, int dpiY,
                           const QString& path, QString* error = nullptr,
                           Progress* progress = nullptr, int bandRows = kBandRows,
-                          bool captionHalo = false);
+                          bool captionHalo = false, bool drivingLine = false);
 
     // The title line: "Marvane Map Tool v " and the version.
     static QString title();
@@ -41,7 +44,7 @@ public:
 private:
     static bool writeJpegBands(const MapDocument& map, const QString& title, int dpiX, int dpiY,
                                const QString& path, QString* error, Progress* progress,
-                               int bandRows, bool captionHalo);
+                               int bandRows, bool captionHalo, bool drivingLine);
 
 public:
     static constexpr char kNoBackground[] = "There is no background image in this Map File.";

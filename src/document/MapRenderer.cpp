@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QPolygonF>
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "platform/Pictures.h"
@@ -320,6 +321,76 @@ void MapRenderer::drawDrivingLine(QPainter& g, const std::vector<QPointF>& curve
         }
         walked += length;
     }
+    g.restore();
+}
+
+QColor MapRenderer::speedColour(double share) {
+    // Stops of the viridis scale.
+    static constexpr std::array<QRgb, 5> kStops = {0x440154, 0x3b528b, 0x21918c, 0x5ec962,
+                                                   0xfde725};
+    const double at = std::clamp(std::isfinite(share) ? share : 0.0, 0.0, 1.0) *
+                      static_cast<double>(kStops.size() - 1);
+    const auto low = std::min(static_cast<std::size_t>(at), kStops.size() - 2);
+    const double t = at - static_cast<double>(low);
+    const auto mix = [t](int a, int b) { return qRound(a + (b - a) * t); };
+    const QRgb a = kStops[low];
+    const QRgb b = kStops[low + 1];
+    return QColor(mix(qRed(a), qRed(b)), mix(qGreen(a), qGreen(b)), mix(qBlue(a), qBlue(b)));
+}
+
+void MapRenderer::drawSpeedLine(QPainter& g, const std::vector<QPointF>& points,
+                                const std::vector<double>& speeds, std::size_t topAt,
+                                double pixel) {
+    const std::size_t n = std::min(points.size(), speeds.size());
+    if (n < 2 || topAt >= n || !(speeds[topAt] > 0.0)) {
+        return;
+    }
+    const double top = speeds[topAt];
+    // Points closer together than a screen pixel and a half add nothing one can see.
+    std::vector<std::size_t> kept{0};
+    for (std::size_t i = 1; i < n; ++i) {
+        if (i + 1 == n || QLineF(points[kept.back()], points[i]).length() >= 1.5 * pixel) {
+            kept.push_back(i);
+        }
+    }
+    g.save();
+    g.setRenderHint(QPainter::Antialiasing);
+    g.setBrush(Qt::NoBrush);
+    QPolygonF whole;
+    whole.reserve(static_cast<qsizetype>(kept.size()));
+    for (const std::size_t i : kept) {
+        whole.append(points[i]);
+    }
+    g.setPen(QPen(QColor(0, 0, 0, 160), 7.0 * pixel, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    g.drawPolyline(whole);
+    // The pieces of one colour step as one polyline each.
+    constexpr int kSteps = 32;
+    const auto step = [&](std::size_t i) {
+        return std::clamp(static_cast<int>(speeds[i] / top * kSteps), 0, kSteps - 1);
+    };
+    std::size_t from = 0;
+    while (from + 1 < kept.size()) {
+        const int colour = step(kept[from + 1]);
+        std::size_t to = from + 1;
+        while (to + 1 < kept.size() && step(kept[to + 1]) == colour) {
+            ++to;
+        }
+        QPolygonF piece;
+        for (std::size_t k = from; k <= to; ++k) {
+            piece.append(points[kept[k]]);
+        }
+        g.setPen(QPen(speedColour((colour + 0.5) / kSteps), 4.0 * pixel, Qt::SolidLine, Qt::FlatCap,
+                      Qt::RoundJoin));
+        g.drawPolyline(piece);
+        from = to;
+    }
+    // The point of top speed: a white ring.
+    g.setPen(QPen(QColor(0, 0, 0), 1.5 * pixel));
+    g.setBrush(QColor(255, 255, 255));
+    g.drawEllipse(points[topAt], 6.0 * pixel, 6.0 * pixel);
+    g.setPen(Qt::NoPen);
+    g.setBrush(speedColour(1.0));
+    g.drawEllipse(points[topAt], 3.0 * pixel, 3.0 * pixel);
     g.restore();
 }
 

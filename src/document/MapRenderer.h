@@ -64,7 +64,15 @@ public:
     // pointing the way it is driven, drawn `pixel` map units to a screen pixel so that it looks
     // the same at every zoom.
     static void drawDrivingLine(QPainter& g, const std::vector<QPointF>& curve, double pixel);
-    // How far, in screen pixels, drawDrivingLine draws beyond the curve's points.
+    // The driving line coloured by the estimated speed: each of the run's points (map
+    // coordinates) in the colour of its speed (speedColour of its share of the top speed), a
+    // dark edge along both sides, and a ring at the point of top speed (topAt).
+    static void drawSpeedLine(QPainter& g, const std::vector<QPointF>& points,
+                              const std::vector<double>& speeds, std::size_t topAt, double pixel);
+    // The colour of a speed as a share of the top speed (0 to 1): a sequential scale from dark
+    // violet through blue and green to yellow, as light as the speed is high.
+    static QColor speedColour(double share);
+    // How far, in screen pixels, drawDrivingLine and drawSpeedLine draw beyond the points.
     static constexpr double kDrivingLineReach = 9.0;
 
     // Where drawObject can draw for the object, selected or not, apart from the guide

@@ -9,7 +9,7 @@ void Globals::resetToStart() {
     showCaptionOnOpen = showGridOnOpen = showRotateOnOpen = showSizeOnOpen = false;
     snapToGrid = false;
     keepSiteCompressed = false;
-    captionHalo = exportCaptionHalo = false;
+    captionHalo = exportCaptionHalo = exportDrivingLine = speedColours = false;
     MainLeft = MainTop = MainWidth = MainHeight = 0;
     wCaptionLeft = wCaptionTop = wCaptionWidth = wCaptionHeight = 0;
     wGridLeft = wGridTop = wGridWidth = wGridHeight = 0;

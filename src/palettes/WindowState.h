@@ -30,6 +30,10 @@ inline bool keepSiteCompressed = false;
 // the JPEG export (File > Export Options).
 inline bool captionHalo = false;
 inline bool exportCaptionHalo = false;
+// File > Export Options > Include driving line.
+inline bool exportDrivingLine = false;
+// View > Speed Colours.
+inline bool speedColours = false;
 
 // Preferences: window bounds (left, top, content width and height).
 inline qint64 MainLeft = 0, MainTop = 0, MainWidth = 0, MainHeight = 0;

@@ -247,7 +247,7 @@ bool QtDialogs::askTurn(QWidget* parent, double& degrees, bool group, bool& abou
     return true;
 }
 
-bool QtDialogs::askExportOptions(QWidget* parent, bool& captionHalo) {
+bool QtDialogs::askExportOptions(QWidget* parent, bool& captionHalo, bool& drivingLine) {
     QDialog dialog(parent);
     dialog.setWindowTitle(QStringLiteral("Export Options"));
     auto* form = new QFormLayout(&dialog);
@@ -258,10 +258,64 @@ bool QtDialogs::askExportOptions(QWidget* parent, bool& captionHalo) {
                        "picture, so that they read on dark asphalt"));
     halo->setChecked(captionHalo);
     form->addRow(halo);
+    auto* line = new QCheckBox(QStringLiteral("Include driving line"), &dialog);
+    line->setObjectName(QStringLiteral("drivingLine"));
+    line->setToolTip(QStringLiteral("The map's driving line, dashed as on screen"));
+    line->setChecked(drivingLine);
+    form->addRow(line);
     if (!askWithOkCancel(dialog, form)) {
         return false;
     }
     captionHalo = halo->isChecked();
+    drivingLine = line->isChecked();
+    return true;
+}
+
+bool QtDialogs::askVehicle(QWidget* parent, Vehicle& vehicle) {
+    QDialog dialog(parent);
+    dialog.setWindowTitle(QStringLiteral("Vehicle"));
+    auto* form = new QFormLayout(&dialog);
+    auto* about = new QLabel(
+        QStringLiteral("The car the run time is estimated for, and how often cars start."),
+        &dialog);
+    about->setWordWrap(true);
+    form->addRow(about);
+    const auto field = [&dialog](const char* name, double least, double most, double value,
+                                 const QString& suffix) {
+        auto* box = new QDoubleSpinBox(&dialog);
+        box->setObjectName(QLatin1String(name));
+        box->setRange(least, most);
+        box->setDecimals(2);
+        box->setSingleStep(0.05);
+        box->setSuffix(suffix);
+        box->setValue(value);
+        return box;
+    };
+    auto* lateral = field("lateral", 0.1, 5.0, vehicle.lateral, QStringLiteral(" g"));
+    auto* acceleration =
+        field("acceleration", 0.1, 50.0, vehicle.acceleration, QStringLiteral(" m/s\u00B2"));
+    acceleration->setToolTip(
+        QStringLiteral("4.4 m/s\u00B2 takes a car from 30 to 70 mph in 300 ft"));
+    auto* braking = field("braking", 0.1, 5.0, vehicle.braking, QStringLiteral(" g"));
+    auto* interval =
+        field("startInterval", 1.0, 3600.0, vehicle.startInterval, QStringLiteral(" s"));
+    interval->setDecimals(0);
+    interval->setSingleStep(5.0);
+    form->addRow(QStringLiteral("Grip in corners:"), lateral);
+    form->addRow(QStringLiteral("Acceleration:"), acceleration);
+    form->addRow(QStringLiteral("Braking:"), braking);
+    form->addRow(QStringLiteral("Start interval:"), interval);
+    if (!askWithOkCancel(dialog, form)) {
+        return false;
+    }
+    // What was not touched stays as it was, not rounded to the fields' decimals.
+    const auto answer = [](QDoubleSpinBox* box, double before) {
+        return box->text() == box->textFromValue(before) + box->suffix() ? before : box->value();
+    };
+    vehicle.lateral = answer(lateral, vehicle.lateral);
+    vehicle.acceleration = answer(acceleration, vehicle.acceleration);
+    vehicle.braking = answer(braking, vehicle.braking);
+    vehicle.startInterval = answer(interval, vehicle.startInterval);
     return true;
 }
 

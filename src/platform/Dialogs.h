@@ -68,8 +68,20 @@ public:
     // whether it turns as one about its middle (proposing `aboutMiddle`). False when
     // cancelled.
     virtual bool askTurn(QWidget* parent, double& degrees, bool group, bool& aboutMiddle) = 0;
-    // File > Export Options: how the JPEG export draws captions. False when cancelled.
-    virtual bool askExportOptions(QWidget* parent, bool& captionHalo) = 0;
+    // File > Export Options: how the JPEG export draws captions, and whether it draws the
+    // driving line. False when cancelled.
+    virtual bool askExportOptions(QWidget* parent, bool& captionHalo, bool& drivingLine) = 0;
+    // The car a run is estimated for and the start interval: grip and braking in g, the
+    // acceleration in m/s², the interval in seconds.
+    struct Vehicle {
+        double lateral = 1.0;
+        double acceleration = 4.4;
+        double braking = 1.0;
+        double startInterval = 30.0;
+    };
+    // Asks for the vehicle, proposing what `vehicle` holds and filling in the answer. False
+    // when cancelled.
+    virtual bool askVehicle(QWidget* parent, Vehicle& vehicle) = 0;
     // Shows the window modally; returns when it has closed.
     virtual void showModal(QWidget* window) = 0;
     // Shows the popup menu at a global position; returns the chosen item or none.
@@ -102,7 +114,8 @@ public:
                      const QString& folder) override;
     bool askSlalom(QWidget* parent, Slalom& slalom) override;
     bool askTurn(QWidget* parent, double& degrees, bool group, bool& aboutMiddle) override;
-    bool askExportOptions(QWidget* parent, bool& captionHalo) override;
+    bool askExportOptions(QWidget* parent, bool& captionHalo, bool& drivingLine) override;
+    bool askVehicle(QWidget* parent, Vehicle& vehicle) override;
     void showModal(QWidget* window) override;
     QAction* popup(QMenu* menu, const QPoint& globalPos) override;
     std::unique_ptr<ProgressWindow> progress(QWidget* parent, const QString& label) override;

@@ -27,7 +27,8 @@ public:
     }
     bool askSlalom(QWidget*, Slalom&) override { return false; }
     bool askTurn(QWidget*, double&, bool, bool&) override { return false; }
-    bool askExportOptions(QWidget*, bool&) override { return false; }
+    bool askExportOptions(QWidget*, bool&, bool&) override { return false; }
+    bool askVehicle(QWidget*, Vehicle&) override { return false; }
     void showModal(QWidget*) override {}
     QAction* popup(QMenu*, const QPoint&) override { return nullptr; }
     std::unique_ptr<ProgressWindow> progress(QWidget*, const QString&) override { return {}; }

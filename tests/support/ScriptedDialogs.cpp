@@ -37,6 +37,8 @@ const char* kindName(ScriptedDialogs::Kind kind) {
             return "Turn To dialog";
         case ScriptedDialogs::Kind::ExportOptions:
             return "Export Options dialog";
+        case ScriptedDialogs::Kind::Vehicle:
+            return "Vehicle dialog";
     }
     return "?";
 }
@@ -194,20 +196,42 @@ bool ScriptedDialogs::askTurn(QWidget*, double& degrees, bool group, bool& about
     return true;
 }
 
-void ScriptedDialogs::answerExportOptions(std::optional<bool> captionHalo) {
+void ScriptedDialogs::answerExportOptions(std::optional<bool> captionHalo,
+                                          std::optional<bool> drivingLine) {
     Step step;
     step.kind = Kind::ExportOptions;
     step.captionHalo = captionHalo;
+    step.drivingLine = drivingLine;
     mScript.push_back(step);
 }
 
-bool ScriptedDialogs::askExportOptions(QWidget*, bool& captionHalo) {
+bool ScriptedDialogs::askExportOptions(QWidget*, bool& captionHalo, bool& drivingLine) {
     mCalls.push_back({Kind::ExportOptions, {}, {}, {}, {}});
+    mExportLineProposed = drivingLine;
     Step step;
     if (!take(Kind::ExportOptions, step) || !step.captionHalo) {
         return false;
     }
     captionHalo = *step.captionHalo;
+    drivingLine = step.drivingLine.value_or(drivingLine);
+    return true;
+}
+
+void ScriptedDialogs::answerVehicle(std::optional<Dialogs::Vehicle> vehicle) {
+    Step step;
+    step.kind = Kind::Vehicle;
+    step.vehicle = vehicle;
+    mScript.push_back(step);
+}
+
+bool ScriptedDialogs::askVehicle(QWidget*, Dialogs::Vehicle& vehicle) {
+    mCalls.push_back({Kind::Vehicle, {}, {}, {}, {}});
+    mVehicleProposed = vehicle;
+    Step step;
+    if (!take(Kind::Vehicle, step) || !step.vehicle) {
+        return false;
+    }
+    vehicle = *step.vehicle;
     return true;
 }
 

@@ -25,7 +25,8 @@ public:
         Print,
         Recover,
         Turn,
-        ExportOptions
+        ExportOptions,
+        Vehicle
     };
 
     struct Call {
@@ -64,7 +65,15 @@ public:
     double turnProposed() const { return mTurnProposed; }
     bool turnOfferedGroup() const { return mTurnGroup; }
     // The Export Options dialog answers this choice; none: cancelled.
-    void answerExportOptions(std::optional<bool> captionHalo);
+    // The driving line's choice stays as proposed unless one is given.
+    void answerExportOptions(std::optional<bool> captionHalo,
+                             std::optional<bool> drivingLine = std::nullopt);
+    // What the last Export Options dialog proposed for the driving line.
+    bool exportLineProposed() const { return mExportLineProposed; }
+    // The Vehicle dialog answers these values; none: cancelled.
+    void answerVehicle(std::optional<Dialogs::Vehicle> vehicle);
+    // What the last Vehicle dialog proposed.
+    const Dialogs::Vehicle& vehicleProposed() const { return mVehicleProposed; }
     // The length dialog answers this length and unit ("m" or "ft"); a length of 0 cancels it.
     void answerLength(double length, const QString& unit);
     // The print dialog is accepted with the printer set to write a PDF file at the path; an
@@ -89,7 +98,8 @@ public:
                      const QString& folder) override;
     bool askSlalom(QWidget* parent, Slalom& slalom) override;
     bool askTurn(QWidget* parent, double& degrees, bool group, bool& aboutMiddle) override;
-    bool askExportOptions(QWidget* parent, bool& captionHalo) override;
+    bool askExportOptions(QWidget* parent, bool& captionHalo, bool& drivingLine) override;
+    bool askVehicle(QWidget* parent, Dialogs::Vehicle& vehicle) override;
     void showModal(QWidget* window) override;
     QAction* popup(QMenu* menu, const QPoint& globalPos) override;
     std::unique_ptr<ProgressWindow> progress(QWidget* parent, const QString& label) override;
@@ -112,6 +122,8 @@ private:
         std::optional<double> degrees;
         bool aboutMiddle = false;
         std::optional<bool> captionHalo;
+        std::optional<bool> drivingLine;
+        std::optional<Dialogs::Vehicle> vehicle;
     };
     bool take(Kind kind, Step& step);
 
@@ -123,4 +135,6 @@ private:
     Slalom mSlalomProposed;
     double mTurnProposed = 0.0;
     bool mTurnGroup = false;
+    bool mExportLineProposed = false;
+    Dialogs::Vehicle mVehicleProposed;
 };

@@ -1,0 +1,265 @@
+#include "app/CoursePanel.h"
+
+#include <QDockWidget>
+#include <QEvent>
+#include <QFormLayout>
+#include <QLabel>
+#include <QLinearGradient>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "app/CourseCommands.h"
+#include "app/MainMenuBar.h"
+#include "app/MainWindow.h"
+#include "canvas/CourseTools.h"
+#include "canvas/ObjectContainerCanvas.h"
+#include "document/DrivingLine.h"
+#include "document/MapDocument.h"
+#include "document/MapRenderer.h"
+#include "palettes/WindowState.h"
+#include "platform/Dialogs.h"
+
+namespace {
+// How near the line, in screen pixels, the pointer tells the speed there.
+constexpr double kHoverReach = 8.0;
+// The legend's place over the canvas: this far from the viewport's bottom left corner.
+constexpr int kLegendMargin = 8;
+}  // namespace
+
+SpeedLegend::SpeedLegend(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("speedLegend"));
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    resize(sizeHint());
+}
+
+void SpeedLegend::setTop(const QString& top) {
+    if (mTop != top) {
+        mTop = top;
+        resize(sizeHint());
+        update();
+    }
+}
+
+QSize SpeedLegend::sizeHint() const {
+    const QFontMetrics metrics(font());
+    const int text =
+        metrics.horizontalAdvance(QStringLiteral("0")) + metrics.horizontalAdvance(mTop) + 3 * 6;
+    return {std::max(150, text + 60), 2 * metrics.height() + 14};
+}
+
+void SpeedLegend::paintEvent(QPaintEvent*) {
+    QPainter g(this);
+    const QRect box = rect().adjusted(0, 0, -1, -1);
+    g.setPen(QColor(0, 0, 0, 120));
+    g.setBrush(QColor(255, 255, 255, 225));
+    g.drawRoundedRect(box, 4, 4);
+    const QFontMetrics metrics(font());
+    const int pad = 6;
+    g.setPen(Qt::black);
+    g.drawText(QRect(pad, 3, width() - 2 * pad, metrics.height()), Qt::AlignLeft,
+               QStringLiteral("Speed"));
+    // The scale, from still at the left to the top speed at the right.
+    const QRect bar(pad, 5 + metrics.height(), width() - 2 * pad, metrics.height() - 2);
+    QLinearGradient gradient(bar.topLeft(), bar.topRight());
+    for (int i = 0; i <= 8; ++i) {
+        gradient.setColorAt(i / 8.0, MapRenderer::speedColour(i / 8.0));
+    }
+    g.fillRect(bar, gradient);
+    g.setPen(Qt::white);
+    const QRect inside = bar.adjusted(3, 0, -3, 0);
+    g.drawText(inside, Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("0"));
+    g.setPen(Qt::black);
+    g.drawText(inside, Qt::AlignRight | Qt::AlignVCenter, mTop);
+}
+
+CoursePanel::CoursePanel(MainWindow& window) : QObject(&window), mWindow(window) {
+    MainMenuBar& menus = *window.Menus;
+    ObjectContainerCanvas& canvas = *window.DrawingCanvas;
+
+    dock = new QDockWidget(QStringLiteral("Course"), &window);
+    dock->setObjectName(QStringLiteral("coursePanel"));
+    auto* body = new QWidget(dock);
+    auto* column = new QVBoxLayout(body);
+    problemLabel = new QLabel(body);
+    problemLabel->setObjectName(QStringLiteral("courseProblem"));
+    problemLabel->setWordWrap(true);
+    column->addWidget(problemLabel);
+    figuresForm = new QFormLayout();
+    column->addLayout(figuresForm);
+    auto* hint = new QLabel(
+        QStringLiteral("View > Speed Colours colours the line by speed; the pointer on the line "
+                       "tells the speed and time there in the status bar."),
+        body);
+    hint->setWordWrap(true);
+    hint->setEnabled(false);
+    column->addWidget(hint);
+    auto* vehicle = new QPushButton(QStringLiteral("Vehicle..."), body);
+    vehicle->setObjectName(QStringLiteral("vehicleButton"));
+    column->addWidget(vehicle);
+    column->addStretch(1);
+    dock->setWidget(body);
+    window.addDockWidget(Qt::RightDockWidgetArea, dock);
+    dock->hide();
+    connect(vehicle, &QPushButton::clicked, this, &CoursePanel::editVehicle);
+    connect(menus.ToolsVehicle, &QAction::triggered, this, &CoursePanel::editVehicle);
+    connect(menus.ToolsCoursePanel, &QAction::toggled, dock, &QDockWidget::setVisible);
+    // Closed by its own button: the menu item follows, while the window itself is up.
+    connect(dock, &QDockWidget::visibilityChanged, this, [this](bool visible) {
+        if (mWindow.isVisible() && !mWindow.isMinimized() && !dock->isFloating()) {
+            mWindow.Menus->ToolsCoursePanel->setChecked(visible || !dock->isHidden());
+        }
+    });
+
+    legend = new SpeedLegend(&canvas);
+    legend->hide();
+    menus.ViewSpeedColours->setChecked(Globals::speedColours);
+    canvas.setSpeedColours(Globals::speedColours);
+    connect(menus.ViewSpeedColours, &QAction::toggled, this, [this](bool on) {
+        Globals::speedColours = on;
+        mWindow.DrawingCanvas->setSpeedColours(on);
+        refresh();
+    });
+    connect(menus.ViewDrivingLine, &QAction::toggled, this, &CoursePanel::refresh);
+    for (QAction* unit : {menus.ToolsUnitAsScale, menus.ToolsUnitMetres, menus.ToolsUnitFeet}) {
+        connect(unit, &QAction::triggered, this, &CoursePanel::refresh);
+    }
+    MapDocument& document = map();
+    connect(&document, &MapDocument::courseChanged, this, &CoursePanel::refresh);
+    connect(&document, &MapDocument::replaced, this, &CoursePanel::refresh);
+
+    mCanvas = &canvas;
+    canvas.installEventFilter(this);
+    refresh();
+}
+
+MapDocument& CoursePanel::map() const {
+    return mWindow.map();
+}
+
+void CoursePanel::refresh() {
+    QString problem;
+    const std::optional<DrivingLine::Run>& run = map().lineRun(&problem);
+    const CourseSettings& course = map().course();
+    while (figuresForm->rowCount() > 0) {
+        figuresForm->removeRow(0);
+    }
+    if (!run) {
+        problemLabel->setText(course.line.empty()
+                                  ? QStringLiteral("The map has no driving line: draw one with "
+                                                   "Tools > Driving Line.")
+                                  : problem);
+        problemLabel->show();
+        legend->hide();
+        return;
+    }
+    problemLabel->hide();
+    const QString unit = Distances::shownUnit(course.scale);
+    const auto figures = DrivingLine::figures(*run, unit, course.startInterval);
+    for (const auto& [name, value] : figures) {
+        auto* shown = new QLabel(value);
+        shown->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        figuresForm->addRow(name + u':', shown);
+    }
+    legend->setTop(DrivingLine::speedText(run->topSpeed, unit));
+    legend->setVisible(Globals::speedColours && mWindow.Menus->ViewDrivingLine->isChecked());
+    placeLegend();
+}
+
+QString CoursePanel::figuresText() const {
+    QStringList lines;
+    for (int row = 0; row < figuresForm->rowCount(); ++row) {
+        const auto* name =
+            qobject_cast<QLabel*>(figuresForm->itemAt(row, QFormLayout::LabelRole)
+                                      ? figuresForm->itemAt(row, QFormLayout::LabelRole)->widget()
+                                      : nullptr);
+        const auto* value =
+            qobject_cast<QLabel*>(figuresForm->itemAt(row, QFormLayout::FieldRole)
+                                      ? figuresForm->itemAt(row, QFormLayout::FieldRole)->widget()
+                                      : nullptr);
+        if (name && value) {
+            lines << name->text() + u' ' + value->text();
+        }
+    }
+    return lines.join(u'\n');
+}
+
+void CoursePanel::placeLegend() {
+    const QRect view = mWindow.DrawingCanvas->viewport();
+    legend->move(view.left() + kLegendMargin, view.bottom() - kLegendMargin - legend->height());
+    legend->raise();
+}
+
+void CoursePanel::editVehicle() {
+    const CourseSettings& course = map().course();
+    Dialogs::Vehicle asked{course.vehicle.lateral / DrivingLine::kG, course.vehicle.acceleration,
+                           course.vehicle.braking / DrivingLine::kG, course.startInterval};
+    if (!Dialogs::get().askVehicle(&mWindow, asked)) {
+        return;
+    }
+    const DrivingLine::Vehicle vehicle{asked.lateral * DrivingLine::kG, asked.acceleration,
+                                       asked.braking * DrivingLine::kG};
+    if (!vehicle.isValid() || !(asked.startInterval >= DrivingLine::kLeastStartInterval &&
+                                asked.startInterval <= DrivingLine::kMostStartInterval)) {
+        Dialogs::get().message(
+            &mWindow, QStringLiteral("The vehicle's values are out of range: grip and braking "
+                                     "from 0.1 to 5 g, acceleration from 0.1 to 50 m/s\u00B2, "
+                                     "start interval from 1 to 3600 s."));
+        return;
+    }
+    map().setVehicle(vehicle, asked.startInterval);
+}
+
+QString CoursePanel::readoutAt(QPointF canvasPoint) const {
+    ObjectContainerCanvas& canvas = *mWindow.DrawingCanvas;
+    if (!canvas.showsLine()) {
+        return {};
+    }
+    const std::optional<DrivingLine::Run>& run = map().lineRun();
+    const SiteScale& scale = map().course().scale;
+    if (!run || !scale.isSet()) {
+        return {};
+    }
+    const QPointF metres = canvas.toMap(canvasPoint) / scale.pixelsPerMetre;
+    const auto near = DrivingLine::nearest(*run, metres);
+    if (!near || near->second * scale.pixelsPerMetre * canvas.zoom() > kHoverReach) {
+        return {};
+    }
+    const std::size_t at = near->first;
+    const QString unit = Distances::shownUnit(scale);
+    return QStringLiteral("Line at %1: %2, %3 s from the start")
+        .arg(DrivingLine::lengthText(run->distance[at], unit),
+             DrivingLine::speedText(run->speed[at], unit))
+        .arg(run->time[at], 0, 'f', 1);
+}
+
+bool CoursePanel::eventFilter(QObject* watched, QEvent* event) {
+    ObjectContainerCanvas* canvas = mCanvas.data();
+    if (!canvas || watched != canvas) {
+        return false;
+    }
+    if (event->type() == QEvent::Resize || event->type() == QEvent::Show) {
+        placeLegend();
+    }
+    const bool move = event->type() == QEvent::MouseMove;
+    if (!move && event->type() != QEvent::Leave) {
+        return false;
+    }
+    // Not while another readout is in the status bar: a drag, a measure, a scale.
+    const bool lineTool = dynamic_cast<DrivingLineTool*>(canvas->tool()) != nullptr;
+    QString text;
+    if (move && (lineTool || !canvas->tool()) &&
+        static_cast<QMouseEvent*>(event)->buttons() == Qt::NoButton) {
+        text = readoutAt(static_cast<QMouseEvent*>(event)->position());
+    }
+    QLabel* status = mWindow.Course->measureLabel;
+    if (!text.isEmpty()) {
+        status->setText(text);
+        mHovering = true;
+    } else if (mHovering) {
+        mHovering = false;
+        status->setText(lineTool ? mWindow.Course->lineReadout() : QString());
+    }
+    return false;
+}
