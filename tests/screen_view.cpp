@@ -23,6 +23,7 @@
 #include "document/MapRenderer.h"
 #include "document/ObjectKinds.h"
 #include "palettes/CaptionEdit.h"
+#include "palettes/WindowState.h"
 #include "palettes/wObjectSize.h"
 #include "palettes/wRotateTool.h"
 #include "support/ScriptedDialogs.h"
@@ -146,7 +147,10 @@ private Q_SLOTS:
         canvas->settleBackground();
         layOutObjects();
     }
-    void cleanup() { closeWindow(); }
+    void cleanup() {
+        Globals::speedColours = false;
+        closeWindow();
+    }
 
     // Screen = the map drawn straight: objects of every kind, turned, captioned, one selected,
     // at zooms from 25 % to 400 % and scrolled away from the top-left.
@@ -195,9 +199,10 @@ private Q_SLOTS:
         QTest::addColumn<double>("zoom");
         QTest::addColumn<QString>("edit");
         for (const double zoom : {0.25, 1.0}) {
-            for (const char* edit : {"add", "drag", "group drag", "nudge", "delete", "paste",
-                                     "duplicate", "turn", "turn by handle", "caption",
-                                     "resize group", "align", "background", "rubber band"}) {
+            for (const char* edit :
+                 {"add", "drag", "group drag", "nudge", "delete", "paste", "duplicate", "turn",
+                  "turn by handle", "driving line", "speed colours", "caption", "resize group",
+                  "align", "background", "rubber band"}) {
                 QTest::addRow("%s at %d %%", edit, int(zoom * 100)) << zoom << QString(edit);
             }
         }
@@ -402,6 +407,19 @@ private:
             const QPoint handle = canvas->toCanvas(MapRenderer::turnHandle(*selected)).toPoint();
             drag(handle, onCanvas(selected) + QPoint(60, 10));
             QVERIFY(selected->rotation > 1.0);
+        } else if (edit == "speed colours") {
+            // The line coloured by speed: a move of a waypoint changes its colours all along.
+            map.setScale(SiteScale{4.0, "m"});
+            window->Menus->ViewSpeedColours->trigger();
+            window->Menus->ToolsDrivingLine->trigger();
+            for (const QPointF& at : {QPointF(150, 120), QPointF(420, 160), QPointF(700, 420)}) {
+                const QPoint point = canvas->toCanvas(at).toPoint();
+                press(canvas, point);
+                release(canvas, point);
+            }
+            drag(canvas->toCanvas(QPointF(420, 160)).toPoint(),
+                 canvas->toCanvas(QPointF(380, 300)).toPoint());
+            QVERIFY(canvas->speedColours() && window->map().lineRun());
         } else if (edit == "driving line") {
             // Three waypoints clicked, then the finish dragged back: the old line reaches past
             // the new one's area.

@@ -145,7 +145,7 @@ private Q_SLOTS:
         map().setScale(SiteScale{10.0, "m"});
         dragTo(canvas, {400, 203}, Qt::NoButton);
         // 30 m from the start: sqrt(2 a s) = 58.5 km/h after sqrt(2 s / a) = 3.7 s.
-        QCOMPARE(measured(), QString("Line at 30.00 m: 58.5 km/h, 3.7 s from the start"));
+        QCOMPARE(measured(), QString("Line at 30.00 m: 58.5 km/h, 3.7 s"));
         dragTo(canvas, {400, 240}, Qt::NoButton);
         QCOMPARE(measured(), QString());
     }

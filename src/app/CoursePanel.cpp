@@ -228,7 +228,7 @@ QString CoursePanel::readoutAt(QPointF canvasPoint) const {
     }
     const std::size_t at = near->first;
     const QString unit = Distances::shownUnit(scale);
-    return QStringLiteral("Line at %1: %2, %3 s from the start")
+    return QStringLiteral("Line at %1: %2, %3 s")
         .arg(DrivingLine::lengthText(run->distance[at], unit),
              DrivingLine::speedText(run->speed[at], unit))
         .arg(run->time[at], 0, 'f', 1);
