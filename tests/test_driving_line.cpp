@@ -246,7 +246,10 @@ private Q_SLOTS:
         QVERIFY(DrivingLine::run({{1, 1}}, Vehicle()).time.empty());
         // Waypoints absurdly far apart (a damaged file) make a coarser curve, not one larger
         // than memory.
-        QVERIFY(DrivingLine::curve({{0, 0}, {2e35, 1}, {3, 0}}, 0.25).size() <= 4'000'010);
+        QVERIFY(DrivingLine::curve({{0, 0}, {2e35, 1}, {3, 0}}, 0.25).size() <=
+                DrivingLine::kMostCurvePoints + 10);
+        QVERIFY(DrivingLine::curve({{0, 0}, {1e9, 1}, {3, 0}}, 2.0, DrivingLine::kMostDrawnPoints)
+                    .size() <= DrivingLine::kMostDrawnPoints + 10);
     }
 };
 

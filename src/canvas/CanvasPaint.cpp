@@ -104,7 +104,8 @@ void ObjectContainerCanvas::setTurnHandle(bool on) {
 
 void ObjectContainerCanvas::lineChanged() {
     repaintArea(mLineArea);
-    mLineCurve = DrivingLine::curve(mDocument->course().line, kLineStep);
+    mLineCurve =
+        DrivingLine::curve(mDocument->course().line, kLineStep, DrivingLine::kMostDrawnPoints);
     mSpeedPoints.clear();
     if (mSpeedColours) {
         const CourseSettings& course = mDocument->course();

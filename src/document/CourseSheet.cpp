@@ -363,7 +363,8 @@ CourseSheet::Layout CourseSheet::paint(QPainter& g, const MapDocument& map, cons
     // The driving line above the site and below the objects, its dashes as on screen at a
     // quarter of a millimetre to the screen pixel.
     if (hasLine) {
-        const std::vector<QPointF> curve = DrivingLine::curve(map.course().line, 2.0);
+        const std::vector<QPointF> curve =
+            DrivingLine::curve(map.course().line, 2.0, DrivingLine::kMostDrawnPoints);
         g.save();
         g.setTransform(layout.mapToPage, true);
         MapRenderer::drawDrivingLine(g, curve, 0.25 * mm / scale);

@@ -10,9 +10,6 @@ namespace DrivingLine {
 namespace {
 // A speed no corner limits: far beyond any car's.
 constexpr double kUnlimited = 1.0e4;
-// The most points a curve is given: a line whose waypoints lie absurdly far apart (a damaged
-// file) is sampled more coarsely rather than made of more points than memory holds.
-constexpr double kMostPoints = 4.0e6;
 
 // Barry and Goldman's pyramid for the centripetal Catmull-Rom span from p1 to p2, at t between
 // the span's knots t1 and t2.
@@ -45,7 +42,9 @@ double curvature(const QPointF& a, const QPointF& b, const QPointF& c) {
 }
 }  // namespace
 
-std::vector<QPointF> curve(const std::vector<QPointF>& waypoints, double step) {
+std::vector<QPointF> curve(const std::vector<QPointF>& waypoints, double step,
+                           std::size_t mostPoints) {
+    const double most = static_cast<double>(std::max<std::size_t>(mostPoints, 16));
     std::vector<QPointF> points;
     for (const QPointF& waypoint : waypoints) {
         if (points.empty() || points.back() != waypoint) {
@@ -74,7 +73,7 @@ std::vector<QPointF> curve(const std::vector<QPointF>& waypoints, double step) {
     if (!std::isfinite(chords)) {
         return {};
     }
-    step = std::max(step, chords * 2.0 / kMostPoints);
+    step = std::max(step, chords * 2.0 / most);
     sampled.push_back(points.front());
     for (std::size_t i = 0; i + 1 < n; ++i) {
         const auto k = static_cast<std::ptrdiff_t>(i);
@@ -86,7 +85,7 @@ std::vector<QPointF> curve(const std::vector<QPointF>& waypoints, double step) {
         // Even steps of the parameter, as many as it takes for no gap to exceed the step.
         const double chord = QLineF(p1, p2).length();
         std::size_t parts =
-            static_cast<std::size_t>(std::clamp(std::ceil(chord / step), 1.0, kMostPoints));
+            static_cast<std::size_t>(std::clamp(std::ceil(chord / step), 1.0, most));
         std::vector<QPointF> span;
         for (;;) {
             span.clear();

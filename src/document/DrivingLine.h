@@ -14,12 +14,20 @@
 // of a run along it, for the course's length, top speed and run time.
 namespace DrivingLine {
 
+// The most points of a curve the run is estimated along: 250 km at a quarter of a metre.
+inline constexpr std::size_t kMostCurvePoints = 1'000'000;
+// The most points of a curve drawn on the map, the sheet or the export.
+inline constexpr std::size_t kMostDrawnPoints = 250'000;
+
 // A centripetal Catmull-Rom curve through every waypoint, in order: it passes through each of
 // them, makes no loops or cusps within a span, and is the same curve whichever end it is drawn
 // from. The ends' tangents point along the first and last spans. It is sampled so that no two
 // neighbouring points lie further apart than `step` (in the waypoints' units); a waypoint on the
 // same spot as the one before is passed over. Fewer than two distinct waypoints: no curve.
-std::vector<QPointF> curve(const std::vector<QPointF>& waypoints, double step);
+// A line whose waypoints lie absurdly far apart (a damaged file) is sampled more coarsely, so
+// that the curve has about mostPoints points at most, rather than more than memory holds.
+std::vector<QPointF> curve(const std::vector<QPointF>& waypoints, double step,
+                           std::size_t mostPoints = kMostCurvePoints);
 
 // A run along a line: for every point of the line, the distance from the start (m), the speed
 // (m/s) and the time from the start (s).

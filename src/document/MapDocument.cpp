@@ -331,7 +331,9 @@ public:
         mAfter = static_cast<const CourseChanged&>(later).mAfter;
     }
     void countMemory(HistoryMemory& memory) const override {
-        memory.add(static_cast<qint64>(sizeof(*this)));
+        // The two lines' points are what can grow.
+        memory.add(static_cast<qint64>(
+            sizeof(*this) + (mBefore.line.capacity() + mAfter.line.capacity()) * sizeof(QPointF)));
     }
 
 private:

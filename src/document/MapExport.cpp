@@ -54,7 +54,7 @@ public:
           mHeight(map.background().height()),
           mCaptionHalo(captionHalo) {
         if (drivingLine) {
-            mLine = DrivingLine::curve(map.course().line, kLineStep);
+            mLine = DrivingLine::curve(map.course().line, kLineStep, DrivingLine::kMostDrawnPoints);
             const QPolygonF points(QList<QPointF>(mLine.begin(), mLine.end()));
             const double reach = MapRenderer::kDrivingLineReach + 1.0;
             mLineArea = points.boundingRect().adjusted(-reach, -reach, reach, reach);
