@@ -154,6 +154,40 @@ private Q_SLOTS:
         QCOMPARE(headless({"--course-report"}).status, 2);
     }
 
+    // --check prints what the course breaks, a line each, and ends with status 3; 0 with
+    // nothing printed for a course within the rules; 1 for a map that cannot be checked.
+    void theCheckPrintsWhatTheCourseBreaks() {
+        QImage site(200, 100, QImage::Format_RGB32);
+        site.fill(Qt::gray);
+        MapDocument map;
+        map.setBackground(site);
+        const QString plain = dir.filePath("plain.mv_map");
+        QVERIFY(MapFileWriter::write(map, plain));
+        map.setScale(SiteScale{10.0, "ft"});
+        map.setLine({{0, 50}, {3000, 50}});  // 300 m from a standing start
+        const QString fast = dir.filePath("fast.mv_map");
+        QVERIFY(MapFileWriter::write(map, fast));
+        DrivingLine::Vehicle slow;
+        slow.acceleration = 0.2;  // 54.8 s, 24.5 mph at the finish
+        map.setVehicle(slow, 30.0);
+        const QString within = dir.filePath("within.mv_map");
+        QVERIFY(MapFileWriter::write(map, within));
+
+        const Run broken = headless({"--check", fast});
+        QCOMPARE(broken.status, 3);
+        QCOMPARE(broken.out, QByteArray("top speed 114.9 mph > 60 mph at 984.3 ft from the start\n"
+                                        "run time 11.7 s < 50 s\n"));
+        QCOMPARE(run("MV_PROGRAM", {"--check", fast}).out, broken.out);
+        const Run good = headless({"--check", within});
+        QCOMPARE(good.status, 0);
+        QCOMPARE(good.out, QByteArray());
+        const Run none = headless({"--check", plain});
+        QCOMPARE(none.status, 1);
+        QCOMPARE(none.err, plain.toLocal8Bit() +
+                               ": The course cannot be checked. The map has no driving line.\n");
+        QCOMPARE(headless({"--check", fast, "extra"}).status, 2);
+    }
+
     // Ctrl+C during an export: the program stops, says so, and leaves nothing in the folder,
     // neither the file nor the part of it written so far.
     void ctrlCStopsAnExportAndLeavesNoFile() {

@@ -8,6 +8,7 @@
 #include <csignal>
 #include <cstdio>
 
+#include "document/CourseCheck.h"
 #include "document/CourseSheet.h"
 #include "document/DrivingLine.h"
 #include "document/MapDocument.h"
@@ -97,6 +98,7 @@ CommandLine CommandLine::parse(const QStringList& arguments) {
         {QCommandLineOption(QStringLiteral("export-pdf")), Action::ExportPdf, "a PDF file"},
         {QCommandLineOption(QStringLiteral("export-png")), Action::ExportPng, "a PNG file"},
         {QCommandLineOption(QStringLiteral("course-report")), Action::CourseReport, ""},
+        {QCommandLineOption(QStringLiteral("check")), Action::Check, ""},
     };
     for (const auto& known : options) {
         parser.addOption(known.option);
@@ -158,7 +160,7 @@ CommandLine CommandLine::parse(const QStringList& arguments) {
             line.action = known.action;
             return line;
         }
-        if (known.action == Action::CourseReport) {
+        if (known.action == Action::CourseReport || known.action == Action::Check) {
             if (found.size() > 1 || names.size() != 1) {
                 return wrong(QStringLiteral("%1 takes a map file").arg(option));
             }
@@ -207,7 +209,9 @@ QString CommandLine::usage(Program program) {
            QStringLiteral(
                " --export-jpeg MAP.mv_map OUT.jpg [--halo] [--with-line] | --export-pdf MAP.mv_map "
                "OUT.pdf | "
-               "--export-png MAP.mv_map OUT.png | --course-report MAP.mv_map | --help | "
+               "--export-png MAP.mv_map OUT.png | --course-report MAP.mv_map | --check MAP.mv_map "
+               "| "
+               "--help | "
                "--version\n\n") +
            (editor ? QStringLiteral("With no options, shows the map editor, with MAP.mv_map "
                                     "open when one is given.\n\n")
@@ -241,6 +245,13 @@ QString CommandLine::usage(Program program) {
                "                         of the map's driving line, one a line, in the unit of "
                "its\n"
                "                         scale; exit status 1 when it has no line or no scale.\n"
+               "  --check MAP            prints what the course breaks of the club-autocross "
+               "rules, one\n"
+               "                         line each (\"slalom spacing 41.2 ft < 45 ft at cones 12, "
+               "13\"); exit\n"
+               "                         status 0 when nothing, 3 when something, 1 when the map "
+               "has no\n"
+               "                         line or no scale.\n"
                "  --help                 shows this text.\n"
                "  --version              shows the program's name and version.\n"
                "  --                     every argument after it is a file name, even one that "
@@ -275,6 +286,7 @@ int CommandLine::run(Program program) const {
         case Action::ExportPdf:
         case Action::ExportPng:
         case Action::CourseReport:
+        case Action::Check:
             break;
     }
 
@@ -292,6 +304,22 @@ int CommandLine::run(Program program) const {
     }
     MapDocument document;
     MapFile::load(document, std::move(content));
+    if (action == Action::Check) {
+        const CourseCheck::Result checked = CourseCheck::check(
+            document, CourseCheck::Rules(), Distances::shownUnit(document.course().scale));
+        if (!checked.problem.isEmpty()) {
+            print(
+                stderr,
+                QStringLiteral("%1: The course cannot be checked. %2\n").arg(map, checked.problem));
+            return 1;
+        }
+        QString said;
+        for (const CourseCheck::Violation& violation : checked.violations) {
+            said += violation.text + u'\n';
+        }
+        print(stdout, said);
+        return checked.violations.empty() ? 0 : kBrokenRules;
+    }
     if (action == Action::CourseReport) {
         const CourseSettings& course = document.course();
         QString problem;

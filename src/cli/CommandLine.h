@@ -15,6 +15,7 @@ struct CommandLine {
         ExportPdf,     // write the course sheet as a PDF, with the sheet settings in the map
         ExportPng,     // the same as a PNG picture
         CourseReport,  // print the driving line's length, run time and top speed
+        Check,         // print what the course breaks of the rules
         Help,
         Version,
         Wrong,  // the arguments make no sense: `problem` says why
@@ -45,6 +46,8 @@ struct CommandLine {
     // The exit code of an export stopped by Ctrl+C, as a shell gives for a program that the
     // signal ended.
     static constexpr int kStopped = 130;
+    // The exit code of --check when the course breaks a rule.
+    static constexpr int kBrokenRules = 3;
 
     // Runs a headless action, printing to standard output and error as a command-line tool
     // does; returns the exit code (0 done, 1 failed, 2 wrong arguments, kStopped when Ctrl+C
