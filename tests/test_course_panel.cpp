@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QDockWidget>
 #include <QLabel>
+#include <QListWidget>
 #include <QProcess>
 #include <QStatusBar>
 #include <QTemporaryDir>
@@ -19,6 +20,7 @@
 #include "document/MapDocument.h"
 #include "document/MapExport.h"
 #include "document/MapFileWriter.h"
+#include "document/ObjectKinds.h"
 #include "palettes/WindowState.h"
 #include "support/ScriptedDialogs.h"
 #include "support/Widgets.h"
@@ -191,8 +193,75 @@ private Q_SLOTS:
         QVERIFY(wrong.readAllStandardError().contains("--with-line goes with --export-jpeg"));
     }
 
+    // The course check in the panel: what the course breaks, a line each, followed by the
+    // edits; a click selects the cones concerned; the view marks them and numbers the cones.
+    void theCheckListsWhatTheCourseBreaks() {
+        map().setLine({{100, 200}, {700, 200}});
+        map().setScale(SiteScale{10.0, "m"});
+        const ObjectKind* kind = ObjectKinds::find("cone");
+        // A slalom 12 m apart (45 ft = 13.7 m), a metre either side of the line.
+        for (const QPointF at : {QPointF(300, 190), QPointF(420, 210), QPointF(540, 190)}) {
+            canvas->AddObject(kind->picture(), {}, "cone");
+            const CanvasObjectRef& cone = canvas->mCanvasObjects.back();
+            canvas->MoveObject(cone, qRound64(at.x() - cone->Width() / 2.0),
+                               qRound64(at.y() - cone->Height() / 2.0));
+        }
+        map().deselectAll();
+        CoursePanel& panel = *window->CourseInfo;
+        window->Menus->ToolsCoursePanel->trigger();
+        // Two spacings and the run time.
+        QTRY_VERIFY2_WITH_TIMEOUT(panel.checkList->count() == 3, qPrintable(listed(panel)), 2000);
+        QCOMPARE(panel.checkList->item(0)->text(),
+                 QString("slalom spacing 12.2 m < 13.72 m at cones 1, 2"));
+
+        // A click on it selects the two cones.
+        QListWidgetItem* first = panel.checkList->item(0);
+        panel.checkList->setCurrentItem(first);
+        Q_EMIT panel.checkList->itemClicked(first);
+        QCOMPARE(map().flagged().size(), size_t(2));
+
+        // Marks on the map: red rings round the cones, their pylon numbers (the view is
+        // narrower beside the panel, and centred on the cones).
+        const QPoint second = canvas->toCanvas(QPointF(420, 210)).toPoint();
+        const QRect ring(second - QPoint(20, 20), QSize(41, 41));
+        const QRect number(second + QPoint(5, -20), QSize(15, 16));
+        const QImage plain = grab();
+        window->Menus->ViewCourseElements->trigger();
+        QImage marked = grab();
+        QVERIFY(count(marked, ring, isRed) > 20);
+        QCOMPARE(count(plain, ring, isRed), 0);
+        window->Menus->ViewPylonNumbers->trigger();
+        QVERIFY(count(grab(), number, isBlack) > count(marked, number, isBlack) + 5);
+
+        // The cones moved 15 m apart: the spacings are kept; the check follows the edits.
+        map().setPlace(map().objects()[1], map().objects()[1]->Left + 30, map().objects()[1]->Top);
+        map().setPlace(map().objects()[2], map().objects()[2]->Left + 60, map().objects()[2]->Top);
+        QTRY_VERIFY2(panel.checkList->count() == 1, qPrintable(listed(panel)));
+        QVERIFY(panel.checkList->item(0)->text().startsWith("run time"));
+        window->Menus->ViewCourseElements->trigger();
+        window->Menus->ViewPylonNumbers->trigger();
+    }
+
 private:
     MapDocument& map() { return window->map(); }
+    static QString listed(const CoursePanel& panel) {
+        QStringList texts;
+        for (int i = 0; i < panel.checkList->count(); ++i) {
+            texts << panel.checkList->item(i)->text();
+        }
+        return texts.join('\n');
+    }
+    static bool isRed(QRgb p) { return qRed(p) > 180 && qGreen(p) < 60 && qBlue(p) < 60; }
+    static bool isBlack(QRgb p) { return qGray(p) < 40; }
+    static int count(const QImage& picture, const QRect& area, bool (*wanted)(QRgb)) {
+        int found = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y) {
+            for (int x = area.left(); x <= area.right(); ++x) {
+                found += wanted(picture.pixel(x, y)) ? 1 : 0;
+            }
+        }
+        return found;
+    }
     QString measured() const {
         return window->statusBar()->findChild<QLabel*>("measureLabel")->text();
     }

@@ -190,7 +190,7 @@ private Q_SLOTS:
                      "Make &Slalom...|",
                      "&View: Zoom &In|Ctrl++, Zoom &Out|Ctrl+-, &Actual Size|Ctrl+0, "
                      "&Fit Site in Window|Ctrl+9, &Snap to Grid|, Caption &Halo|, &Driving Line|, "
-                     "Speed &Colours|",
+                     "Speed &Colours|, Course &Elements|, &Pylon Numbers|",
                      "&Tools: &Measure|Ctrl+M, Set &Scale...|, Distance &Unit|, &Driving Line|, "
                      "&Vehicle...|, Course &Panel|",
                      "&Window: &Grid|Ctrl+Shift+G, &Caption|Ctrl+Shift+C, "

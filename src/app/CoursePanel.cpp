@@ -5,6 +5,7 @@
 #include <QFormLayout>
 #include <QLabel>
 #include <QLinearGradient>
+#include <QListWidget>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
@@ -26,6 +27,8 @@ namespace {
 constexpr double kHoverReach = 8.0;
 // The legend's place over the canvas: this far from the viewport's bottom left corner.
 constexpr int kLegendMargin = 8;
+// How long after an edit the course is checked again.
+constexpr int kRecheckMs = 150;
 }  // namespace
 
 SpeedLegend::SpeedLegend(QWidget* parent) : QWidget(parent) {
@@ -95,10 +98,18 @@ CoursePanel::CoursePanel(MainWindow& window) : QObject(&window), mWindow(window)
     hint->setWordWrap(true);
     hint->setEnabled(false);
     column->addWidget(hint);
+    auto* checkTitle = new QLabel(QStringLiteral("<b>Course check</b>"), body);
+    column->addWidget(checkTitle);
+    checkList = new QListWidget(body);
+    checkList->setObjectName(QStringLiteral("courseCheck"));
+    checkList->setWordWrap(true);
+    checkList->setMinimumHeight(90);
+    column->addWidget(checkList, 1);
+    connect(checkList, &QListWidget::itemClicked, this, &CoursePanel::showViolation);
+    connect(checkList, &QListWidget::itemActivated, this, &CoursePanel::showViolation);
     auto* vehicle = new QPushButton(QStringLiteral("Vehicle..."), body);
     vehicle->setObjectName(QStringLiteral("vehicleButton"));
     column->addWidget(vehicle);
-    column->addStretch(1);
     dock->setWidget(body);
     window.addDockWidget(Qt::RightDockWidgetArea, dock);
     dock->hide();
@@ -124,10 +135,35 @@ CoursePanel::CoursePanel(MainWindow& window) : QObject(&window), mWindow(window)
     connect(menus.ViewDrivingLine, &QAction::toggled, this, &CoursePanel::refresh);
     for (QAction* unit : {menus.ToolsUnitAsScale, menus.ToolsUnitMetres, menus.ToolsUnitFeet}) {
         connect(unit, &QAction::triggered, this, &CoursePanel::refresh);
+        connect(unit, &QAction::triggered, this, &CoursePanel::recheck);
     }
     MapDocument& document = map();
     connect(&document, &MapDocument::courseChanged, this, &CoursePanel::refresh);
     connect(&document, &MapDocument::replaced, this, &CoursePanel::refresh);
+
+    // The check follows the edits a moment after they end.
+    mRecheck.setSingleShot(true);
+    mRecheck.setInterval(kRecheckMs);
+    connect(&mRecheck, &QTimer::timeout, this, &CoursePanel::recheck);
+    const auto later = [this] { mRecheck.start(); };
+    connect(&document, &MapDocument::objectsInserted, this, later);
+    connect(&document, &MapDocument::objectsRemoved, this, later);
+    connect(&document, &MapDocument::objectsChanged, this, later);
+    connect(&document, &MapDocument::courseChanged, this, later);
+    connect(&document, &MapDocument::replaced, this, &CoursePanel::recheck);
+    connect(dock, &QDockWidget::visibilityChanged, this, [this](bool visible) {
+        if (visible) {
+            recheck();
+        }
+    });
+    connect(menus.ViewCourseElements, &QAction::toggled, this, [this](bool on) {
+        mWindow.DrawingCanvas->setShowElements(on);
+        recheck();
+    });
+    connect(menus.ViewPylonNumbers, &QAction::toggled, this, [this](bool on) {
+        mWindow.DrawingCanvas->setShowPylonNumbers(on);
+        recheck();
+    });
 
     mCanvas = &canvas;
     canvas.installEventFilter(this);
@@ -209,6 +245,52 @@ void CoursePanel::editVehicle() {
         return;
     }
     map().setVehicle(vehicle, asked.startInterval);
+}
+
+bool CoursePanel::checkShown() const {
+    const MainMenuBar& menus = *mWindow.Menus;
+    return !dock->isHidden() || menus.ViewCourseElements->isChecked() ||
+           menus.ViewPylonNumbers->isChecked();
+}
+
+void CoursePanel::recheck() {
+    mRecheck.stop();
+    if (!checkShown()) {
+        return;
+    }
+    const QString unit = Distances::shownUnit(map().course().scale);
+    mCheck = std::make_shared<const CourseCheck::Result>(
+        CourseCheck::check(map(), CourseCheck::Rules(), unit));
+    checkList->clear();
+    if (!mCheck->problem.isEmpty()) {
+        checkList->addItem(mCheck->problem);
+    } else if (mCheck->violations.empty()) {
+        checkList->addItem(QStringLiteral("The course keeps every rule."));
+    }
+    for (std::size_t i = 0; i < mCheck->violations.size(); ++i) {
+        auto* item = new QListWidgetItem(mCheck->violations[i].text, checkList);
+        item->setData(Qt::UserRole, static_cast<qulonglong>(i) + 1);
+        item->setForeground(QColor(180, 0, 0));
+    }
+    mWindow.DrawingCanvas->setCourseCheck(mCheck);
+}
+
+void CoursePanel::showViolation(QListWidgetItem* item) {
+    const qulonglong which = item ? item->data(Qt::UserRole).toULongLong() : 0;
+    if (!mCheck || which == 0 || which > mCheck->violations.size()) {
+        return;
+    }
+    const CourseCheck::Violation& violation = mCheck->violations[which - 1];
+    std::vector<CanvasObjectRef> objects;
+    for (const std::size_t index : violation.objects) {
+        if (index < map().objects().size()) {
+            objects.push_back(map().objects()[index]);
+        }
+    }
+    if (!objects.empty()) {
+        map().setSelection(objects, objects.front());
+    }
+    mWindow.DrawingCanvas->centreOn(violation.where);
 }
 
 QString CoursePanel::readoutAt(QPointF canvasPoint) const {

@@ -3,7 +3,11 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QTimer>
 #include <QWidget>
+#include <memory>
+
+#include "document/CourseCheck.h"
 
 class MainWindow;
 class MapDocument;
@@ -11,6 +15,8 @@ class ObjectContainerCanvas;
 class QDockWidget;
 class QFormLayout;
 class QLabel;
+class QListWidget;
+class QListWidgetItem;
 
 // The colours of View > Speed Colours, from standing still to the top speed, with both
 // speeds written at its ends.
@@ -43,6 +49,14 @@ public:
     QFormLayout* figuresForm;
     // The legend shown over the canvas with speed colours.
     SpeedLegend* legend;
+    // The course check: what the course breaks, a line each; a click on one selects what it
+    // concerns and brings it into view.
+    QListWidget* checkList;
+    // The last check made, or null.
+    std::shared_ptr<const CourseCheck::Result> check() const { return mCheck; }
+    // Checks the course now, when the panel or the view shows the check (else the next time
+    // they do); edits ask for it a moment after they end, so that a drag is not slowed.
+    void recheck();
 
     // The figures as the panel shows them, "name: value" a line (empty when there are none).
     QString figuresText() const;
@@ -60,8 +74,12 @@ private:
     // The panel and the legend again, after a change of the course or the unit.
     void refresh();
     void placeLegend();
+    bool checkShown() const;
+    void showViolation(QListWidgetItem* item);
 
     MainWindow& mWindow;
     QPointer<ObjectContainerCanvas> mCanvas;
     bool mHovering = false;
+    QTimer mRecheck;
+    std::shared_ptr<const CourseCheck::Result> mCheck;
 };

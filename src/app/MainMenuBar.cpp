@@ -100,6 +100,10 @@ MainMenuBar::MainMenuBar(QWidget* parent) : QMenuBar(parent) {
     ViewDrivingLine->setChecked(true);
     ViewSpeedColours = addItem(ViewMenu, "ViewSpeedColours", tr("Speed &Colours"), {});
     ViewSpeedColours->setCheckable(true);
+    ViewCourseElements = addItem(ViewMenu, "ViewCourseElements", tr("Course &Elements"), {});
+    ViewCourseElements->setCheckable(true);
+    ViewPylonNumbers = addItem(ViewMenu, "ViewPylonNumbers", tr("&Pylon Numbers"), {});
+    ViewPylonNumbers->setCheckable(true);
 
     ToolsMenu = addNamedMenu(this, "ToolsMenu", tr("&Tools"));
     ToolsMeasure = addItem(ToolsMenu, "ToolsMeasure", tr("&Measure"), QKeySequence(tr("Ctrl+M")));

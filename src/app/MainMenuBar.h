@@ -58,8 +58,10 @@ public:
     QAction* ViewFitSite;
     QAction* ViewSnapToGrid;
     QAction* ViewCaptionHalo;
-    QAction* ViewDrivingLine;   // checkable
-    QAction* ViewSpeedColours;  // checkable
+    QAction* ViewDrivingLine;     // checkable
+    QAction* ViewSpeedColours;    // checkable
+    QAction* ViewCourseElements;  // checkable
+    QAction* ViewPylonNumbers;    // checkable
     QMenu* ToolsMenu;
     QAction* ToolsMeasure;
     QAction* ToolsSetScale;

@@ -3,6 +3,7 @@
 // shrunk off the GUI thread for zooms below 1.
 #include <QPaintEvent>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPolygonF>
 #include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
@@ -131,6 +132,98 @@ QRectF ObjectContainerCanvas::drawnLineArea() const {
     // Its pens and chevrons reach a few screen pixels beyond its points.
     const double reach = MapRenderer::kDrivingLineReach / mZoom + 1.0;
     return area.adjusted(-reach, -reach, reach, reach);
+}
+
+void ObjectContainerCanvas::setCourseCheck(std::shared_ptr<const CourseCheck::Result> check) {
+    mCheck = std::move(check);
+    if (mShowElements || mShowNumbers) {
+        repaintAll();
+    }
+}
+
+void ObjectContainerCanvas::setShowElements(bool on) {
+    if (mShowElements != on) {
+        mShowElements = on;
+        repaintAll();
+    }
+}
+
+void ObjectContainerCanvas::setShowPylonNumbers(bool on) {
+    if (mShowNumbers != on) {
+        mShowNumbers = on;
+        repaintAll();
+    }
+}
+
+void ObjectContainerCanvas::paintCourseMarks(QPainter& g) const {
+    const CourseCheck::Result& check = *mCheck;
+    if (check.pixelsPerMetre <= 0.0) {
+        return;
+    }
+    // Drawn in canvas pixels, the same size at every zoom.
+    g.save();
+    const QTransform view = viewTransform();
+    g.setWorldTransform(view.inverted() * g.worldTransform());
+    g.setRenderHint(QPainter::Antialiasing);
+    const auto place = [&](QPointF metres) { return view.map(metres * check.pixelsPerMetre); };
+    const auto label = [&g](QPointF at, const QString& text, const QColor& ink) {
+        QPainterPath path;
+        path.addText(at, g.font(), text);
+        g.setPen(QPen(QColor(255, 255, 255, 230), 3.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        g.setBrush(Qt::NoBrush);
+        g.drawPath(path);
+        g.setPen(Qt::NoPen);
+        g.setBrush(ink);
+        g.drawPath(path);
+    };
+    QFont font = g.font();
+    font.setPixelSize(11);
+    font.setBold(true);
+    g.setFont(font);
+    if (mShowElements) {
+        for (const CourseCheck::Element& element : check.elements) {
+            const bool gate = element.kind == CourseCheck::Element::Kind::Gate;
+            const QColor ink = gate ? QColor(150, 70, 0) : QColor(110, 30, 150);
+            QPolygonF through;
+            for (const int k : element.cones) {
+                through << place(check.cones[static_cast<std::size_t>(k)].at);
+            }
+            QPen pen(ink, 1.5, gate ? Qt::DashLine : Qt::DotLine);
+            g.setPen(pen);
+            g.setBrush(Qt::NoBrush);
+            g.drawPolyline(through);
+            for (std::size_t k = 0; k < element.spans.size(); ++k) {
+                const QPointF middle =
+                    (through[static_cast<qsizetype>(k)] + through[static_cast<qsizetype>(k) + 1]) /
+                    2.0;
+                label(middle + QPointF(4, -4), CourseCheck::length(element.spans[k], check.unit),
+                      ink);
+            }
+        }
+        g.setBrush(Qt::NoBrush);
+        g.setPen(QPen(QColor(220, 0, 0), 2.5));
+        // Each cone a rule concerns, or the place on the line.
+        for (const CourseCheck::Violation& violation : check.violations) {
+            bool ringed = false;
+            for (const std::size_t object : violation.objects) {
+                const int number = object < check.numbers.size() ? check.numbers[object] : 0;
+                if (number > 0) {
+                    const auto& cone = check.cones[static_cast<std::size_t>(number) - 1];
+                    g.drawEllipse(place(cone.at), 14.0, 14.0);
+                    ringed = true;
+                }
+            }
+            if (!ringed) {
+                g.drawEllipse(view.map(violation.where), 16.0, 16.0);
+            }
+        }
+    }
+    if (mShowNumbers) {
+        for (const CourseCheck::Cone& cone : check.cones) {
+            label(place(cone.at) + QPointF(7, -7), QString::number(cone.number), QColor(0, 0, 0));
+        }
+    }
+    g.restore();
 }
 
 void ObjectContainerCanvas::setSpeedColours(bool on) {
@@ -340,6 +433,9 @@ void ObjectContainerCanvas::paintView(QPainter& g, const QRect& exposed) {
     paintBackground(g, area);
     g.setWorldTransform(viewTransform(), true);
     paintContent(g, viewTransform().inverted().mapRect(QRectF(area)), false);
+    if (mCheck && (mShowElements || mShowNumbers)) {
+        paintCourseMarks(g);
+    }
     if (mTool) {
         mTool->paint(g, *this);
     }

@@ -105,6 +105,12 @@ void ObjectContainerCanvas::scrollTo(QPoint position) {
     setScroll(position);
 }
 
+void ObjectContainerCanvas::centreOn(QPointF mapPoint) {
+    const QPointF at = mapPoint * mZoom - QPointF(viewport().center());
+    setScroll(QPoint(std::clamp(qRound(at.x()), mHorizontal->minimum(), mHorizontal->maximum()),
+                     std::clamp(qRound(at.y()), mVertical->minimum(), mVertical->maximum())));
+}
+
 void ObjectContainerCanvas::setScroll(QPoint position) {
     if (position == scrollPosition()) {
         return;

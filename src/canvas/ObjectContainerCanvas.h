@@ -15,6 +15,7 @@
 
 #include "document/Arrange.h"
 #include "document/CanvasObject.h"
+#include "document/CourseCheck.h"
 #include "document/MapDocument.h"
 #include "document/MapFile.h"
 #include "document/MapRenderer.h"
@@ -272,6 +273,17 @@ public:
     // Speed Colours), when the map has a run; else it is drawn dashed as ever.
     void setSpeedColours(bool on);
     bool speedColours() const { return mSpeedColours; }
+    // The course check's marks over the objects: the gates and slaloms found, with their widths
+    // and spacings, and red rings where a rule is broken (View > Course Elements); each cone's
+    // pylon number (View > Pylon Numbers). The check is made by whoever shows it.
+    void setCourseCheck(std::shared_ptr<const CourseCheck::Result> check);
+    const CourseCheck::Result* courseCheck() const { return mCheck.get(); }
+    void setShowElements(bool on);
+    bool showsElements() const { return mShowElements; }
+    void setShowPylonNumbers(bool on);
+    bool showsPylonNumbers() const { return mShowNumbers; }
+    // Scrolls so that the map point is in the middle of the viewport, as far as the map lets.
+    void centreOn(QPointF mapPoint);
     // How far apart, in map pixels, the shown curve's points lie.
     static constexpr double kLineStep = 2.0;
     bool showsTurnHandle() const;
@@ -361,6 +373,11 @@ private:
     bool mTurnHandle = false;
     bool mShowLine = true;
     bool mSpeedColours = false;
+    std::shared_ptr<const CourseCheck::Result> mCheck;
+    bool mShowElements = false;
+    bool mShowNumbers = false;
+    // Draws the course check's marks, over the objects.
+    void paintCourseMarks(QPainter& g) const;
     std::vector<QPointF> mLineCurve;
     // With speed colours, the run's points in map coordinates.
     std::vector<QPointF> mSpeedPoints;

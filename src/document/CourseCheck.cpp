@@ -102,6 +102,8 @@ Result check(const MapDocument& map, const Rules& rules, const QString& unitAske
     }
     result.problem.clear();
     const double perMetre = map.course().scale.pixelsPerMetre;
+    result.pixelsPerMetre = perMetre;
+    result.unit = unit;
     const std::vector<QPointF>& points = run->points;
     const std::size_t n = points.size();
 

@@ -75,6 +75,10 @@ struct Result {
     std::vector<Violation> violations;
     // The pylon number of each of the map's objects (0: not a cone).
     std::vector<int> numbers;
+    // The map's scale then: Cone::at times this is the cone's middle in map pixels.
+    double pixelsPerMetre = 0.0;
+    // The unit its texts are in.
+    QString unit;
 };
 
 // Checks the map's course against the rules, with figures in the unit ("m" or "ft").
