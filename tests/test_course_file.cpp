@@ -134,6 +134,12 @@ private Q_SLOTS:
         QTest::newRow("no grip") << QByteArray(R"("course":{"vehicle":{"lateral":0}})");
         QTest::newRow("braking past any double")
             << QByteArray(R"("course":{"vehicle":{"braking":-1e999}})");
+        QTest::newRow("a rule's value as text")
+            << QByteArray(R"("course":{"rules":{"leastWidth":"15 ft"}})");
+        QTest::newRow("a rule's switch as a number")
+            << QByteArray(R"("course":{"rules":{"widthOn":1}})");
+        QTest::newRow("a run time range the wrong way round")
+            << QByteArray(R"("course":{"rules":{"leastRunTime":70,"mostRunTime":60}})");
         QTest::newRow("start interval of a day")
             << QByteArray(R"("course":{"vehicle":{"startInterval":86400}})");
     }
@@ -142,9 +148,32 @@ private Q_SLOTS:
         MapFile::Content content;
         QString error;
         QVERIFY(!MapFile::read(fixtureWith(member), content, &error));
-        QVERIFY2(
-            error.contains("driving line") || error.contains("vehicle") || error.contains("JSON"),
-            qPrintable(error));
+        QVERIFY2(error.contains("driving line") || error.contains("vehicle") ||
+                     error.contains("rules") || error.contains("JSON"),
+                 qPrintable(error));
+    }
+
+    // The rules are written only when changed, every value in metres, m/s and seconds, and
+    // read back as they were; a member left out keeps its start value.
+    void theRulesAreWrittenOnlyWhenChanged() {
+        QVERIFY(canvas->AddObjects(fixture()));
+        MapDocument& map = canvas->document();
+        QVERIFY(!MapFileWriter::documentText(map).contains("rules"));
+        CourseCheck::Rules rules;
+        rules.leastWidth = 5.0;
+        rules.slalomOn = false;
+        map.setRules(rules);
+        const QByteArray text = MapFileWriter::documentText(map);
+        QVERIFY2(text.contains(R"("course":{"rules":{"reach":10,"widthOn":true,"leastWidth":5,)"
+                               R"("slalomOn":false,)"),
+                 text.constData());
+        QVERIFY(canvas->AddObjects(text));
+        QCOMPARE(canvas->document().course().rules, rules);
+        QCOMPARE(MapFileWriter::documentText(canvas->document()), text);
+        QVERIFY(canvas->AddObjects(fixtureWith(R"("course":{"rules":{"topSpeedOn":false}})")));
+        CourseCheck::Rules noSpeed;
+        noSpeed.topSpeedOn = false;
+        QCOMPARE(canvas->document().course().rules, noSpeed);
     }
 
     // The vehicle and start interval are written after the line, only when they differ from

@@ -260,7 +260,7 @@ void CoursePanel::recheck() {
     }
     const QString unit = Distances::shownUnit(map().course().scale);
     mCheck = std::make_shared<const CourseCheck::Result>(
-        CourseCheck::check(map(), CourseCheck::Rules(), unit));
+        CourseCheck::check(map(), map().course().rules, unit));
     checkList->clear();
     if (!mCheck->problem.isEmpty()) {
         checkList->addItem(mCheck->problem);

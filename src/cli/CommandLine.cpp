@@ -306,7 +306,7 @@ int CommandLine::run(Program program) const {
     MapFile::load(document, std::move(content));
     if (action == Action::Check) {
         const CourseCheck::Result checked = CourseCheck::check(
-            document, CourseCheck::Rules(), Distances::shownUnit(document.course().scale));
+            document, document.course().rules, Distances::shownUnit(document.course().scale));
         if (!checked.problem.isEmpty()) {
             print(
                 stderr,

@@ -14,28 +14,6 @@ class MapDocument;
 // slaloms the driving line passes through, and the club-autocross rules they are held to.
 namespace CourseCheck {
 
-inline constexpr double kFoot = SiteScale::kMetresPerFoot;
-inline constexpr double kMph = 1609.344 / 3600.0;  // m/s
-
-// The rules, in metres, m/s and seconds; each can be switched off.
-struct Rules {
-    // How far from the line a cone counts as part of a gate or a slalom.
-    double reach = 10.0;
-    bool widthOn = true;
-    double leastWidth = 15.0 * kFoot;  // at every gate
-    bool slalomOn = true;
-    double leastSlalomSpacing = 45.0 * kFoot;
-    bool straightOn = true;
-    double longestStraight = 150.0 * kFoot;  // a straight longer than this...
-    double tightestRadius = 30.0 * kFoot;    // ...must not end in a turn tighter than this
-    bool topSpeedOn = true;
-    double topSpeed = 60.0 * kMph;
-    bool runTimeOn = true;
-    double leastRunTime = 50.0;
-    double mostRunTime = 60.0;
-    bool operator==(const Rules&) const = default;
-};
-
 // A cone as the check sees it.
 struct Cone {
     std::size_t object = 0;  // its place among the map's objects

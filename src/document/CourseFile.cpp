@@ -6,6 +6,7 @@
 #include <optional>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "document/JsonValues.h"
 #include "document/JsonWriter.h"
@@ -14,6 +15,64 @@
 namespace MapFile {
 
 namespace {
+// The rules' members in the file, in order, each a number or a switch of CourseCheck::Rules.
+struct RuleValue {
+    const char* key;
+    double CourseCheck::Rules::*number;
+    bool CourseCheck::Rules::*on;
+};
+const std::vector<RuleValue>& ruleValues() {
+    using R = CourseCheck::Rules;
+    static const std::vector<RuleValue> values = {
+        {"reach", &R::reach, nullptr},
+        {"widthOn", nullptr, &R::widthOn},
+        {"leastWidth", &R::leastWidth, nullptr},
+        {"slalomOn", nullptr, &R::slalomOn},
+        {"leastSlalomSpacing", &R::leastSlalomSpacing, nullptr},
+        {"straightOn", nullptr, &R::straightOn},
+        {"longestStraight", &R::longestStraight, nullptr},
+        {"tightestRadius", &R::tightestRadius, nullptr},
+        {"topSpeedOn", nullptr, &R::topSpeedOn},
+        {"topSpeed", &R::topSpeed, nullptr},
+        {"runTimeOn", nullptr, &R::runTimeOn},
+        {"leastRunTime", &R::leastRunTime, nullptr},
+        {"mostRunTime", &R::mostRunTime, nullptr},
+    };
+    return values;
+}
+
+// The rules a "rules" member holds; a member it lacks keeps its start value. None when it is
+// not an object or holds a value of the wrong type or out of range.
+std::optional<CourseCheck::Rules> readRules(const boost::json::value& value) {
+    const boost::json::object* members = value.if_object();
+    if (!members) {
+        return std::nullopt;
+    }
+    CourseCheck::Rules rules;
+    for (const RuleValue& rule : ruleValues()) {
+        const boost::json::value* member = members->if_contains(rule.key);
+        if (!member) {
+            continue;
+        }
+        if (rule.on) {
+            if (!member->is_bool()) {
+                return std::nullopt;
+            }
+            rules.*rule.on = member->get_bool();
+            continue;
+        }
+        const std::optional<double> number = JsonValues::number(member);
+        if (!number) {
+            return std::nullopt;
+        }
+        rules.*rule.number = *number;
+    }
+    if (!rules.isValid()) {
+        return std::nullopt;
+    }
+    return rules;
+}
+
 // A map pixel as the file holds it: to two decimals.
 double twoDecimals(double value) {
     return std::round(value * 100.0) / 100.0;
@@ -48,7 +107,9 @@ void writeCourse(JsonWriter& json, const CourseSettings& course) {
         json.integer(sheet.ratio);
         json.endObject();
     }
-    if (!course.line.empty() || course.hasRunSettings() || !course.otherCourse.empty()) {
+    const bool hasRules = !(course.rules == CourseCheck::Rules());
+    if (!course.line.empty() || course.hasRunSettings() || hasRules ||
+        !course.otherCourse.empty()) {
         json.key(kCourse);
         json.beginObject();
         if (!course.line.empty()) {
@@ -75,6 +136,19 @@ void writeCourse(JsonWriter& json, const CourseSettings& course) {
             json.number(rounded(vehicle.braking / DrivingLine::kG));
             json.key(kStartInterval);
             json.number(rounded(course.startInterval));
+            json.endObject();
+        }
+        if (hasRules) {
+            json.key(kRules);
+            json.beginObject();
+            for (const RuleValue& rule : ruleValues()) {
+                json.key(rule.key);
+                if (rule.number) {
+                    json.number(course.rules.*rule.number);
+                } else {
+                    json.boolean(course.rules.*rule.on);
+                }
+            }
             json.endObject();
         }
         for (const auto& member : course.otherCourse) {
@@ -223,6 +297,15 @@ bool checkCourse(const boost::json::object& members, QString* error) {
         }
         return false;
     }
+    const boost::json::value* rules = fields->if_contains(kRules);
+    if (rules && !readRules(*rules)) {
+        if (error) {
+            *error = QStringLiteral(
+                "Its course rules are damaged: the \"course\" member holds a rule whose value "
+                "is not a number in its range or a switch.");
+        }
+        return false;
+    }
     const boost::json::value* vehicle = fields->if_contains(kVehicle);
     if (vehicle && !readVehicle(*vehicle)) {
         if (error) {
@@ -244,6 +327,8 @@ CourseSettings readCourse(const boost::json::object& members) {
             for (const auto& member : *fields) {
                 if (member.key() == kLine) {
                     course.line = readLine(member.value()).value_or(std::vector<QPointF>());
+                } else if (member.key() == kRules) {
+                    course.rules = readRules(member.value()).value_or(CourseCheck::Rules());
                 } else if (member.key() == kVehicle) {
                     if (const auto read = readVehicle(member.value())) {
                         course.vehicle = read->first;

@@ -41,6 +41,7 @@ inline constexpr char kLateral[] = "lateral";              // g
 inline constexpr char kAcceleration[] = "acceleration";    // m/s²
 inline constexpr char kBraking[] = "braking";              // g
 inline constexpr char kStartInterval[] = "startInterval";  // s
+inline constexpr char kRules[] = "rules";  // lengths in metres, speeds in m/s, times in s
 
 // Writes the members that the course uses, each with its key, into the open top-level object.
 void writeCourse(JsonWriter& json, const CourseSettings& course);

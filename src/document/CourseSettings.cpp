@@ -10,6 +10,15 @@ bool DrivingLine::Vehicle::isValid() const {
            within(acceleration, kLeastAcceleration, kMostAcceleration);
 }
 
+bool CourseCheck::Rules::isValid() const {
+    const auto within = [](double value) {
+        return std::isfinite(value) && value > 0.0 && value < 1e6;
+    };
+    return within(reach) && within(leastWidth) && within(leastSlalomSpacing) &&
+           within(longestStraight) && within(tightestRadius) && within(topSpeed) &&
+           within(leastRunTime) && within(mostRunTime) && leastRunTime <= mostRunTime;
+}
+
 bool SiteScale::knownUnit(const QString& unit) {
     return unit == QLatin1String("m") || unit == QLatin1String("ft");
 }

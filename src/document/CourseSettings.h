@@ -84,6 +84,34 @@ inline constexpr double kLeastStartInterval = 1.0;
 inline constexpr double kMostStartInterval = 3600.0;
 }  // namespace DrivingLine
 
+namespace CourseCheck {
+inline constexpr double kFoot = SiteScale::kMetresPerFoot;
+inline constexpr double kMph = 1609.344 / 3600.0;  // m/s
+
+// The rules, in metres, m/s and seconds; each can be switched off.
+struct Rules {
+    // How far from the line a cone counts as part of a gate or a slalom.
+    double reach = 10.0;
+    bool widthOn = true;
+    double leastWidth = 15.0 * kFoot;  // at every gate
+    bool slalomOn = true;
+    double leastSlalomSpacing = 45.0 * kFoot;
+    bool straightOn = true;
+    double longestStraight = 150.0 * kFoot;  // a straight longer than this...
+    double tightestRadius = 30.0 * kFoot;    // ...must not end in a turn tighter than this
+    bool topSpeedOn = true;
+    double topSpeed = 60.0 * kMph;
+    bool runTimeOn = true;
+    double leastRunTime = 50.0;
+    double mostRunTime = 60.0;
+    bool operator==(const Rules&) const = default;
+    // True when every value is a finite number in its range: lengths and times above 0 and
+    // below a million, the run time's range in order.
+    bool isValid() const;
+};
+
+}  // namespace CourseCheck
+
 struct CourseSettings {
     SiteScale scale;
     SheetSettings sheet;
@@ -92,6 +120,8 @@ struct CourseSettings {
     // The car the run is estimated for, and the start interval the organisers choose.
     DrivingLine::Vehicle vehicle;
     double startInterval = DrivingLine::kDefaultStartInterval;
+    // The rules the course is checked against.
+    CourseCheck::Rules rules;
     bool hasRunSettings() const {
         return !(vehicle == DrivingLine::Vehicle()) ||
                startInterval != DrivingLine::kDefaultStartInterval;

@@ -940,6 +940,12 @@ void MapDocument::setVehicle(const DrivingLine::Vehicle& vehicle, double startIn
     setCourse(course, QStringLiteral("Vehicle"));
 }
 
+void MapDocument::setRules(const CourseCheck::Rules& rules) {
+    CourseSettings course = mCourse;
+    course.rules = rules;
+    setCourse(course, QStringLiteral("Course Rules"));
+}
+
 const std::optional<DrivingLine::Run>& MapDocument::lineRun(QString* problem) const {
     if (!mRunKnown) {
         mRunProblem.clear();

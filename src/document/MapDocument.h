@@ -143,6 +143,8 @@ public:
     void setLine(const std::vector<QPointF>& line, MergeKey key = {});
     // The car the run is estimated for and the start interval, as one undo step.
     void setVehicle(const DrivingLine::Vehicle& vehicle, double startInterval);
+    // The rules the course is checked against, as one undo step.
+    void setRules(const CourseCheck::Rules& rules);
     void setCourse(const CourseSettings& course, const QString& text);
 
     // ---- Selection ----
