@@ -104,9 +104,11 @@ void ObjectContainerCanvas::setTurnHandle(bool on) {
 }
 
 void ObjectContainerCanvas::lineChanged() {
-    repaintArea(mLineArea);
+    std::vector<QPointF> before = std::move(mLineCurve);
     mLineCurve =
         DrivingLine::curve(mDocument->course().line, kLineStep, DrivingLine::kMostDrawnPoints);
+    mDrawnLine = MapRenderer::DrawnLine(mLineCurve, mDocument->course().line, 1.0 / mZoom);
+    const bool speedsShown = mSpeedColours || !mSpeedPoints.empty();
     mSpeedPoints.clear();
     if (mSpeedColours) {
         const CourseSettings& course = mDocument->course();
@@ -117,8 +119,39 @@ void ObjectContainerCanvas::lineChanged() {
             }
         }
     }
-    mLineArea = drawnLineArea();
-    repaintArea(mLineArea);
+    const QRectF area = drawnLineArea();
+    if (speedsShown || before.empty() || mLineCurve.empty()) {
+        // Speeds change all along the line with any change of it.
+        repaintArea(mLineArea);
+        repaintArea(area);
+    } else {
+        // Only where the curve changed: between the first and the last point that differ.
+        std::size_t head = 0;
+        while (head < before.size() && head < mLineCurve.size() &&
+               before[head] == mLineCurve[head]) {
+            ++head;
+        }
+        std::size_t tail = 0;
+        while (tail < before.size() - head && tail < mLineCurve.size() - head &&
+               before[before.size() - 1 - tail] == mLineCurve[mLineCurve.size() - 1 - tail]) {
+            ++tail;
+        }
+        const auto changed = [&](const std::vector<QPointF>& curve) {
+            const std::size_t from = head > 0 ? head - 1 : 0;
+            const std::size_t to = std::min(curve.size(), curve.size() - tail + 1);
+            QPolygonF points;
+            for (std::size_t i = from; i < to; ++i) {
+                points.append(curve[i]);
+            }
+            const double reach = MapRenderer::kDrivingLineReach / mZoom + 1.0;
+            return points.boundingRect().adjusted(-reach, -reach, reach, reach);
+        };
+        if (head < before.size() || head < mLineCurve.size()) {
+            repaintArea(changed(before));
+            repaintArea(changed(mLineCurve));
+        }
+    }
+    mLineArea = area;
 }
 
 QRectF ObjectContainerCanvas::drawnLineArea() const {
@@ -348,10 +381,12 @@ void ObjectContainerCanvas::paintContent(QPainter& g, const QRectF& mapArea, boo
     if (mShowLine && mLineCurve.size() >= 2 && (everyObject || mLineArea.intersects(mapArea))) {
         const DrivingLine::Run* run =
             mSpeedColours && mDocument->lineRun() ? &*mDocument->lineRun() : nullptr;
+        const QRectF visible = everyObject ? QRectF() : mapArea;
         if (run && mSpeedPoints.size() == run->speed.size()) {
-            MapRenderer::drawSpeedLine(g, mSpeedPoints, run->speed, run->topAt, 1.0 / mZoom);
+            MapRenderer::drawSpeedLine(g, mSpeedPoints, run->speed, run->topAt, 1.0 / mZoom,
+                                       visible);
         } else {
-            MapRenderer::drawDrivingLine(g, mLineCurve, 1.0 / mZoom);
+            mDrawnLine.draw(g, visible);
         }
     }
     MapRenderer::Style style = viewStyle(settings);

@@ -175,6 +175,7 @@ void ObjectContainerCanvas::setZoom(double zoom, QPointF anchor) {
     const QPointF under = toMap(anchor);
     mZoom = zoom;
     mLineArea = drawnLineArea();
+    mDrawnLine = MapRenderer::DrawnLine(mLineCurve, mDocument->course().line, 1.0 / mZoom);
     layoutScrollBars();
     const QPointF shifted = under * mZoom - anchor;
     mLayingOut = true;

@@ -357,10 +357,15 @@ void DrivingLineTool::move(ObjectContainerCanvas& canvas, QPointF map, Qt::Mouse
         mDragging = -1;
         return;
     }
+    // The disc where it was and where it goes; the canvas repaints the curve where it changed.
+    const double reach = (kDiscCanvasPixels + 2.0) / canvas.zoom();
+    const auto disc = [reach](QPointF at) {
+        return QRectF(at - QPointF(reach, reach), at + QPointF(reach, reach));
+    };
+    canvas.repaintArea(disc(line[static_cast<size_t>(mDragging)]));
     line[static_cast<size_t>(mDragging)] = map;
-    canvas.repaintTool();
     canvas.document().setLine(line, {kLineEdits, this, mGesture});
-    canvas.repaintTool();
+    canvas.repaintArea(disc(map));
 }
 
 void DrivingLineTool::release(ObjectContainerCanvas&, QPointF, Qt::MouseButton button) {
@@ -375,7 +380,14 @@ void DrivingLineTool::paint(QPainter& g, const ObjectContainerCanvas& canvas) co
     g.save();
     g.setRenderHint(QPainter::Antialiasing);
     g.setPen(QPen(QColor(20, 50, 170), 1.5 / canvas.zoom()));
+    // Only the discs in the part being painted.
+    const QRectF painted = g.hasClipping() ? g.clipBoundingRect() : QRectF();
+    const double reach = radius + 2.0 / canvas.zoom();
     for (size_t i = 0; i < line.size(); ++i) {
+        if (!painted.isEmpty() && !painted.intersects(QRectF(line[i] - QPointF(reach, reach),
+                                                             QSizeF(2 * reach, 2 * reach)))) {
+            continue;
+        }
         // The start green, the finish red, the rest white.
         g.setBrush(i == 0                                    ? QColor(40, 170, 60)
                    : i + 1 == line.size() && line.size() > 1 ? QColor(210, 40, 40)

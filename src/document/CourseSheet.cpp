@@ -367,7 +367,7 @@ CourseSheet::Layout CourseSheet::paint(QPainter& g, const MapDocument& map, cons
             DrivingLine::curve(map.course().line, 2.0, DrivingLine::kMostDrawnPoints);
         g.save();
         g.setTransform(layout.mapToPage, true);
-        MapRenderer::drawDrivingLine(g, curve, 0.25 * mm / scale);
+        MapRenderer::drawDrivingLine(g, curve, map.course().line, 0.25 * mm / scale);
         g.restore();
     }
     // Objects, then one unit for each caption.

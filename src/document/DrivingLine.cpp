@@ -30,16 +30,6 @@ double knot(const QPointF& a, const QPointF& b) {
     return std::sqrt(QLineF(a, b).length());  // centripetal: the square root of the chord
 }
 
-// The curvature of the circle through three points (0 when they lie on a line).
-double curvature(const QPointF& a, const QPointF& b, const QPointF& c) {
-    const double ab = QLineF(a, b).length();
-    const double bc = QLineF(b, c).length();
-    const double ca = QLineF(c, a).length();
-    const double twiceArea =
-        std::abs((b.x() - a.x()) * (c.y() - a.y()) - (b.y() - a.y()) * (c.x() - a.x()));
-    const double product = ab * bc * ca;
-    return product > 0.0 ? 2.0 * twiceArea / product : 0.0;
-}
 }  // namespace
 
 std::vector<QPointF> curve(const std::vector<QPointF>& waypoints, double step,
@@ -119,10 +109,21 @@ Run run(const std::vector<QPointF>& metres, const Vehicle& vehicle) {
     if (n < 2) {
         return result;
     }
-    // The speed each point's curvature allows.
+    // Each step's length once, then the distance along and the speed each point's curvature
+    // allows (the circle through it and its neighbours).
+    std::vector<double> step(n, 0.0);
+    for (std::size_t i = 1; i < n; ++i) {
+        step[i] = QLineF(metres[i - 1], metres[i]).length();
+    }
     std::vector<double> limit(n, kUnlimited);
     for (std::size_t i = 1; i + 1 < n; ++i) {
-        const double k = curvature(metres[i - 1], metres[i], metres[i + 1]);
+        const QPointF& a = metres[i - 1];
+        const QPointF& b = metres[i];
+        const QPointF& c = metres[i + 1];
+        const double twiceArea =
+            std::abs((b.x() - a.x()) * (c.y() - a.y()) - (b.y() - a.y()) * (c.x() - a.x()));
+        const double product = step[i] * step[i + 1] * QLineF(c, a).length();
+        const double k = product > 0.0 ? 2.0 * twiceArea / product : 0.0;
         if (k > 1e-9) {
             limit[i] = std::min(kUnlimited, std::sqrt(vehicle.lateral / k));
         }
@@ -134,24 +135,24 @@ Run run(const std::vector<QPointF>& metres, const Vehicle& vehicle) {
     result.points = metres;
     result.distance.assign(n, 0.0);
     for (std::size_t i = 1; i < n; ++i) {
-        result.distance[i] = result.distance[i - 1] + QLineF(metres[i - 1], metres[i]).length();
+        result.distance[i] = result.distance[i - 1] + step[i];
     }
     // Forward from a standing start, then back from the finish, where nothing brakes.
     std::vector<double>& v = result.speed;
     v.assign(n, 0.0);
     for (std::size_t i = 1; i < n; ++i) {
-        const double ds = result.distance[i] - result.distance[i - 1];
+        const double ds = step[i];
         v[i] = std::min(limit[i], std::sqrt(v[i - 1] * v[i - 1] + 2.0 * vehicle.acceleration * ds));
     }
     for (std::size_t i = n - 1; i-- > 0;) {
-        const double ds = result.distance[i + 1] - result.distance[i];
+        const double ds = step[i + 1];
         v[i] = std::min(v[i], std::sqrt(v[i + 1] * v[i + 1] + 2.0 * vehicle.braking * ds));
     }
     // Between two points the speed changes at an even rate: the time is the distance over
     // the mean speed.
     result.time.assign(n, 0.0);
     for (std::size_t i = 1; i < n; ++i) {
-        const double ds = result.distance[i] - result.distance[i - 1];
+        const double ds = step[i];
         const double mean = (v[i - 1] + v[i]) / 2.0;
         result.time[i] = result.time[i - 1] + (mean > 0.0 ? ds / mean : 0.0);
     }

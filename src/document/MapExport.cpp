@@ -54,10 +54,12 @@ public:
           mHeight(map.background().height()),
           mCaptionHalo(captionHalo) {
         if (drivingLine) {
-            mLine = DrivingLine::curve(map.course().line, kLineStep, DrivingLine::kMostDrawnPoints);
-            const QPolygonF points(QList<QPointF>(mLine.begin(), mLine.end()));
+            std::vector<QPointF> curve =
+                DrivingLine::curve(map.course().line, kLineStep, DrivingLine::kMostDrawnPoints);
+            const QPolygonF points(QList<QPointF>(curve.begin(), curve.end()));
             const double reach = MapRenderer::kDrivingLineReach + 1.0;
             mLineArea = points.boundingRect().adjusted(-reach, -reach, reach, reach);
+            mLine = MapRenderer::DrawnLine(std::move(curve), map.course().line, 1.0);
         }
         mCaptionFont.setBold(false);
         mTitleFont.setBold(true);
@@ -86,8 +88,8 @@ public:
             const double bandTop = top;
             const double bandBottom = static_cast<double>(top) + rows.height();
             // The driving line, when asked for, above the site and below the objects.
-            if (mLine.size() >= 2 && mLineArea.top() < bandBottom && mLineArea.bottom() > bandTop) {
-                MapRenderer::drawDrivingLine(painter, mLine, 1.0);
+            if (!mLine.isEmpty() && mLineArea.top() < bandBottom && mLineArea.bottom() > bandTop) {
+                mLine.draw(painter, style.visible);
             }
             for (const CanvasObjectRef& object : mMap.objects()) {
                 if (!object) {
@@ -124,7 +126,7 @@ private:
     int mHeight;
     bool mCaptionHalo;
     // The driving line's curve and the rows it reaches, when it is drawn.
-    std::vector<QPointF> mLine;
+    MapRenderer::DrawnLine mLine;
     QRectF mLineArea;
     QFont mCaptionFont;  // the default font at its default size
     QFont mTitleFont;

@@ -277,49 +277,135 @@ void MapRenderer::drawObject(QPainter& g, const CanvasObject& object, double ang
     drawGuideCircle(g, object, static_cast<double>(style.slalomWidth), D, s, kSlalomColour);
 }
 
-void MapRenderer::drawDrivingLine(QPainter& g, const std::vector<QPointF>& curve, double pixel) {
-    if (curve.size() < 2) {
+void MapRenderer::drawDrivingLine(QPainter& g, const std::vector<QPointF>& curve,
+                                  const std::vector<QPointF>& waypoints, double pixel) {
+    DrawnLine(curve, waypoints, pixel).draw(g);
+}
+
+namespace {
+// The driving line's dashes, in widths of their pen: 4 drawn, 3 left out.
+constexpr double kDashOn = 4.0;
+constexpr double kDashOff = 3.0;
+constexpr QRgb kLineInk = qRgb(20, 50, 170);
+// The fewest points of a piece of the drawn line.
+constexpr std::size_t kPiecePoints = 32;
+}  // namespace
+
+MapRenderer::DrawnLine::DrawnLine(std::vector<QPointF> curve, const std::vector<QPointF>& waypoints,
+                                  double pixel)
+    : mCurve(std::move(curve)), mPixel(pixel) {
+    const std::size_t n = mCurve.size();
+    if (n < 2 || !(pixel > 0.0)) {
+        mCurve.clear();
         return;
     }
-    g.save();
-    g.setRenderHint(QPainter::Antialiasing);
-    g.setBrush(Qt::NoBrush);
-    const QPolygonF path(QList<QPointF>(curve.begin(), curve.end()));
-    // A light band under dark dashes reads on asphalt and on grass alike.
-    QPen under(QColor(255, 255, 255, 170), 4.0 * pixel, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
-    g.setPen(under);
-    g.drawPolyline(path);
-    QPen dashes(QColor(20, 50, 170), 2.0 * pixel, Qt::CustomDashLine, Qt::FlatCap, Qt::RoundJoin);
-    dashes.setDashPattern({4.0, 3.0});
-    g.setPen(dashes);
-    g.drawPolyline(path);
-    // A chevron every 80 screen pixels along the way, pointing the way it is driven.
-    g.setPen(QPen(QColor(20, 50, 170), 2.0 * pixel, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    // At most a few thousand, however long the line.
+    // Each span from one waypoint to the next begins in the middle of a gap of its dashes;
+    // pieces begin well inside a gap too, where the pieces' ends cannot show.
+    const double width = 2.0 * pixel;
+    const double period = (kDashOn + kDashOff) * width;
+    const double spanStart = (kDashOn + kDashOff / 2.0) * width;
+    const double gapFrom = (kDashOn + 0.5) * width;
+    const double gapTo = (kDashOn + kDashOff - 0.5) * width;
+    // A chevron every 80 screen pixels along each span, the first 40 pixels into it; a few
+    // thousand at most however long the line.
     double total = 0.0;
-    for (size_t i = 1; i < curve.size(); ++i) {
-        total += QLineF(curve[i - 1], curve[i]).length();
+    for (std::size_t i = 1; i < n; ++i) {
+        total += QLineF(mCurve[i - 1], mCurve[i]).length();
     }
     if (!std::isfinite(total)) {
-        g.restore();
+        mCurve.clear();
         return;
     }
     const double every = std::max(80.0 * pixel, total / 5000.0);
-    double along = every / 2.0;
-    double walked = 0.0;
-    for (size_t i = 1; i < curve.size(); ++i) {
-        const QLineF piece(curve[i - 1], curve[i]);
-        const double length = piece.length();
-        while (length > 0.0 && walked + length >= along) {
-            const QPointF at = piece.pointAt((along - walked) / length);
-            const QPointF way = (curve[i] - curve[i - 1]) / length;
-            const QPointF side(-way.y(), way.x());
-            const double size = 6.0 * pixel;
-            g.drawPolyline(
-                QPolygonF({at - way * size + side * size, at, at - way * size - side * size}));
-            along += every;
+    Piece piece;
+    piece.along = spanStart;
+    double along = spanStart;   // the dashes' phase
+    double next = every / 2.0;  // the next chevron, along the span
+    double walked = 0.0;        // along the span
+    std::size_t waypoint = 1;   // the next waypoint the curve reaches
+    const auto close = [&](std::size_t at) {
+        piece.to = at;
+        QPolygonF points;
+        points.reserve(static_cast<qsizetype>(at - piece.from + 1));
+        for (std::size_t k = piece.from; k <= at; ++k) {
+            points.append(mCurve[k]);
+        }
+        piece.box = points.boundingRect();
+        mPieces.push_back(piece);
+    };
+    for (std::size_t i = 1; i < n; ++i) {
+        const QLineF span(mCurve[i - 1], mCurve[i]);
+        const double length = span.length();
+        while (length > 0.0 && walked + length >= next) {
+            mChevrons.emplace_back(span.pointAt((next - walked) / length),
+                                   (mCurve[i] - mCurve[i - 1]) / length);
+            next += every;
         }
         walked += length;
+        along += length;
+        while (waypoint < waypoints.size() && waypoints[waypoint] == waypoints[waypoint - 1]) {
+            ++waypoint;
+        }
+        const bool atWaypoint = waypoint < waypoints.size() && mCurve[i] == waypoints[waypoint];
+        if (i + 1 < n && atWaypoint) {
+            ++waypoint;
+            close(i);
+            piece = Piece{i, i, spanStart, {}};
+            along = spanStart;
+            walked = 0.0;
+            next = every / 2.0;
+            continue;
+        }
+        const double phase = std::fmod(along, period);
+        if (i + 1 < n && i - piece.from >= kPiecePoints && phase >= gapFrom && phase <= gapTo) {
+            close(i);
+            piece = Piece{i, i, along, {}};
+        }
+    }
+    close(n - 1);
+}
+
+void MapRenderer::DrawnLine::draw(QPainter& g, const QRectF& visible) const {
+    if (isEmpty()) {
+        return;
+    }
+    const double reach = kDrivingLineReach * mPixel;
+    const QRectF area = visible.adjusted(-reach, -reach, reach, reach);
+    const auto shown = [&](const QRectF& box) {
+        return visible.isEmpty() || box.adjusted(-reach, -reach, reach, reach).intersects(area);
+    };
+    g.save();
+    g.setRenderHint(QPainter::Antialiasing);
+    g.setBrush(Qt::NoBrush);
+    const auto polyline = [&](const Piece& piece) {
+        g.drawPolyline(&mCurve[piece.from], static_cast<int>(piece.to - piece.from + 1));
+    };
+    // A light band under dark dashes reads on asphalt and on grass alike.
+    g.setPen(QPen(QColor(250, 250, 250), 4.0 * mPixel, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    for (const Piece& piece : mPieces) {
+        if (shown(piece.box)) {
+            polyline(piece);
+        }
+    }
+    const double width = 2.0 * mPixel;
+    QPen dashes(QColor(kLineInk), width, Qt::CustomDashLine, Qt::FlatCap, Qt::RoundJoin);
+    dashes.setDashPattern({kDashOn, kDashOff});
+    for (const Piece& piece : mPieces) {
+        if (shown(piece.box)) {
+            dashes.setDashOffset(piece.along / width);
+            g.setPen(dashes);
+            polyline(piece);
+        }
+    }
+    g.setPen(QPen(QColor(kLineInk), width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    const double size = 6.0 * mPixel;
+    for (const auto& [at, way] : mChevrons) {
+        if (!visible.isEmpty() && !area.contains(at)) {
+            continue;
+        }
+        const QPointF side(-way.y(), way.x());
+        g.drawPolyline(
+            QPolygonF({at - way * size + side * size, at, at - way * size - side * size}));
     }
     g.restore();
 }
@@ -339,8 +425,8 @@ QColor MapRenderer::speedColour(double share) {
 }
 
 void MapRenderer::drawSpeedLine(QPainter& g, const std::vector<QPointF>& points,
-                                const std::vector<double>& speeds, std::size_t topAt,
-                                double pixel) {
+                                const std::vector<double>& speeds, std::size_t topAt, double pixel,
+                                const QRectF& visible) {
     const std::size_t n = std::min(points.size(), speeds.size());
     if (n < 2 || topAt >= n || !(speeds[topAt] > 0.0)) {
         return;
@@ -353,21 +439,18 @@ void MapRenderer::drawSpeedLine(QPainter& g, const std::vector<QPointF>& points,
             kept.push_back(i);
         }
     }
-    g.save();
-    g.setRenderHint(QPainter::Antialiasing);
-    g.setBrush(Qt::NoBrush);
-    QPolygonF whole;
-    whole.reserve(static_cast<qsizetype>(kept.size()));
-    for (const std::size_t i : kept) {
-        whole.append(points[i]);
-    }
-    g.setPen(QPen(QColor(0, 0, 0, 160), 7.0 * pixel, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    g.drawPolyline(whole);
-    // The pieces of one colour step as one polyline each.
+    // The pieces of one colour step, each drawn only where it reaches the area.
     constexpr int kSteps = 32;
     const auto step = [&](std::size_t i) {
         return std::clamp(static_cast<int>(speeds[i] / top * kSteps), 0, kSteps - 1);
     };
+    struct Piece {
+        QPolygonF points;
+        int colour;
+    };
+    std::vector<Piece> pieces;
+    const double reach = kDrivingLineReach * pixel;
+    const QRectF area = visible.adjusted(-reach, -reach, reach, reach);
     std::size_t from = 0;
     while (from + 1 < kept.size()) {
         const int colour = step(kept[from + 1]);
@@ -379,10 +462,22 @@ void MapRenderer::drawSpeedLine(QPainter& g, const std::vector<QPointF>& points,
         for (std::size_t k = from; k <= to; ++k) {
             piece.append(points[kept[k]]);
         }
-        g.setPen(QPen(speedColour((colour + 0.5) / kSteps), 4.0 * pixel, Qt::SolidLine, Qt::FlatCap,
-                      Qt::RoundJoin));
-        g.drawPolyline(piece);
+        if (visible.isEmpty() || piece.boundingRect().intersects(area)) {
+            pieces.push_back({std::move(piece), colour});
+        }
         from = to;
+    }
+    g.save();
+    g.setRenderHint(QPainter::Antialiasing);
+    g.setBrush(Qt::NoBrush);
+    g.setPen(QPen(QColor(40, 40, 40), 7.0 * pixel, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    for (const Piece& piece : pieces) {
+        g.drawPolyline(piece.points);
+    }
+    for (const Piece& piece : pieces) {
+        g.setPen(QPen(speedColour((piece.colour + 0.5) / kSteps), 4.0 * pixel, Qt::SolidLine,
+                      Qt::RoundCap, Qt::RoundJoin));
+        g.drawPolyline(piece.points);
     }
     // The point of top speed: a white ring.
     g.setPen(QPen(QColor(0, 0, 0), 1.5 * pixel));

@@ -60,15 +60,45 @@ public:
     static void drawObject(QPainter& g, const CanvasObject& object, double angle,
                            const Style& style);
 
-    // The driving line through its curve's points (map coordinates): dashed, with chevrons
-    // pointing the way it is driven, drawn `pixel` map units to a screen pixel so that it looks
-    // the same at every zoom.
-    static void drawDrivingLine(QPainter& g, const std::vector<QPointF>& curve, double pixel);
+    // The driving line through its curve's points (map coordinates), which pass through its
+    // waypoints: dashed, with chevrons pointing the way it is driven, drawn `pixel` map units
+    // to a screen pixel so that it looks the same at every zoom.
+    static void drawDrivingLine(QPainter& g, const std::vector<QPointF>& curve,
+                                const std::vector<QPointF>& waypoints, double pixel);
+    // The driving line made ready to be drawn at one zoom, as drawDrivingLine draws it. Its
+    // dashes and chevrons begin afresh at every waypoint (the curve passes through them), so a
+    // change of one waypoint changes the drawing only near it; and it is cut into pieces that
+    // begin in the gaps of its dashes, each with its dashes' phase, so that any part of the map
+    // is drawn from the pieces that reach it alone, with the very pixels the whole line has
+    // there: a repaint of a small area strokes a few pieces, not the whole line.
+    class DrawnLine {
+    public:
+        DrawnLine() = default;
+        DrawnLine(std::vector<QPointF> curve, const std::vector<QPointF>& waypoints, double pixel);
+        // Draws the pieces that reach the area (map coordinates; an empty one: all of them).
+        void draw(QPainter& g, const QRectF& visible = QRectF()) const;
+        double pixel() const { return mPixel; }
+        bool isEmpty() const { return mCurve.size() < 2; }
+
+    private:
+        struct Piece {
+            std::size_t from = 0;  // its first and last points (the last is the next's first)
+            std::size_t to = 0;
+            double along = 0.0;  // how far along the line it begins
+            QRectF box;
+        };
+        std::vector<QPointF> mCurve;
+        double mPixel = 1.0;
+        std::vector<Piece> mPieces;
+        std::vector<std::pair<QPointF, QPointF>> mChevrons;  // where, and the way driven
+    };
     // The driving line coloured by the estimated speed: each of the run's points (map
     // coordinates) in the colour of its speed (speedColour of its share of the top speed), a
-    // dark edge along both sides, and a ring at the point of top speed (topAt).
+    // dark edge along both sides, and a ring at the point of top speed (topAt). Only the pieces
+    // that reach `visible` are drawn (an empty area: all).
     static void drawSpeedLine(QPainter& g, const std::vector<QPointF>& points,
-                              const std::vector<double>& speeds, std::size_t topAt, double pixel);
+                              const std::vector<double>& speeds, std::size_t topAt, double pixel,
+                              const QRectF& visible = QRectF());
     // The colour of a speed as a share of the top speed (0 to 1): a sequential scale from dark
     // violet through blue and green to yellow, as light as the speed is high.
     static QColor speedColour(double share);
