@@ -242,6 +242,44 @@ private Q_SLOTS:
         window->Menus->ViewPylonNumbers->trigger();
     }
 
+    // Tools > Course Rules proposes the map's rules in the shown unit; the answer is one undo
+    // step that the check follows; rules that make no sense change nothing.
+    void theRulesAreOneUndoStep() {
+        map().setLine({{100, 200}, {700, 200}});
+        map().setScale(SiteScale{10.0, "m"});
+        map().clearHistory();
+        CoursePanel& panel = *window->CourseInfo;
+        window->Menus->ToolsCoursePanel->trigger();
+        QTRY_VERIFY(listed(panel).contains("run time 5.2 s < 50 s"));
+
+        dialogs->answerRules([](std::vector<Dialogs::Rule>& rules) {
+            rules[2].fields[0].value = 12.0;  // slalom spacing, m
+            rules[5].on = false;              // run time
+        });
+        window->Menus->ToolsCourseRules->trigger();
+        const std::vector<Dialogs::Rule>& proposed = dialogs->rulesProposed();
+        QCOMPARE(proposed.size(), size_t(6));
+        QCOMPARE(proposed[2].name, QString("Slalom spacing"));
+        QCOMPARE(proposed[2].fields[0].suffix, QString("m"));
+        QVERIFY(std::abs(proposed[2].fields[0].value - 13.716) < 1e-9);  // 45 ft
+        QVERIFY(std::abs(proposed[4].fields[0].value - 96.56) < 0.01);   // 60 mph in km/h
+        QVERIFY(!proposed[0].switchable);
+        QCOMPARE(map().course().rules.leastSlalomSpacing, 12.0);
+        QVERIFY(!map().course().rules.runTimeOn);
+        QCOMPARE(map().course().rules.leastWidth, CourseCheck::Rules().leastWidth);
+        QCOMPARE(window->Menus->EditUndo->text(), QString("&Undo Course Rules"));
+        QTRY_VERIFY(listed(panel) == "The course keeps every rule.");
+
+        dialogs->answerRules([](std::vector<Dialogs::Rule>& rules) {
+            rules[5].fields[0].value = 70.0;  // from 70 s to 60 s
+        });
+        dialogs->expectMessage();
+        window->Menus->ToolsCourseRules->trigger();
+        QCOMPARE(map().history().count(), 1);
+        window->Menus->EditUndo->trigger();
+        QCOMPARE(map().course().rules, CourseCheck::Rules());
+    }
+
 private:
     MapDocument& map() { return window->map(); }
     static QString listed(const CoursePanel& panel) {

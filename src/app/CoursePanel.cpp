@@ -3,6 +3,7 @@
 #include <QDockWidget>
 #include <QEvent>
 #include <QFormLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLinearGradient>
 #include <QListWidget>
@@ -107,14 +108,21 @@ CoursePanel::CoursePanel(MainWindow& window) : QObject(&window), mWindow(window)
     column->addWidget(checkList, 1);
     connect(checkList, &QListWidget::itemClicked, this, &CoursePanel::showViolation);
     connect(checkList, &QListWidget::itemActivated, this, &CoursePanel::showViolation);
+    auto* buttons = new QHBoxLayout();
     auto* vehicle = new QPushButton(QStringLiteral("Vehicle..."), body);
     vehicle->setObjectName(QStringLiteral("vehicleButton"));
-    column->addWidget(vehicle);
+    buttons->addWidget(vehicle);
+    auto* rulesButton = new QPushButton(QStringLiteral("Rules..."), body);
+    rulesButton->setObjectName(QStringLiteral("rulesButton"));
+    buttons->addWidget(rulesButton);
+    column->addLayout(buttons);
+    connect(rulesButton, &QPushButton::clicked, this, &CoursePanel::editRules);
     dock->setWidget(body);
     window.addDockWidget(Qt::RightDockWidgetArea, dock);
     dock->hide();
     connect(vehicle, &QPushButton::clicked, this, &CoursePanel::editVehicle);
     connect(menus.ToolsVehicle, &QAction::triggered, this, &CoursePanel::editVehicle);
+    connect(menus.ToolsCourseRules, &QAction::triggered, this, &CoursePanel::editRules);
     connect(menus.ToolsCoursePanel, &QAction::toggled, dock, &QDockWidget::setVisible);
     // Closed by its own button: the menu item follows, while the window itself is up.
     connect(dock, &QDockWidget::visibilityChanged, this, [this](bool visible) {
@@ -291,6 +299,88 @@ void CoursePanel::showViolation(QListWidgetItem* item) {
         map().setSelection(objects, objects.front());
     }
     mWindow.DrawingCanvas->centreOn(violation.where);
+}
+
+void CoursePanel::editRules() {
+    const CourseSettings& course = map().course();
+    const QString unit = Distances::shownUnit(course.scale);
+    const double metresPer = SiteScale::metresPer(unit);
+    const bool feet = unit == QLatin1String("ft");
+    const QString speedUnit = feet ? QStringLiteral("mph") : QStringLiteral("km/h");
+    const double speedPer = feet ? CourseCheck::kMph : 1.0 / 3.6;  // m/s in one of the unit
+    using Rules = CourseCheck::Rules;
+    // Each value of the dialog: the rule's member, and the metres or m/s one of its unit is.
+    struct Value {
+        double Rules::*member;
+        double per;
+    };
+    struct Row {
+        QString name;
+        bool Rules::*on;
+        std::vector<std::pair<QString, Value>> values;
+        QString suffix;
+    };
+    const std::vector<Row> rows = {
+        {QStringLiteral("Gates and slaloms"),
+         nullptr,
+         {{QStringLiteral("cones within"), {&Rules::reach, metresPer}}},
+         unit},
+        {QStringLiteral("Course width at gates"),
+         &Rules::widthOn,
+         {{QStringLiteral("at least"), {&Rules::leastWidth, metresPer}}},
+         unit},
+        {QStringLiteral("Slalom spacing"),
+         &Rules::slalomOn,
+         {{QStringLiteral("at least"), {&Rules::leastSlalomSpacing, metresPer}}},
+         unit},
+        {QStringLiteral("No long straight into a tight turn"),
+         &Rules::straightOn,
+         {{QStringLiteral("straight over"), {&Rules::longestStraight, metresPer}},
+          {QStringLiteral("turn radius under"), {&Rules::tightestRadius, metresPer}}},
+         unit},
+        {QStringLiteral("Top speed"),
+         &Rules::topSpeedOn,
+         {{QStringLiteral("at most"), {&Rules::topSpeed, speedPer}}},
+         speedUnit},
+        {QStringLiteral("Run time"),
+         &Rules::runTimeOn,
+         {{QStringLiteral("from"), {&Rules::leastRunTime, 1.0}},
+          {QStringLiteral("to"), {&Rules::mostRunTime, 1.0}}},
+         QStringLiteral("s")},
+    };
+    std::vector<Dialogs::Rule> asked;
+    for (const Row& row : rows) {
+        Dialogs::Rule rule{row.name, row.on != nullptr, row.on ? course.rules.*row.on : true, {}};
+        for (const auto& [label, value] : row.values) {
+            rule.fields.push_back({label, row.suffix, course.rules.*value.member / value.per});
+        }
+        asked.push_back(std::move(rule));
+    }
+    const std::vector<Dialogs::Rule> proposed = asked;
+    if (!Dialogs::get().askRules(&mWindow, asked) || asked.size() != rows.size()) {
+        return;
+    }
+    Rules rules = course.rules;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        if (rows[i].on) {
+            rules.*rows[i].on = asked[i].on;
+        }
+        for (std::size_t j = 0; j < rows[i].values.size() && j < asked[i].fields.size(); ++j) {
+            const Value& value = rows[i].values[j].second;
+            // A value left as proposed keeps its own, not one rounded through the unit.
+            if (asked[i].fields[j].value != proposed[i].fields[j].value) {
+                rules.*value.member = asked[i].fields[j].value * value.per;
+            }
+        }
+    }
+    if (!rules.isValid()) {
+        Dialogs::get().message(&mWindow,
+                               QStringLiteral("The rules make no sense: every value must be more "
+                                              "than 0, and the run time's range from its least "
+                                              "to its most."));
+        return;
+    }
+    map().setRules(rules);
 }
 
 QString CoursePanel::readoutAt(QPointF canvasPoint) const {

@@ -62,6 +62,8 @@ public:
     QString figuresText() const;
     // Tools > Vehicle...
     void editVehicle();
+    // Tools > Course Rules...
+    void editRules();
     // What the status bar says of the line at a point of the canvas, or an empty text when the
     // point is not on it.
     QString readoutAt(QPointF canvasPoint) const;

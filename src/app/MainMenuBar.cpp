@@ -121,6 +121,7 @@ MainMenuBar::MainMenuBar(QWidget* parent) : QMenuBar(parent) {
     ToolsUnitAsScale->setChecked(true);
     ToolsDrivingLine = addItem(ToolsMenu, "ToolsDrivingLine", tr("&Driving Line"), {});
     ToolsVehicle = addItem(ToolsMenu, "ToolsVehicle", tr("&Vehicle..."), {});
+    ToolsCourseRules = addItem(ToolsMenu, "ToolsCourseRules", tr("Course &Rules..."), {});
     ToolsCoursePanel = addItem(ToolsMenu, "ToolsCoursePanel", tr("Course &Panel"), {});
     ToolsCoursePanel->setCheckable(true);
 

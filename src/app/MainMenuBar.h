@@ -67,6 +67,7 @@ public:
     QAction* ToolsSetScale;
     QAction* ToolsDrivingLine;
     QAction* ToolsVehicle;
+    QAction* ToolsCourseRules;
     QAction* ToolsCoursePanel;  // checkable
     QMenu* ToolsUnitMenu;
     QAction* ToolsUnitAsScale;

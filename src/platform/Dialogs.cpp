@@ -14,6 +14,7 @@
 #include <QEventLoop>
 #include <QFileDialog>
 #include <QFormLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
@@ -316,6 +317,69 @@ bool QtDialogs::askVehicle(QWidget* parent, Vehicle& vehicle) {
     vehicle.acceleration = answer(acceleration, vehicle.acceleration);
     vehicle.braking = answer(braking, vehicle.braking);
     vehicle.startInterval = answer(interval, vehicle.startInterval);
+    return true;
+}
+
+bool QtDialogs::askRules(QWidget* parent, std::vector<Rule>& rules) {
+    QDialog dialog(parent);
+    dialog.setWindowTitle(QStringLiteral("Course Rules"));
+    auto* form = new QFormLayout(&dialog);
+    auto* about = new QLabel(QStringLiteral("What the course check holds the course to."), &dialog);
+    about->setWordWrap(true);
+    form->addRow(about);
+    std::vector<QCheckBox*> switches;
+    std::vector<std::vector<QDoubleSpinBox*>> boxes;
+    for (std::size_t i = 0; i < rules.size(); ++i) {
+        const Rule& rule = rules[i];
+        auto* row = new QWidget(&dialog);
+        auto* fields = new QHBoxLayout(row);
+        fields->setContentsMargins(0, 0, 0, 0);
+        QCheckBox* on = nullptr;
+        if (rule.switchable) {
+            on = new QCheckBox(rule.name, &dialog);
+            on->setObjectName(QStringLiteral("rule%1").arg(i));
+            on->setChecked(rule.on);
+        }
+        switches.push_back(on);
+        boxes.emplace_back();
+        for (std::size_t j = 0; j < rule.fields.size(); ++j) {
+            const RuleField& field = rule.fields[j];
+            fields->addWidget(new QLabel(field.label, row));
+            auto* box = new QDoubleSpinBox(row);
+            box->setObjectName(QStringLiteral("rule%1_%2").arg(i).arg(j));
+            box->setRange(0.01, 1.0e5);
+            box->setDecimals(2);
+            box->setSuffix(u' ' + field.suffix);
+            box->setValue(field.value);
+            fields->addWidget(box);
+            boxes.back().push_back(box);
+            if (on) {
+                QObject::connect(on, &QCheckBox::toggled, box, &QWidget::setEnabled);
+                box->setEnabled(rule.on);
+            }
+        }
+        fields->addStretch(1);
+        if (on) {
+            form->addRow(on, row);
+        } else {
+            form->addRow(rule.name, row);
+        }
+    }
+    if (!askWithOkCancel(dialog, form)) {
+        return false;
+    }
+    for (std::size_t i = 0; i < rules.size(); ++i) {
+        if (switches[i]) {
+            rules[i].on = switches[i]->isChecked();
+        }
+        for (std::size_t j = 0; j < rules[i].fields.size(); ++j) {
+            QDoubleSpinBox* box = boxes[i][j];
+            // What was not touched stays as it was, not rounded to the field's decimals.
+            if (box->text() != box->textFromValue(rules[i].fields[j].value) + box->suffix()) {
+                rules[i].fields[j].value = box->value();
+            }
+        }
+    }
     return true;
 }
 

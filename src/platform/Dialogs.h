@@ -5,6 +5,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "platform/Progress.h"
 
@@ -82,6 +83,22 @@ public:
     // Asks for the vehicle, proposing what `vehicle` holds and filling in the answer. False
     // when cancelled.
     virtual bool askVehicle(QWidget* parent, Vehicle& vehicle) = 0;
+    // A rule of the course check: whether it is on (when it can be switched off) and its
+    // values, each with its label and unit.
+    struct RuleField {
+        QString label;
+        QString suffix;
+        double value = 0.0;
+    };
+    struct Rule {
+        QString name;
+        bool switchable = true;
+        bool on = true;
+        std::vector<RuleField> fields;
+    };
+    // Tools > Course Rules: asks for the rules, proposing what `rules` holds and filling in the
+    // answer. False when cancelled.
+    virtual bool askRules(QWidget* parent, std::vector<Rule>& rules) = 0;
     // Shows the window modally; returns when it has closed.
     virtual void showModal(QWidget* window) = 0;
     // Shows the popup menu at a global position; returns the chosen item or none.
@@ -116,6 +133,7 @@ public:
     bool askTurn(QWidget* parent, double& degrees, bool group, bool& aboutMiddle) override;
     bool askExportOptions(QWidget* parent, bool& captionHalo, bool& drivingLine) override;
     bool askVehicle(QWidget* parent, Vehicle& vehicle) override;
+    bool askRules(QWidget* parent, std::vector<Rule>& rules) override;
     void showModal(QWidget* window) override;
     QAction* popup(QMenu* menu, const QPoint& globalPos) override;
     std::unique_ptr<ProgressWindow> progress(QWidget* parent, const QString& label) override;

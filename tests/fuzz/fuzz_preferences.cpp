@@ -29,6 +29,7 @@ public:
     bool askTurn(QWidget*, double&, bool, bool&) override { return false; }
     bool askExportOptions(QWidget*, bool&, bool&) override { return false; }
     bool askVehicle(QWidget*, Vehicle&) override { return false; }
+    bool askRules(QWidget*, std::vector<Rule>&) override { return false; }
     void showModal(QWidget*) override {}
     QAction* popup(QMenu*, const QPoint&) override { return nullptr; }
     std::unique_ptr<ProgressWindow> progress(QWidget*, const QString&) override { return {}; }

@@ -39,6 +39,8 @@ const char* kindName(ScriptedDialogs::Kind kind) {
             return "Export Options dialog";
         case ScriptedDialogs::Kind::Vehicle:
             return "Vehicle dialog";
+        case ScriptedDialogs::Kind::Rules:
+            return "Course Rules dialog";
     }
     return "?";
 }
@@ -232,6 +234,24 @@ bool ScriptedDialogs::askVehicle(QWidget*, Dialogs::Vehicle& vehicle) {
         return false;
     }
     vehicle = *step.vehicle;
+    return true;
+}
+
+void ScriptedDialogs::answerRules(std::function<void(std::vector<Dialogs::Rule>&)> change) {
+    Step step;
+    step.kind = Kind::Rules;
+    step.changeRules = std::move(change);
+    mScript.push_back(step);
+}
+
+bool ScriptedDialogs::askRules(QWidget*, std::vector<Dialogs::Rule>& rules) {
+    mCalls.push_back({Kind::Rules, {}, {}, {}, {}});
+    mRulesProposed = rules;
+    Step step;
+    if (!take(Kind::Rules, step) || !step.changeRules) {
+        return false;
+    }
+    step.changeRules(rules);
     return true;
 }
 

@@ -26,7 +26,8 @@ public:
         Recover,
         Turn,
         ExportOptions,
-        Vehicle
+        Vehicle,
+        Rules
     };
 
     struct Call {
@@ -74,6 +75,11 @@ public:
     void answerVehicle(std::optional<Dialogs::Vehicle> vehicle);
     // What the last Vehicle dialog proposed.
     const Dialogs::Vehicle& vehicleProposed() const { return mVehicleProposed; }
+    // The Course Rules dialog answers with the proposed rules as `change` leaves them; none:
+    // cancelled.
+    void answerRules(std::function<void(std::vector<Dialogs::Rule>&)> change);
+    // What the last Course Rules dialog proposed.
+    const std::vector<Dialogs::Rule>& rulesProposed() const { return mRulesProposed; }
     // The length dialog answers this length and unit ("m" or "ft"); a length of 0 cancels it.
     void answerLength(double length, const QString& unit);
     // The print dialog is accepted with the printer set to write a PDF file at the path; an
@@ -100,6 +106,7 @@ public:
     bool askTurn(QWidget* parent, double& degrees, bool group, bool& aboutMiddle) override;
     bool askExportOptions(QWidget* parent, bool& captionHalo, bool& drivingLine) override;
     bool askVehicle(QWidget* parent, Dialogs::Vehicle& vehicle) override;
+    bool askRules(QWidget* parent, std::vector<Dialogs::Rule>& rules) override;
     void showModal(QWidget* window) override;
     QAction* popup(QMenu* menu, const QPoint& globalPos) override;
     std::unique_ptr<ProgressWindow> progress(QWidget* parent, const QString& label) override;
@@ -124,6 +131,7 @@ private:
         std::optional<bool> captionHalo;
         std::optional<bool> drivingLine;
         std::optional<Dialogs::Vehicle> vehicle;
+        std::function<void(std::vector<Dialogs::Rule>&)> changeRules;
     };
     bool take(Kind kind, Step& step);
 
@@ -137,4 +145,5 @@ private:
     bool mTurnGroup = false;
     bool mExportLineProposed = false;
     Dialogs::Vehicle mVehicleProposed;
+    std::vector<Dialogs::Rule> mRulesProposed;
 };
