@@ -42,8 +42,8 @@ private Q_SLOTS:
             << "G S3";
         // Far offsets make a zigzag, not a single-file slalom.
         QTest::newRow("a slalom, then a narrow gate")
-            << QList<Placing>{cone(100, 48.5), cone(112, 51.5), cone(124, 48.5), cone(136, 51.5),
-                              cone(160, 48.1), cone(160, 51.9)}
+            << QList<Placing>{cone(100, 48.5), cone(112, 51.5), cone(124, 48.5),
+                              cone(136, 51.5), cone(160, 48.1), cone(160, 51.9)}
             << "S4 G";
         QTest::newRow("an offset slalom")
             << QList<Placing>{cone(100, 45), cone(112, 55), cone(124, 45), cone(136, 55)} << "";
