@@ -22,6 +22,7 @@
 #include "document/MapFileWriter.h"
 #include "document/ObjectKinds.h"
 #include "palettes/WindowState.h"
+#include "support/PdfFile.h"
 #include "support/ScriptedDialogs.h"
 #include "support/Widgets.h"
 #include "support/WindowFixture.h"
@@ -278,6 +279,25 @@ private Q_SLOTS:
         QCOMPARE(map().history().count(), 1);
         window->Menus->EditUndo->trigger();
         QCOMPARE(map().course().rules, CourseCheck::Rules());
+    }
+
+    // File > Export Setup Sheets asks how many sections, then where; without a line it says
+    // why before asking anything.
+    void setupSheetsFromTheMenu() {
+        dialogs->expectMessage();
+        window->Menus->FileExportSetup->trigger();
+        QVERIFY(dialogs->calls().back().text.contains("The map has no driving line."));
+        map().setLine({{100, 200}, {700, 200}});
+        map().setScale(SiteScale{10.0, "m"});
+        QTemporaryDir dir;
+        dialogs->answerCount(2);
+        dialogs->answerSave(dir.filePath("course-setup.pdf"));
+        window->Menus->FileExportSetup->trigger();
+        QCOMPARE(
+            PdfFile::text(dir.filePath("course-setup.pdf")).split('\f', Qt::SkipEmptyParts).size(),
+            3);
+        dialogs->answerCount(std::nullopt);  // cancelled: nothing more is asked
+        window->Menus->FileExportSetup->trigger();
     }
 
 private:

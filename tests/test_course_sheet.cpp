@@ -3,6 +3,7 @@
 // captions that read on dark asphalt, the PDF's text and its one site picture at no more than
 // 300 dpi; the JPEG export as it was.
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
@@ -225,6 +226,43 @@ private Q_SLOTS:
     }
 
     // The PDF holds the sheet's text, and the site once, at no more than 300 dpi.
+    // The setup sheets: the whole course, then a page for each section along the line with
+    // its cones' numbers and the count of each kind among them.
+    void theSetupSheetsHaveAPageForEachSection() {
+        course(plain(4000, 1000, QColor(90, 110, 80)));
+        const QString path = dir.filePath("setup.pdf");
+        QString error;
+        QVERIFY(!CourseSheet::writeSetupPdf(map(), 3, path, &error));
+        QCOMPARE(error, QString("The map has no driving line."));
+        map().setLine({{100, 250}, {3900, 250}});  // 380 m
+        QVERIFY(!CourseSheet::writeSetupPdf(map(), 3, path, &error));
+        QVERIFY(error.startsWith("The map has no scale"));
+        QVERIFY(!QFile::exists(path));
+        map().setScale(SiteScale{10.0, "m"});
+
+        const std::vector<CourseSheet::Section> pages = CourseSheet::setupSections(map(), 3);
+        QCOMPARE(pages.size(), size_t(4));
+        QVERIFY(pages[0].area.isEmpty());
+        for (std::size_t k = 1; k < pages.size(); ++k) {
+            QVERIFY(pages[k].area.width() < 2000);  // a third of the line and its margins
+        }
+        QVERIFY2(CourseSheet::writeSetupPdf(map(), 3, path, &error), qPrintable(error));
+        const QStringList text = PdfFile::text(path).split('\f', Qt::SkipEmptyParts);
+        QCOMPARE(text.size(), 4);
+        QVERIFY2(text[0].contains("Setup: the whole course, 3 sections, 4 cones"),
+                 qPrintable(text[0]));
+        QVERIFY(text[0].contains("Total: 6"));
+        // The cone and the pointer a quarter of the way along; a cone halfway; one at three
+        // quarters.
+        QVERIFY2(text[1].contains("Section 1 of 3: cones 1 to 2"), qPrintable(text[1]));
+        QVERIFY(text[1].contains("Orange cones: 1") && text[1].contains("Green pointers: 1") &&
+                text[1].contains("Total: 2"));
+        QVERIFY2(text[2].contains("Section 2 of 3: cones 3 to 3"), qPrintable(text[2]));
+        QVERIFY(text[2].contains("Orange cones: 1") && text[2].contains("Total: 1") &&
+                !text[2].contains("Green pointers"));
+        QVERIFY(text[3].contains("Section 3 of 3: cones 4 to 4") && text[3].contains("Total: 1"));
+    }
+
     void thePdfHoldsTheTextAndTheSiteOnce() {
         course(plain(4000, 1000, QColor(90, 110, 80)));
         map().setScale(SiteScale{10.0, "m"});

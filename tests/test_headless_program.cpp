@@ -2,6 +2,7 @@
 // display and no Qt platform chosen for it, it writes what marvane-map-tool writes, and
 // answers a wrong call, a map to show, --help and --version in its own name.
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -13,6 +14,7 @@
 #include "document/MapFileWriter.h"
 #include "platform/Pictures.h"
 #include "support/Files.h"
+#include "support/PdfFile.h"
 
 namespace {
 struct Run {
@@ -186,6 +188,33 @@ private Q_SLOTS:
         QCOMPARE(none.err, plain.toLocal8Bit() +
                                ": The course cannot be checked. The map has no driving line.\n");
         QCOMPARE(headless({"--check", fast, "extra"}).status, 2);
+    }
+
+    // --export-setup writes the setup sheets, a page for the course and one a section.
+    void theSetupSheetsExport() {
+        QImage site(400, 200, QImage::Format_RGB32);
+        site.fill(Qt::gray);
+        MapDocument map;
+        map.setBackground(site);
+        const QString plain = dir.filePath("plain.mv_map");
+        QVERIFY(MapFileWriter::write(map, plain));
+        map.setScale(SiteScale{10.0, "m"});
+        map.setLine({{20, 100}, {380, 100}});
+        const QString lined = dir.filePath("lined.mv_map");
+        QVERIFY(MapFileWriter::write(map, lined));
+
+        const QString sheets = dir.filePath("setup.pdf");
+        QCOMPARE(headless({"--export-setup", lined, sheets, "--sections", "2"}).status, 0);
+        QCOMPARE(PdfFile::text(sheets).split('\f', Qt::SkipEmptyParts).size(), 3);
+        QCOMPARE(headless({"--export-setup", lined, sheets}).status, 0);  // 4 sections at first
+        QCOMPARE(PdfFile::text(sheets).split('\f', Qt::SkipEmptyParts).size(), 5);
+        const Run none = headless({"--export-setup", plain, dir.filePath("none.pdf")});
+        QCOMPARE(none.status, 1);
+        QVERIFY(
+            none.err.contains("Unable to export the setup sheets. The map has no driving line."));
+        QVERIFY(!QFile::exists(dir.filePath("none.pdf")));
+        QCOMPARE(headless({"--export-setup", lined, sheets, "--sections", "0"}).status, 2);
+        QCOMPARE(headless({"--export-pdf", lined, sheets, "--sections", "2"}).status, 2);
     }
 
     // Ctrl+C during an export: the program stops, says so, and leaves nothing in the folder,

@@ -119,6 +119,7 @@ CourseCommands::CourseCommands(MainWindow& window) : QObject(&window), mWindow(w
     connect(menus.EditCopyConeCount, &QAction::triggered, this, &CourseCommands::copyConeCount);
     connect(menus.FilePrint, &QAction::triggered, this, &CourseCommands::print);
     connect(menus.FileExportSheet, &QAction::triggered, this, &CourseCommands::exportSheet);
+    connect(menus.FileExportSetup, &QAction::triggered, this, &CourseCommands::exportSetup);
     connect(menus.ToolsUnitAsScale, &QAction::triggered, this, [this] { unitChosen({}); });
     connect(menus.ToolsUnitMetres, &QAction::triggered, this,
             [this] { unitChosen(QStringLiteral("m")); });
@@ -341,6 +342,50 @@ void CourseCommands::print() {
     CourseSheet::paint(painter, map(), QRectF(0, 0, printer.width(), printer.height()),
                        printer.resolution());
     painter.end();
+}
+
+void CourseCommands::exportSetup() {
+    if (!mWindow.DrawingCanvas->hasBackdrop()) {
+        Dialogs::get().message(&mWindow, kNoBackground);
+        return;
+    }
+    // The sheets need the cones' order along the line: said before anything is asked.
+    QString problem;
+    if (CourseSheet::setupSections(map(), 1, &problem).empty()) {
+        Dialogs::get().message(&mWindow,
+                               QStringLiteral("Unable to export the setup sheets. ") + problem);
+        return;
+    }
+    int sections = mSetupSections;
+    if (!Dialogs::get().askCount(&mWindow, QStringLiteral("Export Setup Sheets"),
+                                 QStringLiteral("Sections along the driving line:"), sections, 1,
+                                 CourseSheet::kMostSections)) {
+        return;
+    }
+    mSetupSections = sections;
+    const QString name = mWindow.MapFile.isEmpty() ? QStringLiteral("Untitled")
+                                                   : QFileInfo(mWindow.MapFile).completeBaseName();
+    QString path = Dialogs::get().saveFile(&mWindow, QStringLiteral("PDF document (*.pdf)"),
+                                           name + QStringLiteral("-setup.pdf"));
+    if (path.isEmpty()) {
+        return;
+    }
+    if (!path.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive)) {
+        path += QStringLiteral(".pdf");
+    }
+    QString error;
+    bool written = false;
+    {
+        LongWork work(&mWindow, QStringLiteral("Exporting the setup sheets..."));
+        written = CourseSheet::writeSetupPdf(map(), sections, path, &error, &work);
+        if (work.cancelled()) {
+            return;  // an earlier file of that name stays as it was
+        }
+    }
+    if (!written) {
+        Dialogs::get().message(&mWindow,
+                               QStringLiteral("Unable to export the setup sheets. ") + error);
+    }
 }
 
 void CourseCommands::exportSheet() {

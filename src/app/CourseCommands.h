@@ -48,6 +48,8 @@ public:
     bool editSheet();
     void print();
     void exportSheet();
+    // File > Export Setup Sheets...: how many sections, then the PDF.
+    void exportSetup();
 
     static constexpr char kSheetFilter[] = "PDF document (*.pdf);;PNG picture (*.png)";
 
@@ -72,5 +74,7 @@ private:
     CanvasObjectRef mDragged;
     QPoint mDragStart;
     bool mPointerIn = false;
+    // The sections the setup sheets were last cut into.
+    int mSetupSections = 4;
     QPoint mPointer;
 };

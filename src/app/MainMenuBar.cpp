@@ -39,6 +39,7 @@ MainMenuBar::MainMenuBar(QWidget* parent) : QMenuBar(parent) {
         addItem(FileMenu, "FileExporttoPNG", tr("Export to &JPG..."), QKeySequence(tr("Ctrl+E")));
     FilePrint = addItem(FileMenu, "FilePrint", tr("&Print..."), QKeySequence(tr("Ctrl+P")));
     FileExportSheet = addItem(FileMenu, "FileExportSheet", tr("Export &Sheet..."), {});
+    FileExportSetup = addItem(FileMenu, "FileExportSetup", tr("Export Set&up Sheets..."), {});
     FileExportOptions = addItem(FileMenu, "FileExportOptions", tr("Export &Options..."), {});
     FileQuit = addItem(FileMenu, "FileQuit", tr("E&xit"), {});
     FileQuit->setMenuRole(QAction::QuitRole);

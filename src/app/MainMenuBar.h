@@ -23,6 +23,7 @@ public:
     QAction* FileExporttoPNG;
     QAction* FilePrint;
     QAction* FileExportSheet;
+    QAction* FileExportSetup;
     QAction* FileExportOptions;
     QAction* FileQuit;
     QMenu* EditMenu;

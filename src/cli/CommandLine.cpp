@@ -99,6 +99,7 @@ CommandLine CommandLine::parse(const QStringList& arguments) {
         {QCommandLineOption(QStringLiteral("export-png")), Action::ExportPng, "a PNG file"},
         {QCommandLineOption(QStringLiteral("course-report")), Action::CourseReport, ""},
         {QCommandLineOption(QStringLiteral("check")), Action::Check, ""},
+        {QCommandLineOption(QStringLiteral("export-setup")), Action::ExportSetup, "a PDF file"},
     };
     for (const auto& known : options) {
         parser.addOption(known.option);
@@ -107,6 +108,8 @@ CommandLine CommandLine::parse(const QStringList& arguments) {
     parser.addOption(halo);
     const QCommandLineOption withLine(QStringLiteral("with-line"));
     parser.addOption(withLine);
+    const QCommandLineOption sections(QStringLiteral("sections"), QString(), QStringLiteral("N"));
+    parser.addOption(sections);
     // The parser takes the program's name first.
     if (!parser.parse(QStringList{QStringLiteral("marvane-map-tool")} + arguments)) {
         // An option it does not know is named as it was typed.
@@ -139,6 +142,18 @@ CommandLine CommandLine::parse(const QStringList& arguments) {
     }
     if (line.withLine && !exportsJpeg) {
         return wrong(QStringLiteral("--with-line goes with --export-jpeg"));
+    }
+    // --sections N goes with the setup sheets.
+    if (found.removeAll(QStringLiteral("sections")) > 0) {
+        bool number = false;
+        line.sections = parser.value(sections).toInt(&number);
+        if (found.isEmpty() || found.first() != QLatin1String("export-setup")) {
+            return wrong(QStringLiteral("--sections goes with --export-setup"));
+        }
+        if (!number || line.sections < 1 || line.sections > CourseSheet::kMostSections) {
+            return wrong(QStringLiteral("--sections takes a number from 1 to %1")
+                             .arg(CourseSheet::kMostSections));
+        }
     }
     if (found.isEmpty()) {
         if (names.size() > 1) {
@@ -240,6 +255,12 @@ QString CommandLine::usage(Program program) {
                "Export\n"
                "                         Options > Include driving line draws it.\n"
                "  --export-png MAP OUT   the same as a PNG picture.\n"
+               "  --export-setup MAP OUT writes the setup sheets as File > Export Setup Sheets "
+               "does: a\n"
+               "                         page of the whole course with pylon numbers, then one "
+               "page for\n"
+               "                         each section along the driving line (--sections N, 4 at "
+               "first).\n"
                "  --course-report MAP    prints the length, the estimated run time and the top "
                "speed\n"
                "                         of the map's driving line, one a line, in the unit of "
@@ -284,6 +305,7 @@ int CommandLine::run(Program program) const {
             return wrongCall(program, problem);
         case Action::ExportJpeg:
         case Action::ExportPdf:
+        case Action::ExportSetup:
         case Action::ExportPng:
         case Action::CourseReport:
         case Action::Check:
@@ -347,6 +369,17 @@ int CommandLine::run(Program program) const {
               QStringLiteral("%1: The export was stopped; no file was written.\n").arg(output));
         return kStopped;
     };
+    if (action == Action::ExportSetup) {
+        if (!CourseSheet::writeSetupPdf(document, sections, output, &error, &signals)) {
+            if (error == QLatin1String(CourseSheet::kCancelled)) {
+                return stopped();
+            }
+            print(stderr, QStringLiteral("%1: Unable to export the setup sheets. %2\n")
+                              .arg(output, oneLine(error)));
+            return 1;
+        }
+        return 0;
+    }
     if (action == Action::ExportPdf || action == Action::ExportPng) {
         const bool written = action == Action::ExportPdf
                                  ? CourseSheet::writePdf(document, output, &error, &signals)

@@ -16,6 +16,7 @@ struct CommandLine {
         ExportPng,     // the same as a PNG picture
         CourseReport,  // print the driving line's length, run time and top speed
         Check,         // print what the course breaks of the rules
+        ExportSetup,   // write the setup sheets as a PDF
         Help,
         Version,
         Wrong,  // the arguments make no sense: `problem` says why
@@ -27,6 +28,8 @@ struct CommandLine {
     bool halo = false;
     // --with-line: the JPEG export draws the map's driving line.
     bool withLine = false;
+    // --sections N: how many parts the setup sheets cut the course into.
+    int sections = 4;
     QString problem;
     // A map or output name given in bytes that are not text in the system's encoding: it
     // cannot name the file meant, so an export refuses it.

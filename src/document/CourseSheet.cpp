@@ -5,11 +5,13 @@
 #include <QFontMetricsF>
 #include <QImageWriter>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPdfWriter>
 #include <algorithm>
 #include <cmath>
 
 #include "document/ConeCount.h"
+#include "document/CourseCheck.h"
 #include "document/DrivingLine.h"
 #include "document/MapDocument.h"
 #include "document/MapExport.h"
@@ -106,6 +108,38 @@ void drawSite(QPainter& g, const QImage& site, const QTransform& mapToPage, cons
         part = part.scaled(needed, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     }
     g.drawImage(target, part);
+}
+
+// Each numbered cone's pylon number beside it, bold with a white halo.
+void drawPylonNumbers(QPainter& g, const MapDocument& map, const std::vector<int>& numbers,
+                      const QTransform& mapToPage, const QRectF& area, double dpi) {
+    QFont font;
+    font.setPointSizeF(8.0);
+    font.setBold(true);
+    font.setPixelSize(std::max(1, qRound(8.0 * dpi / 72.0)));
+    g.setFont(font);
+    const double offset = 1.2 * dpi / 25.4;  // 1.2 mm up and to the right of the middle
+    for (std::size_t i = 0; i < numbers.size() && i < map.objects().size(); ++i) {
+        const CanvasObjectRef& object = map.objects()[i];
+        if (numbers[i] <= 0 || !object) {
+            continue;
+        }
+        const QPointF middle =
+            mapToPage.map(QPointF(static_cast<double>(object->Left) + object->Width() / 2.0,
+                                  static_cast<double>(object->Top) + object->Height() / 2.0));
+        if (!area.contains(middle)) {
+            continue;
+        }
+        QPainterPath path;
+        path.addText(middle + QPointF(offset, -offset), font, QString::number(numbers[i]));
+        g.setPen(QPen(QColor(255, 255, 255), 0.5 * dpi / 25.4, Qt::SolidLine, Qt::RoundCap,
+                      Qt::RoundJoin));
+        g.setBrush(Qt::NoBrush);
+        g.drawPath(path);
+        g.setPen(Qt::NoPen);
+        g.setBrush(QColor(0, 0, 0));
+        g.drawPath(path);
+    }
 }
 
 struct Caption {
@@ -250,7 +284,7 @@ QPageLayout CourseSheet::pageLayout(const MapDocument& map) {
 }
 
 CourseSheet::Layout CourseSheet::paint(QPainter& g, const MapDocument& map, const QRectF& page,
-                                       double dpi, Progress* progress) {
+                                       double dpi, Progress* progress, const Section* section) {
     Layout layout;
     layout.page = page;
     const double mm = dpi / 25.4;
@@ -278,12 +312,24 @@ CourseSheet::Layout CourseSheet::paint(QPainter& g, const MapDocument& map, cons
     };
     heading(sheet.title, fontOf(kTitlePt, dpi, true), layout.title);
     heading(sheet.subtitle, fontOf(kSubtitlePt, dpi), layout.subtitle);
+    if (section) {
+        QRectF place;
+        heading(section->heading, fontOf(kSubtitlePt, dpi, true), place);
+    }
     if (top > inner.top()) {
         top += kGapMm * mm;
     }
 
     // The legend's entries flow in rows across the page.
-    const ConeCount count(map.objects());
+    std::vector<CanvasObjectRef> counted;
+    if (section && section->counted) {
+        for (const std::size_t index : section->objects) {
+            if (index < map.objects().size()) {
+                counted.push_back(map.objects()[index]);
+            }
+        }
+    }
+    const ConeCount count(section && section->counted ? counted : map.objects());
     const QFont legendFont = fontOf(kLegendPt, dpi);
     const QFontMetricsF legendMetrics(legendFont);
     for (int i = 0; i < ConeCount::kKinds; ++i) {
@@ -340,10 +386,11 @@ CourseSheet::Layout CourseSheet::paint(QPainter& g, const MapDocument& map, cons
                             std::max(10.0 * mm, footerTop - kGapMm * mm - top));
 
     // Where the site goes: fitted, or at the chosen scale, in the middle of its area.
-    const QRectF site = siteOf(map);
+    const bool part = section && !section->area.isEmpty();
+    const QRectF site = part ? section->area : siteOf(map);
     double scale =
         std::min(layout.mapArea.width() / site.width(), layout.mapArea.height() / site.height());
-    if (siteScale.isSet() && sheet.ratio > 0) {
+    if (siteScale.isSet() && sheet.ratio > 0 && !part) {
         // Held to what a page can show: from the whole site in a speck to a pixel a page wide.
         scale =
             std::clamp(dpi / (0.0254 * siteScale.pixelsPerMetre * static_cast<double>(sheet.ratio)),
@@ -377,6 +424,9 @@ CourseSheet::Layout CourseSheet::paint(QPainter& g, const MapDocument& map, cons
     steps.total = static_cast<qint64>(map.objects().size()) + static_cast<qint64>(captions.size());
     if (!steps.stopped) {
         drawCaptions(g, captions, dpi, steps);
+    }
+    if (!steps.stopped && section && !section->numbers.empty()) {
+        drawPylonNumbers(g, map, section->numbers, layout.mapToPage, layout.mapArea, dpi);
     }
     g.restore();
     if (steps.stopped) {
@@ -534,6 +584,110 @@ bool CourseSheet::writePdfPage(const MapDocument& map, const QString& path, QStr
         }
     }
     return TextFile::writeReplace(path, bytes, error);
+}
+
+std::vector<CourseSheet::Section> CourseSheet::setupSections(const MapDocument& map, int sections,
+                                                             QString* error) {
+    const CourseCheck::Result check =
+        CourseCheck::check(map, map.course().rules, QStringLiteral("m"));
+    const std::optional<DrivingLine::Run>& run = map.lineRun();
+    if (!check.problem.isEmpty() || !run) {
+        setError(error, check.problem.isEmpty() ? QStringLiteral("The map has no driving line.")
+                                                : check.problem);
+        return {};
+    }
+    sections = std::clamp(sections, 1, kMostSections);
+    const double perMetre = check.pixelsPerMetre;
+    const std::size_t cones = check.cones.size();
+    std::vector<Section> pages;
+    Section overview;
+    overview.heading = QStringLiteral("Setup: the whole course, %1 section%2, %3 cone%4")
+                           .arg(sections)
+                           .arg(sections == 1 ? "" : "s")
+                           .arg(cones)
+                           .arg(cones == 1 ? "" : "s");
+    overview.numbers = check.numbers;
+    pages.push_back(overview);
+    const double length = run->length;
+    for (int k = 0; k < sections; ++k) {
+        const double from = length * k / sections;
+        const double to = length * (k + 1) / sections;
+        const bool last = k + 1 == sections;
+        Section page;
+        page.counted = true;
+        page.numbers = check.numbers;
+        QRectF area;
+        int first = 0;
+        int final = 0;
+        for (const CourseCheck::Cone& cone : check.cones) {
+            if (cone.along >= from && (cone.along < to || last)) {
+                page.objects.push_back(cone.object);
+                area |= QRectF(cone.at * perMetre, QSizeF(1, 1));
+                first = first == 0 ? cone.number : first;
+                final = cone.number;
+            }
+        }
+        for (std::size_t i = 0; i < run->points.size(); ++i) {
+            if (run->distance[i] >= from && run->distance[i] <= to) {
+                area |= QRectF(run->points[i] * perMetre, QSizeF(1, 1));
+            }
+        }
+        // Room around it for the cones' pictures and numbers.
+        const double margin = std::max(40.0, 0.1 * std::max(area.width(), area.height()));
+        page.area = area.adjusted(-margin, -margin, margin, margin);
+        page.heading = first > 0
+                           ? QStringLiteral("Section %1 of %2: cones %3 to %4")
+                                 .arg(k + 1)
+                                 .arg(sections)
+                                 .arg(first)
+                                 .arg(final)
+                           : QStringLiteral("Section %1 of %2: no cones").arg(k + 1).arg(sections);
+        pages.push_back(std::move(page));
+    }
+    return pages;
+}
+
+bool CourseSheet::writeSetupPdf(const MapDocument& map, int sections, const QString& path,
+                                QString* error, Progress* progress) {
+    if (!map.hasBackground()) {
+        setError(error, QString::fromLatin1(kNoBackground));
+        return false;
+    }
+    const std::vector<Section> pages = setupSections(map, sections, error);
+    if (pages.empty()) {
+        return false;
+    }
+    return failOnNoMemory(error, QString::fromLatin1(kNoMemory), [&] {
+        QByteArray bytes;
+        {
+            QBuffer buffer(&bytes);
+            buffer.open(QIODevice::WriteOnly);
+            QPdfWriter pdf(&buffer);
+            pdf.setResolution(kPdfDpi);
+            pdf.setPageLayout(pageLayout(map));
+            pdf.setCreator(MapExport::title());
+            pdf.setTitle(map.course().sheet.title);
+            QPainter painter;
+            if (!painter.begin(&pdf)) {
+                setError(error, QStringLiteral("The PDF could not be made."));
+                return false;
+            }
+            for (std::size_t i = 0; i < pages.size(); ++i) {
+                if (i > 0) {
+                    pdf.newPage();
+                }
+                const Layout drawn = paint(painter, map, QRectF(0, 0, pdf.width(), pdf.height()),
+                                           kPdfDpi, progress, &pages[i]);
+                if (drawn.cancelled) {
+                    painter.end();
+                    setError(error, QString::fromLatin1(kCancelled));
+                    return false;
+                }
+            }
+            painter.end();
+        }
+        return TextFile::writeReplace(path, bytes, error);
+    });
 }
 
 bool CourseSheet::writePngPicture(const MapDocument& map, const QString& path, QString* error,

@@ -57,6 +57,18 @@ public:
         bool cancelled = false;
     };
 
+    // A part of the course on a page of its own, for the helper who sets it up: the part of
+    // the site shown (empty: the whole site), a heading under the subtitle, the cones' pylon
+    // numbers (by the map's objects; empty: none drawn) and the objects the legend counts
+    // (their places among the map's objects; all when `counted` is false).
+    struct Section {
+        QRectF area;
+        QString heading;
+        std::vector<int> numbers;
+        bool counted = false;
+        std::vector<std::size_t> objects;
+    };
+
     // The page the map's sheet settings ask for (no margins: the sheet keeps its own).
     static QPageLayout pageLayout(const MapDocument& map);
 
@@ -65,7 +77,20 @@ public:
     // and then their captions; when it says stop, the drawing ends there and the layout says
     // it was cancelled.
     static Layout paint(QPainter& painter, const MapDocument& map, const QRectF& page, double dpi,
-                        Progress* progress = nullptr);
+                        Progress* progress = nullptr, const Section* section = nullptr);
+
+    // The setup sheets: the pages of a PDF for the setup crew. The first shows the whole course
+    // with its cones' pylon numbers; then the course is cut into `sections` parts of equal
+    // length along the driving line, and each has a page: its part of the site, as large as the
+    // page holds it, its cones numbered, and the count of each kind among them. The file is
+    // replaced only once it is whole. False, with the reason in error: a map without a site, a
+    // driving line or a scale, or the reasons of writePdf.
+    static constexpr int kMostSections = 50;
+    static bool writeSetupPdf(const MapDocument& map, int sections, const QString& path,
+                              QString* error = nullptr, Progress* progress = nullptr);
+    // The pages writeSetupPdf draws, in order.
+    static std::vector<Section> setupSections(const MapDocument& map, int sections,
+                                              QString* error = nullptr);
 
     // The sheet as a picture at dpi (white paper); a null picture when it was cancelled.
     static QImage render(const MapDocument& map, int dpi = kPngDpi, Layout* layout = nullptr,

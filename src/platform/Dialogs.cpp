@@ -383,6 +383,24 @@ bool QtDialogs::askRules(QWidget* parent, std::vector<Rule>& rules) {
     return true;
 }
 
+bool QtDialogs::askCount(QWidget* parent, const QString& title, const QString& label, int& value,
+                         int least, int most) {
+    QDialog dialog(parent);
+    dialog.setWindowTitle(title);
+    auto* form = new QFormLayout(&dialog);
+    auto* box = new QSpinBox(&dialog);
+    box->setObjectName(QStringLiteral("count"));
+    box->setRange(least, most);
+    box->setValue(value);
+    box->selectAll();
+    form->addRow(label, box);
+    if (!askWithOkCancel(dialog, form)) {
+        return false;
+    }
+    value = box->value();
+    return true;
+}
+
 bool QtDialogs::askLength(QWidget* parent, const QString& text, double& length, QString& unit) {
     QDialog dialog(parent);
     dialog.setWindowTitle(QStringLiteral("Set Scale"));

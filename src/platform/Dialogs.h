@@ -99,6 +99,9 @@ public:
     // Tools > Course Rules: asks for the rules, proposing what `rules` holds and filling in the
     // answer. False when cancelled.
     virtual bool askRules(QWidget* parent, std::vector<Rule>& rules) = 0;
+    // Asks for a whole number from least to most, proposing `value`. False when cancelled.
+    virtual bool askCount(QWidget* parent, const QString& title, const QString& label, int& value,
+                          int least, int most) = 0;
     // Shows the window modally; returns when it has closed.
     virtual void showModal(QWidget* window) = 0;
     // Shows the popup menu at a global position; returns the chosen item or none.
@@ -134,6 +137,8 @@ public:
     bool askExportOptions(QWidget* parent, bool& captionHalo, bool& drivingLine) override;
     bool askVehicle(QWidget* parent, Vehicle& vehicle) override;
     bool askRules(QWidget* parent, std::vector<Rule>& rules) override;
+    bool askCount(QWidget* parent, const QString& title, const QString& label, int& value,
+                  int least, int most) override;
     void showModal(QWidget* window) override;
     QAction* popup(QMenu* menu, const QPoint& globalPos) override;
     std::unique_ptr<ProgressWindow> progress(QWidget* parent, const QString& label) override;

@@ -30,6 +30,9 @@ public:
     bool askExportOptions(QWidget*, bool&, bool&) override { return false; }
     bool askVehicle(QWidget*, Vehicle&) override { return false; }
     bool askRules(QWidget*, std::vector<Rule>&) override { return false; }
+    bool askCount(QWidget*, const QString&, const QString&, int&, int, int) override {
+        return false;
+    }
     void showModal(QWidget*) override {}
     QAction* popup(QMenu*, const QPoint&) override { return nullptr; }
     std::unique_ptr<ProgressWindow> progress(QWidget*, const QString&) override { return {}; }

@@ -1,5 +1,7 @@
 #include "support/ScriptedDialogs.h"
 
+#include <algorithm>
+
 #include <QAction>
 #include <QMenu>
 #include <QPrinter>
@@ -41,6 +43,8 @@ const char* kindName(ScriptedDialogs::Kind kind) {
             return "Vehicle dialog";
         case ScriptedDialogs::Kind::Rules:
             return "Course Rules dialog";
+        case ScriptedDialogs::Kind::Count:
+            return "number dialog";
     }
     return "?";
 }
@@ -252,6 +256,24 @@ bool ScriptedDialogs::askRules(QWidget*, std::vector<Dialogs::Rule>& rules) {
         return false;
     }
     step.changeRules(rules);
+    return true;
+}
+
+void ScriptedDialogs::answerCount(std::optional<int> count) {
+    Step step;
+    step.kind = Kind::Count;
+    step.count = count;
+    mScript.push_back(step);
+}
+
+bool ScriptedDialogs::askCount(QWidget*, const QString& title, const QString&, int& value,
+                               int least, int most) {
+    mCalls.push_back({Kind::Count, title, {}, {}, {}});
+    Step step;
+    if (!take(Kind::Count, step) || !step.count) {
+        return false;
+    }
+    value = std::clamp(*step.count, least, most);
     return true;
 }
 

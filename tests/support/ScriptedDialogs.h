@@ -27,7 +27,8 @@ public:
         Turn,
         ExportOptions,
         Vehicle,
-        Rules
+        Rules,
+        Count
     };
 
     struct Call {
@@ -80,6 +81,8 @@ public:
     void answerRules(std::function<void(std::vector<Dialogs::Rule>&)> change);
     // What the last Course Rules dialog proposed.
     const std::vector<Dialogs::Rule>& rulesProposed() const { return mRulesProposed; }
+    // The next number dialog answers this number; none: cancelled.
+    void answerCount(std::optional<int> count);
     // The length dialog answers this length and unit ("m" or "ft"); a length of 0 cancels it.
     void answerLength(double length, const QString& unit);
     // The print dialog is accepted with the printer set to write a PDF file at the path; an
@@ -107,6 +110,8 @@ public:
     bool askExportOptions(QWidget* parent, bool& captionHalo, bool& drivingLine) override;
     bool askVehicle(QWidget* parent, Dialogs::Vehicle& vehicle) override;
     bool askRules(QWidget* parent, std::vector<Dialogs::Rule>& rules) override;
+    bool askCount(QWidget* parent, const QString& title, const QString& label, int& value,
+                  int least, int most) override;
     void showModal(QWidget* window) override;
     QAction* popup(QMenu* menu, const QPoint& globalPos) override;
     std::unique_ptr<ProgressWindow> progress(QWidget* parent, const QString& label) override;
@@ -132,6 +137,7 @@ private:
         std::optional<bool> drivingLine;
         std::optional<Dialogs::Vehicle> vehicle;
         std::function<void(std::vector<Dialogs::Rule>&)> changeRules;
+        std::optional<int> count;
     };
     bool take(Kind kind, Step& step);
 
