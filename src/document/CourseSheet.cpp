@@ -557,6 +557,13 @@ bool CourseSheet::writePng(const MapDocument& map, const QString& path, QString*
 
 bool CourseSheet::writePdfPage(const MapDocument& map, const QString& path, QString* error,
                                Progress* progress) {
+    Section whole;
+    return writePdfPages(map, {&whole, 1}, false, path, error, progress);
+}
+
+bool CourseSheet::writePdfPages(const MapDocument& map, std::span<const Section> pages,
+                                bool sections, const QString& path, QString* error,
+                                Progress* progress) {
     if (!map.hasBackground()) {
         setError(error, QString::fromLatin1(kNoBackground));
         return false;
@@ -575,13 +582,19 @@ bool CourseSheet::writePdfPage(const MapDocument& map, const QString& path, QStr
             setError(error, QStringLiteral("The PDF could not be made."));
             return false;
         }
-        const Layout drawn =
-            paint(painter, map, QRectF(0, 0, pdf.width(), pdf.height()), kPdfDpi, progress);
-        painter.end();
-        if (drawn.cancelled) {
-            setError(error, QString::fromLatin1(kCancelled));
-            return false;
+        for (std::size_t i = 0; i < pages.size(); ++i) {
+            if (i > 0) {
+                pdf.newPage();
+            }
+            const Layout drawn = paint(painter, map, QRectF(0, 0, pdf.width(), pdf.height()),
+                                       kPdfDpi, progress, sections ? &pages[i] : nullptr);
+            if (drawn.cancelled) {
+                painter.end();
+                setError(error, QString::fromLatin1(kCancelled));
+                return false;
+            }
         }
+        painter.end();
     }
     return TextFile::writeReplace(path, bytes, error);
 }
@@ -657,37 +670,8 @@ bool CourseSheet::writeSetupPdf(const MapDocument& map, int sections, const QStr
     if (pages.empty()) {
         return false;
     }
-    return failOnNoMemory(error, QString::fromLatin1(kNoMemory), [&] {
-        QByteArray bytes;
-        {
-            QBuffer buffer(&bytes);
-            buffer.open(QIODevice::WriteOnly);
-            QPdfWriter pdf(&buffer);
-            pdf.setResolution(kPdfDpi);
-            pdf.setPageLayout(pageLayout(map));
-            pdf.setCreator(MapExport::title());
-            pdf.setTitle(map.course().sheet.title);
-            QPainter painter;
-            if (!painter.begin(&pdf)) {
-                setError(error, QStringLiteral("The PDF could not be made."));
-                return false;
-            }
-            for (std::size_t i = 0; i < pages.size(); ++i) {
-                if (i > 0) {
-                    pdf.newPage();
-                }
-                const Layout drawn = paint(painter, map, QRectF(0, 0, pdf.width(), pdf.height()),
-                                           kPdfDpi, progress, &pages[i]);
-                if (drawn.cancelled) {
-                    painter.end();
-                    setError(error, QString::fromLatin1(kCancelled));
-                    return false;
-                }
-            }
-            painter.end();
-        }
-        return TextFile::writeReplace(path, bytes, error);
-    });
+    return failOnNoMemory(error, QString::fromLatin1(kNoMemory),
+                          [&] { return writePdfPages(map, pages, true, path, error, progress); });
 }
 
 bool CourseSheet::writePngPicture(const MapDocument& map, const QString& path, QString* error,

@@ -6,6 +6,7 @@
 #include <QRectF>
 #include <QString>
 #include <QTransform>
+#include <span>
 #include <vector>
 
 class MapDocument;
@@ -116,6 +117,9 @@ public:
 private:
     static bool writePdfPage(const MapDocument& map, const QString& path, QString* error,
                              Progress* progress);
+    // The pages as a PDF, each drawn as its section says (sections) or as the whole sheet.
+    static bool writePdfPages(const MapDocument& map, std::span<const Section> pages, bool sections,
+                              const QString& path, QString* error, Progress* progress);
     static bool writePngPicture(const MapDocument& map, const QString& path, QString* error,
                                 Progress* progress);
 };
