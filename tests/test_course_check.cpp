@@ -19,6 +19,7 @@ struct Placing {
 }  // namespace
 
 Q_DECLARE_METATYPE(Placing)
+Q_DECLARE_METATYPE(SiteFeatures::Features)
 
 class TestCourseCheck : public QObject, public CanvasFixture {
     Q_OBJECT
@@ -155,6 +156,98 @@ private Q_SLOTS:
         }
     }
 
+    // The rules of the site's features, along the straight from (0, 50) to (300, 50) m: 25 ft
+    // (7.62 m) from solid hazards, every cone within 100 ft (30.48 m) of a station, and 150 ft
+    // (45.72 m) after the finish, as wide as the least course width, clear of the paddock.
+    void featureRules_data() {
+        QTest::addColumn<QList<Placing>>("cones");
+        QTest::addColumn<SiteFeatures::Features>("features");  // metres
+        QTest::addColumn<QString>("rule");
+        QTest::addColumn<QString>("said");
+        using SiteFeatures::Hazard;
+        const auto cone = [](double x, double y) { return Placing{"cone", {x, y}}; };
+        const auto pole = [](double x, double y) {
+            SiteFeatures::Features features;
+            features.hazards = {{Hazard::Shape::Point, "Pole", false, {{x, y}}, 0.3}};
+            return features;
+        };
+        const auto square = [](double left, double top, bool paddock) {
+            SiteFeatures::Features features;
+            features.hazards = {
+                {Hazard::Shape::Area,
+                 paddock ? "Paddock" : "Island",
+                 paddock,
+                 {{left, top}, {left + 20, top}, {left + 20, top + 20}, {left, top + 20}},
+                 0.0}};
+            return features;
+        };
+        const auto station = [](double x, double y) {
+            SiteFeatures::Features features;
+            features.stations = {{1, {x, y}}, {2, {x, y + 200}}};
+            return features;
+        };
+        QTest::newRow("a pole clear of the line")
+            << QList<Placing>{} << pole(150, 58) << "hazard clearance"
+            << "";
+        QTest::newRow("a pole too near the line")
+            << QList<Placing>{} << pole(150, 57.8) << "hazard clearance"
+            << "hazard clearance 7.5 m < 7.62 m from Pole at 150.0 m from the start";
+        SiteFeatures::Features curb;
+        curb.hazards = {{Hazard::Shape::Line, "Curb", false, {{95, 42}, {105, 42}}, 0.0}};
+        QTest::newRow("a cone too near a curb the line keeps clear of")
+            << QList<Placing>{cone(100, 49)} << curb << "hazard clearance"
+            << "hazard clearance 7.0 m < 7.62 m from Curb at cone 1";
+        QTest::newRow("the line through an island")
+            << QList<Placing>{} << square(200, 40, false) << "hazard clearance"
+            << "hazard clearance 0.0 m < 7.62 m from Island at 200.2 m from the start";
+        QTest::newRow("the paddock is no solid hazard")
+            << QList<Placing>{} << square(200, 40, true) << "hazard clearance"
+            << "";
+        QTest::newRow("a cone within a station's reach")
+            << QList<Placing>{cone(100, 49)} << station(130.4, 49) << "worker station"
+            << "";
+        QTest::newRow("a cone out of every station's reach")
+            << QList<Placing>{cone(100, 49)} << station(130.6, 49) << "worker station"
+            << "station distance 30.6 m > 30.48 m at cone 1";
+        QTest::newRow("the paddock beyond the slow-down zone")
+            << QList<Placing>{} << square(349, 40, true) << "slow-down zone"
+            << "";
+        QTest::newRow("the paddock beside the slow-down zone")
+            << QList<Placing>{} << square(310, 53, true) << "slow-down zone"
+            << "";
+        QTest::newRow("the paddock in the slow-down zone")
+            << QList<Placing>{} << square(340, 40, true) << "slow-down zone"
+            << "slow-down zone of 45.72 m after the finish reaches Paddock at 38.0 m";
+    }
+    void featureRules() {
+        QFETCH(QList<Placing>, cones);
+        QFETCH(SiteFeatures::Features, features);
+        QFETCH(QString, rule);
+        QFETCH(QString, said);
+        layOut({{0, 500}, {3000, 500}}, cones);
+        for (SiteFeatures::Hazard& hazard : features.hazards) {
+            for (QPointF& point : hazard.points) {
+                point *= 10.0;
+            }
+            hazard.radius *= 10.0;
+        }
+        for (SiteFeatures::Station& station : features.stations) {
+            station.at *= 10.0;
+        }
+        map().setFeatures(features, "Hazard");
+        CourseCheck::Rules rules = noLimits();
+        rules.clearanceOn = rule == "hazard clearance";
+        rules.stationOn = rule == "worker station";
+        rules.slowDownOn = rule == "slow-down zone";
+        QStringList texts;
+        for (const CourseCheck::Violation& violation :
+             CourseCheck::check(map(), rules, "m").violations) {
+            QCOMPARE(violation.rule, rule);
+            texts << violation.text;
+        }
+        QCOMPARE(texts.join('\n'), said);
+    }
+
     // Pylon numbers follow the line, also where it doubles back; feet and mph when asked.
     void conesAreNumberedInDrivingOrder() {
         layOut({{0, 0}, {2000, 0}, {2100, 150}, {2000, 300}, {0, 300}},
@@ -186,7 +279,7 @@ private:
     static CourseCheck::Rules noLimits() {
         CourseCheck::Rules rules;
         rules.widthOn = rules.slalomOn = rules.straightOn = rules.topSpeedOn = rules.runTimeOn =
-            false;
+            rules.clearanceOn = rules.stationOn = rules.slowDownOn = false;
         return rules;
     }
 

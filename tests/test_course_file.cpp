@@ -3,6 +3,7 @@
 // save; a map without them written byte for byte as before; odd members read as no scale
 // rather than a failure; setting either is one undo step.
 #include <QTest>
+#include <QUndoStack>
 
 #include "document/CourseFile.h"
 #include "document/MapDocument.h"
@@ -99,7 +100,7 @@ private Q_SLOTS:
     // program does not know, in "course" or beside it, come back as they were.
     void theLineAndUnknownMembersComeBackAsTheyWere() {
         const QByteArray course =
-            R"("course":{"line":[[120.5,80],[300,95.25]],"hazards":[{"name":"pole","r":2}]})";
+            R"("course":{"line":[[120.5,80],[300,95.25]],"marshals":[{"name":"pole","r":2}]})";
         const QByteArray future = R"("future":{"a":[1,2.5,"x"]},"again":true)";
         const QByteArray text = fixtureWith(kScaleMember + "," + course + "," + future);
         QVERIFY(canvas->AddObjects(text));
@@ -111,10 +112,10 @@ private Q_SLOTS:
         // members stay.
         map.setLine({{1.004, 2.006}, {3.5, 4}});
         QVERIFY(MapFileWriter::documentText(map).contains(
-            R"("course":{"line":[[1,2.01],[3.5,4]],"hazards":)"));
+            R"("course":{"line":[[1,2.01],[3.5,4]],"marshals":)"));
         map.setLine({});
         QVERIFY(MapFileWriter::documentText(map).contains(
-            R"(,"course":{"hazards":[{"name":"pole","r":2}]},"future":)"));
+            R"(,"course":{"marshals":[{"name":"pole","r":2}]},"future":)"));
         map.undo();
         map.undo();
         QCOMPARE(MapFileWriter::documentText(map), text);
@@ -142,6 +143,29 @@ private Q_SLOTS:
             << QByteArray(R"("course":{"rules":{"leastRunTime":70,"mostRunTime":60}})");
         QTest::newRow("start interval of a day")
             << QByteArray(R"("course":{"vehicle":{"startInterval":86400}})");
+        QTest::newRow("hazards not a list") << QByteArray(R"("course":{"hazards":{}})");
+        QTest::newRow("a hazard without a type")
+            << QByteArray(R"("course":{"hazards":[{"name":"a","point":[1,2],"radius":3}]})");
+        QTest::newRow("a hazard of an unknown type") << QByteArray(
+            R"("course":{"hazards":[{"name":"a","type":"soft","point":[1,2],"radius":3}]})");
+        QTest::newRow("a hazard point with a negative radius") << QByteArray(
+            R"("course":{"hazards":[{"name":"a","type":"solid","point":[1,2],"radius":-3}]})");
+        QTest::newRow("an area of two corners") << QByteArray(
+            R"("course":{"hazards":[{"name":"a","type":"solid","area":[[1,2],[3,4]]}]})");
+        QTest::newRow("a hazard of no shape")
+            << QByteArray(R"("course":{"hazards":[{"name":"a","type":"solid"}]})");
+        QTest::newRow("a station numbered 0")
+            << QByteArray(R"("course":{"stations":[{"number":0,"at":[1,2]}]})");
+        QTest::newRow("a station at NaN")
+            << QByteArray(R"("course":{"stations":[{"number":1,"at":[1e999,2]}]})");
+        QTest::newRow("timing of an unknown kind")
+            << QByteArray(R"("course":{"timing":[{"kind":"clock","at":[1,2]}]})");
+        QTest::newRow("a cable of one point") << QByteArray(R"("course":{"cable":[[1,2]]})");
+        QByteArray many = R"("course":{"stations":[)";
+        for (int i = 0; i < 10'001; ++i) {
+            many += (i ? "," : "") + QByteArray(R"({"number":1,"at":[1,2]})");
+        }
+        QTest::newRow("more stations than any site has") << many + "]}";
     }
     void aDamagedLineIsRefused() {
         QFETCH(QByteArray, member);
@@ -149,8 +173,48 @@ private Q_SLOTS:
         QString error;
         QVERIFY(!MapFile::read(fixtureWith(member), content, &error));
         QVERIFY2(error.contains("driving line") || error.contains("vehicle") ||
-                     error.contains("rules") || error.contains("JSON"),
+                     error.contains("rules") || error.contains("site features") ||
+                     error.contains("JSON"),
                  qPrintable(error));
+    }
+
+    // Every kind of site feature is written after the line, the vehicle and the rules, in map
+    // pixels to two decimals, read back as it was, and taken away again by one undo step.
+    void theSiteFeaturesComeBackAsTheyWere() {
+        QVERIFY(canvas->AddObjects(fixture()));
+        MapDocument& map = canvas->document();
+        map.setLine({{10, 10}, {20, 20}});
+        const QByteArray plain = MapFileWriter::documentText(map);
+        using SiteFeatures::Hazard;
+        SiteFeatures::Features features;
+        features.hazards = {
+            {Hazard::Shape::Point, "Light pole", false, {{100.004, 50}}, 6.5},
+            {Hazard::Shape::Line, "Curb & drain", false, {{0, 0}, {40, 0}, {40, 30}}, 0.0},
+            {Hazard::Shape::Area, "Paddock", true, {{200, 200}, {300, 200}, {250, 280}}, 0.0}};
+        features.stations = {{1, {60, 70}}, {2, {90, 75.5}}};
+        features.timing = {{SiteFeatures::Timing::Kind::StartLights, {11, 12}},
+                           {SiteFeatures::Timing::Kind::FinishLights, {21, 22}},
+                           {SiteFeatures::Timing::Kind::Trailer, {31, 32}}};
+        features.cable = {{31, 32}, {11, 12}, {21, 22}};
+        map.setFeatures(features, "Hazard");
+        QCOMPARE(map.history().count(), 2);
+        const QByteArray text = MapFileWriter::documentText(map);
+        QVERIFY2(
+            text.contains(
+                R"("course":{"line":[[10,10],[20,20]],"hazards":[)"
+                R"({"name":"Light pole","type":"solid","point":[100,50],"radius":6.5},)"
+                R"({"name":"Curb & drain","type":"solid","line":[[0,0],[40,0],[40,30]]},)"
+                R"({"name":"Paddock","type":"paddock","area":[[200,200],[300,200],[250,280]]}],)"
+                R"("stations":[{"number":1,"at":[60,70]},{"number":2,"at":[90,75.5]}],)"
+                R"("timing":[{"kind":"start","at":[11,12]},{"kind":"finish","at":[21,22]},)"
+                R"({"kind":"trailer","at":[31,32]}],"cable":[[31,32],[11,12],[21,22]]})"),
+            text.constData());
+        QVERIFY(canvas->AddObjects(text));
+        features.hazards[0].points = {{100, 50}};
+        QCOMPARE(canvas->document().course().features, features);
+        QCOMPARE(MapFileWriter::documentText(canvas->document()), text);
+        canvas->document().setFeatures({}, "Remove Feature");
+        QCOMPARE(MapFileWriter::documentText(canvas->document()), plain);
     }
 
     // The rules are written only when changed, every value in metres, m/s and seconds, and

@@ -259,7 +259,9 @@ private Q_SLOTS:
         });
         window->Menus->ToolsCourseRules->trigger();
         const std::vector<Dialogs::Rule>& proposed = dialogs->rulesProposed();
-        QCOMPARE(proposed.size(), size_t(6));
+        QCOMPARE(proposed.size(), size_t(9));
+        QCOMPARE(proposed[6].name, QString("Clear of solid hazards"));
+        QVERIFY(std::abs(proposed[7].fields[0].value - 30.48) < 1e-9);  // 100 ft
         QCOMPARE(proposed[2].name, QString("Slalom spacing"));
         QCOMPARE(proposed[2].fields[0].suffix, QString("m"));
         QVERIFY(std::abs(proposed[2].fields[0].value - 13.716) < 1e-9);  // 45 ft

@@ -192,7 +192,7 @@ private Q_SLOTS:
                      "&Fit Site in Window|Ctrl+9, &Snap to Grid|, Caption &Halo|, &Driving Line|, "
                      "Speed &Colours|, Course &Elements|, &Pylon Numbers|",
                      "&Tools: &Measure|Ctrl+M, Set &Scale...|, Distance &Unit|, &Driving Line|, "
-                     "&Vehicle...|, Course &Rules...|, Course &Panel|",
+                     "&Features|, &Vehicle...|, Course &Rules...|, Course &Panel|",
                      "&Window: &Grid|Ctrl+Shift+G, &Caption|Ctrl+Shift+C, "
                      "&Rotate|Ctrl+Shift+R, &Object Size|Ctrl+Shift+O",
                      "&Help: Help &Topics...|F1, &About MV-Map Tool...|",

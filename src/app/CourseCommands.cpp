@@ -114,6 +114,17 @@ CourseCommands::CourseCommands(MainWindow& window) : QObject(&window), mWindow(w
     connect(menus.ToolsMeasure, &QAction::triggered, this, &CourseCommands::measure);
     connect(menus.ToolsSetScale, &QAction::triggered, this, &CourseCommands::setScale);
     connect(menus.ToolsDrivingLine, &QAction::triggered, this, &CourseCommands::drawLine);
+    using Draws = FeatureTool::Draws;
+    for (const auto& [item, draws] : {std::pair{menus.ToolsHazardPoint, Draws::HazardPoint},
+                                      std::pair{menus.ToolsHazardLine, Draws::HazardLine},
+                                      std::pair{menus.ToolsHazardArea, Draws::HazardArea},
+                                      std::pair{menus.ToolsWorkerStation, Draws::Station},
+                                      std::pair{menus.ToolsStartLights, Draws::StartLights},
+                                      std::pair{menus.ToolsFinishLights, Draws::FinishLights},
+                                      std::pair{menus.ToolsTimingTrailer, Draws::Trailer},
+                                      std::pair{menus.ToolsTimingCable, Draws::Cable}}) {
+        connect(item, &QAction::triggered, this, [this, draws = draws] { drawFeature(draws); });
+    }
     connect(menus.ViewDrivingLine, &QAction::toggled, this,
             [shown = &canvas](bool on) { shown->setShowLine(on); });
     connect(menus.EditCopyConeCount, &QAction::triggered, this, &CourseCommands::copyConeCount);
@@ -234,6 +245,15 @@ void CourseCommands::drawLine() {
     mWindow.Menus->ViewDrivingLine->setChecked(true);
     canvas.setTool(std::make_unique<DrivingLineTool>());
     measureLabel->setText(lineReadout());
+}
+
+void CourseCommands::drawFeature(FeatureTool::Draws draws) {
+    ObjectContainerCanvas& canvas = *mWindow.DrawingCanvas;
+    auto tool = std::make_unique<FeatureTool>(
+        draws, [this](const QString& text) { measureLabel->setText(text); });
+    const QString readout = tool->readout(canvas);
+    canvas.setTool(std::move(tool));
+    measureLabel->setText(readout);
 }
 
 QString CourseCommands::lineReadout() const {

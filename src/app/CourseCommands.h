@@ -6,6 +6,7 @@
 #include <QString>
 #include <array>
 
+#include "canvas/FeatureTools.h"
 #include "document/CanvasObject.h"
 #include "document/ConeCount.h"
 
@@ -40,6 +41,8 @@ public:
     void drawLine();
     // What the status bar says of the driving line while it is drawn.
     QString lineReadout() const;
+    // Tools > Features: the tool that draws the kind of feature.
+    void drawFeature(FeatureTool::Draws draws);
     void setScale();
     // Asks for the length of a line drawn on the site and sets the scale from it.
     void askScale(const QLineF& line);

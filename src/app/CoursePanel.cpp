@@ -347,6 +347,18 @@ void CoursePanel::editRules() {
          {{QStringLiteral("from"), {&Rules::leastRunTime, 1.0}},
           {QStringLiteral("to"), {&Rules::mostRunTime, 1.0}}},
          QStringLiteral("s")},
+        {QStringLiteral("Clear of solid hazards"),
+         &Rules::clearanceOn,
+         {{QStringLiteral("at least"), {&Rules::leastClearance, metresPer}}},
+         unit},
+        {QStringLiteral("Every cone near a worker station"),
+         &Rules::stationOn,
+         {{QStringLiteral("within"), {&Rules::stationReach, metresPer}}},
+         unit},
+        {QStringLiteral("Slow-down zone clear of paddock and spectators"),
+         &Rules::slowDownOn,
+         {{QStringLiteral("after the finish"), {&Rules::slowDown, metresPer}}},
+         unit},
     };
     std::vector<Dialogs::Rule> asked;
     for (const Row& row : rows) {

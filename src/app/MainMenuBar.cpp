@@ -121,6 +121,18 @@ MainMenuBar::MainMenuBar(QWidget* parent) : QMenuBar(parent) {
     }
     ToolsUnitAsScale->setChecked(true);
     ToolsDrivingLine = addItem(ToolsMenu, "ToolsDrivingLine", tr("&Driving Line"), {});
+    ToolsFeaturesMenu = ToolsMenu->addMenu(tr("&Features"));
+    ToolsFeaturesMenu->setObjectName(QStringLiteral("ToolsFeaturesMenu"));
+    ToolsHazardPoint = addItem(ToolsFeaturesMenu, "ToolsHazardPoint", tr("Hazard &Point"), {});
+    ToolsHazardLine = addItem(ToolsFeaturesMenu, "ToolsHazardLine", tr("Hazard &Line"), {});
+    ToolsHazardArea = addItem(ToolsFeaturesMenu, "ToolsHazardArea", tr("Hazard &Area"), {});
+    ToolsWorkerStation =
+        addItem(ToolsFeaturesMenu, "ToolsWorkerStation", tr("Worker &Station"), {});
+    ToolsStartLights = addItem(ToolsFeaturesMenu, "ToolsStartLights", tr("S&tart Lights"), {});
+    ToolsFinishLights = addItem(ToolsFeaturesMenu, "ToolsFinishLights", tr("&Finish Lights"), {});
+    ToolsTimingTrailer =
+        addItem(ToolsFeaturesMenu, "ToolsTimingTrailer", tr("Timing T&railer"), {});
+    ToolsTimingCable = addItem(ToolsFeaturesMenu, "ToolsTimingCable", tr("Timing &Cable"), {});
     ToolsVehicle = addItem(ToolsMenu, "ToolsVehicle", tr("&Vehicle..."), {});
     ToolsCourseRules = addItem(ToolsMenu, "ToolsCourseRules", tr("Course &Rules..."), {});
     ToolsCoursePanel = addItem(ToolsMenu, "ToolsCoursePanel", tr("Course &Panel"), {});

@@ -67,6 +67,16 @@ public:
     QAction* ToolsMeasure;
     QAction* ToolsSetScale;
     QAction* ToolsDrivingLine;
+    // Tools > Features: the tools that draw the site's features.
+    QMenu* ToolsFeaturesMenu;
+    QAction* ToolsHazardPoint;
+    QAction* ToolsHazardLine;
+    QAction* ToolsHazardArea;
+    QAction* ToolsWorkerStation;
+    QAction* ToolsStartLights;
+    QAction* ToolsFinishLights;
+    QAction* ToolsTimingTrailer;
+    QAction* ToolsTimingCable;
     QAction* ToolsVehicle;
     QAction* ToolsCourseRules;
     QAction* ToolsCoursePanel;  // checkable

@@ -14,6 +14,7 @@
 #include "canvas/ObjectContainerCanvas.h"
 #include "canvas/SelectTool.h"
 #include "document/DrivingLine.h"
+#include "document/FeatureDrawing.h"
 #include "document/MapRenderer.h"
 #include "document/PicturePyramid.h"
 
@@ -167,6 +168,63 @@ QRectF ObjectContainerCanvas::drawnLineArea() const {
     return area.adjusted(-reach, -reach, reach, reach);
 }
 
+void ObjectContainerCanvas::placeFeatures() {
+    const CourseSettings& course = mDocument->course();
+    mFeatureAreas = FeatureDrawing::areas(mShownFeatures, 1.0 / mZoom, course.scale);
+    mFeaturesArea = QRectF();
+    for (const QRectF& area : mFeatureAreas) {
+        if (!area.isEmpty()) {
+            mFeaturesArea = mFeaturesArea.isEmpty() ? area : mFeaturesArea.united(area);
+        }
+    }
+}
+
+void ObjectContainerCanvas::featuresChanged() {
+    const CourseSettings& course = mDocument->course();
+    const SiteFeatures::Features& now = course.features;
+    // The cable's length is written in the shown unit: a new scale changes its label.
+    const bool rescaled = !(course.scale == mFeaturesScale);
+    if (now == mShownFeatures && !rescaled) {
+        return;
+    }
+    const std::vector<QRectF> before = mFeatureAreas;
+    const QRectF beforeArea = mFeaturesArea;
+    const SiteFeatures::Features was = std::move(mShownFeatures);
+    mShownFeatures = now;
+    mFeaturesScale = course.scale;
+    placeFeatures();
+    if (rescaled) {
+        repaintArea(beforeArea);
+        repaintArea(mFeaturesArea);
+        return;
+    }
+    // Each list compared item by item: a drag repaints the one feature it moves.
+    const auto compare = [&](const auto& old, const auto& fresh, std::size_t oldAt,
+                             std::size_t freshAt) {
+        for (std::size_t i = 0; i < std::max(old.size(), fresh.size()); ++i) {
+            if (i < old.size() && i < fresh.size() && old[i] == fresh[i]) {
+                continue;
+            }
+            if (i < old.size() && oldAt + i < before.size()) {
+                repaintArea(before[oldAt + i]);
+            }
+            if (i < fresh.size() && freshAt + i < mFeatureAreas.size()) {
+                repaintArea(mFeatureAreas[freshAt + i]);
+            }
+        }
+    };
+    compare(was.hazards, now.hazards, 0, 0);
+    compare(was.stations, now.stations, was.hazards.size(), now.hazards.size());
+    compare(was.timing, now.timing, was.hazards.size() + was.stations.size(),
+            now.hazards.size() + now.stations.size());
+    if (was.cable != now.cable) {
+        if (!before.empty()) {
+            repaintArea(before.back());
+        }
+        repaintArea(mFeatureAreas.back());
+    }
+}
+
 void ObjectContainerCanvas::setCourseCheck(std::shared_ptr<const CourseCheck::Result> check) {
     mCheck = std::move(check);
     if (mShowElements || mShowNumbers) {
@@ -200,14 +258,7 @@ void ObjectContainerCanvas::paintCourseMarks(QPainter& g) const {
     g.setRenderHint(QPainter::Antialiasing);
     const auto place = [&](QPointF metres) { return view.map(metres * check.pixelsPerMetre); };
     const auto label = [&g](QPointF at, const QString& text, const QColor& ink) {
-        QPainterPath path;
-        path.addText(at, g.font(), text);
-        g.setPen(QPen(QColor(255, 255, 255, 230), 3.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-        g.setBrush(Qt::NoBrush);
-        g.drawPath(path);
-        g.setPen(Qt::NoPen);
-        g.setBrush(ink);
-        g.drawPath(path);
+        FeatureDrawing::drawHaloText(g, at, g.font(), text, ink);
     };
     QFont font = g.font();
     font.setPixelSize(11);
@@ -377,6 +428,11 @@ void ObjectContainerCanvas::paintContent(QPainter& g, const QRectF& mapArea, boo
         MapRenderer::drawGrid(g, static_cast<qint64>(std::ceil(shown.right())),
                               static_cast<qint64>(std::ceil(shown.bottom())), settings.gridSteps,
                               settings.gridHorizStartPos, everyObject ? QRectF() : mapArea);
+    }
+    // The site's features, then the driving line over them.
+    if (!mShownFeatures.empty() && (everyObject || mFeaturesArea.intersects(mapArea))) {
+        FeatureDrawing::draw(g, mShownFeatures, 1.0 / mZoom, mFeaturesScale,
+                             everyObject ? QRectF() : mapArea);
     }
     if (mShowLine && mLineCurve.size() >= 2 && (everyObject || mLineArea.intersects(mapArea))) {
         const DrivingLine::Run* run =

@@ -176,6 +176,7 @@ void ObjectContainerCanvas::setZoom(double zoom, QPointF anchor) {
     mZoom = zoom;
     mLineArea = drawnLineArea();
     mDrawnLine = MapRenderer::DrawnLine(mLineCurve, mDocument->course().line, 1.0 / mZoom);
+    placeFeatures();
     layoutScrollBars();
     const QPointF shifted = under * mZoom - anchor;
     mLayingOut = true;

@@ -70,10 +70,14 @@ ObjectContainerCanvas::ObjectContainerCanvas(QWidget* parent, MapDocument* docum
         repaintAll();
         selectionShown();
     });
-    connect(mDocument, &MapDocument::courseChanged, this, &ObjectContainerCanvas::lineChanged);
+    connect(mDocument, &MapDocument::courseChanged, this, [this] {
+        lineChanged();
+        featuresChanged();
+    });
     // Another map in this one's place: nothing shown of the old one is kept.
     connect(mDocument, &MapDocument::replaced, this, [this] {
         lineChanged();
+        featuresChanged();
         selectionShown();
         backgroundChanged();
         indexAll();

@@ -388,6 +388,16 @@ private:
     void lineChanged();
     // Where the line is drawn at the zoom now.
     QRectF drawnLineArea() const;
+    // The site's features as last shown, and where each is drawn at the zoom now (as
+    // FeatureDrawing::areas gives them).
+    SiteFeatures::Features mShownFeatures;
+    SiteScale mFeaturesScale;
+    std::vector<QRectF> mFeatureAreas;
+    QRectF mFeaturesArea;
+    // The map's features changed: where any one changed is repainted, as it was and as it is.
+    void featuresChanged();
+    // The features' areas at the zoom now.
+    void placeFeatures();
     // How the view draws the map now.
     MapRenderer::Style viewStyle(const MapSettings& settings) const;
     int mRepaintRequests = 0;

@@ -88,6 +88,139 @@ QString length(double metres, const QString& unit) {
     return QString::number(inUnit(metres, unit), 'f', 1) + u' ' + unit;
 }
 
+namespace {
+QString hazardName(const SiteFeatures::Hazard& hazard, std::size_t index) {
+    return hazard.name.isEmpty() ? QStringLiteral("hazard %1").arg(index + 1) : hazard.name;
+}
+
+// The rules that concern the site's features: the clearance from solid hazards, the worker
+// stations' reach and the slow-down zone after the finish. Places are worked out in map
+// pixels, figures given in metres.
+void checkFeatures(const MapDocument& map, const Rules& rules, const DrivingLine::Run& run,
+                   Result& result) {
+    const SiteFeatures::Features& features = map.course().features;
+    const double perMetre = result.pixelsPerMetre;
+    const QString& unit = result.unit;
+    const std::vector<QPointF>& points = run.points;
+    const std::size_t n = points.size();
+    const auto coneAt = [&](const Cone& cone) { return cone.at * perMetre; };
+
+    if (rules.clearanceOn) {
+        const double least = rules.leastClearance * perMetre;
+        for (std::size_t h = 0; h < features.hazards.size(); ++h) {
+            const SiteFeatures::Hazard& hazard = features.hazards[h];
+            if (hazard.paddock || hazard.points.empty()) {
+                continue;
+            }
+            const QRectF near = SiteFeatures::bounds(hazard).adjusted(-least, -least, least, least);
+            // The line: its nearest point to the hazard, when nearer than the limit.
+            double closest = least;
+            std::size_t closestAt = n;
+            for (std::size_t i = 0; i < n; ++i) {
+                const QPointF at = points[i] * perMetre;
+                if (!near.contains(at)) {
+                    continue;
+                }
+                const double d = SiteFeatures::distance(hazard, at);
+                if (d < closest) {
+                    closest = d;
+                    closestAt = i;
+                }
+            }
+            if (closestAt < n) {
+                result.violations.push_back(
+                    {QStringLiteral("hazard clearance"),
+                     QStringLiteral("hazard clearance %1 < %2 from %3 at %4 from the start")
+                         .arg(length(closest / perMetre, unit),
+                              limitText(inUnit(rules.leastClearance, unit), unit),
+                              hazardName(hazard, h), length(run.distance[closestAt], unit)),
+                     {},
+                     points[closestAt] * perMetre});
+            }
+            for (const Cone& cone : result.cones) {
+                const QPointF at = coneAt(cone);
+                if (!near.contains(at)) {
+                    continue;
+                }
+                const double d = SiteFeatures::distance(hazard, at);
+                if (d < least) {
+                    result.violations.push_back(
+                        {QStringLiteral("hazard clearance"),
+                         QStringLiteral("hazard clearance %1 < %2 from %3 at cone %4")
+                             .arg(length(d / perMetre, unit),
+                                  limitText(inUnit(rules.leastClearance, unit), unit),
+                                  hazardName(hazard, h))
+                             .arg(cone.number),
+                         {cone.object},
+                         at});
+                }
+            }
+        }
+    }
+
+    if (rules.stationOn && !features.stations.empty()) {
+        const double reach = rules.stationReach * perMetre;
+        for (const Cone& cone : result.cones) {
+            const QPointF at = coneAt(cone);
+            double nearest = std::numeric_limits<double>::infinity();
+            for (const SiteFeatures::Station& station : features.stations) {
+                nearest = std::min(nearest, squared(station.at - at));
+            }
+            nearest = std::sqrt(nearest);
+            if (nearest > reach) {
+                result.violations.push_back(
+                    {QStringLiteral("worker station"),
+                     QStringLiteral("station distance %1 > %2 at cone %3")
+                         .arg(length(nearest / perMetre, unit),
+                              limitText(inUnit(rules.stationReach, unit), unit))
+                         .arg(cone.number),
+                     {cone.object},
+                     at});
+            }
+        }
+    }
+
+    const bool anyPaddock =
+        std::any_of(features.hazards.begin(), features.hazards.end(),
+                    [](const SiteFeatures::Hazard& hazard) { return hazard.paddock; });
+    if (rules.slowDownOn && anyPaddock && n >= 2) {
+        // The zone goes on straight from the finish the way the line ends, as wide as the
+        // course must be at least.
+        const QPointF finish = points[n - 1];
+        QPointF way = finish - points[n > 9 ? n - 9 : 0];
+        const double wayLength = std::sqrt(squared(way));
+        if (wayLength > 0.0) {
+            way /= wayLength;
+            const double half = rules.leastWidth / 2.0 * perMetre;
+            // Where it first comes near, to half a metre (or a thousandth of a long zone).
+            const double step = std::max(0.5, rules.slowDown / 1000.0);
+            const QPointF zoneEnd = (finish + way * rules.slowDown) * perMetre;
+            for (std::size_t h = 0; h < features.hazards.size(); ++h) {
+                const SiteFeatures::Hazard& hazard = features.hazards[h];
+                if (!hazard.paddock || hazard.points.empty()) {
+                    continue;
+                }
+                if (SiteFeatures::distance(hazard, finish * perMetre, zoneEnd) >= half) {
+                    continue;
+                }
+                double along = 0.0;
+                while (along < rules.slowDown &&
+                       SiteFeatures::distance(hazard, (finish + way * along) * perMetre) >= half) {
+                    along = std::min(along + step, rules.slowDown);
+                }
+                result.violations.push_back(
+                    {QStringLiteral("slow-down zone"),
+                     QStringLiteral("slow-down zone of %1 after the finish reaches %2 at %3")
+                         .arg(limitText(inUnit(rules.slowDown, unit), unit), hazardName(hazard, h),
+                              length(along, unit)),
+                     {},
+                     (finish + way * along) * perMetre});
+            }
+        }
+    }
+}
+}  // namespace
+
 Result check(const MapDocument& map, const Rules& rules, const QString& unitAsked) {
     Result result;
     const QString unit = unitAsked == QLatin1String("ft") ? unitAsked : QStringLiteral("m");
@@ -327,6 +460,7 @@ Result check(const MapDocument& map, const Rules& rules, const QString& unitAske
              {},
              points[fast ? 0 : n - 1] * perMetre});
     }
+    checkFeatures(map, rules, *run, result);
     return result;
 }
 

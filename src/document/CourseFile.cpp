@@ -37,6 +37,12 @@ const std::vector<RuleValue>& ruleValues() {
         {"runTimeOn", nullptr, &R::runTimeOn},
         {"leastRunTime", &R::leastRunTime, nullptr},
         {"mostRunTime", &R::mostRunTime, nullptr},
+        {"clearanceOn", nullptr, &R::clearanceOn},
+        {"leastClearance", &R::leastClearance, nullptr},
+        {"stationOn", nullptr, &R::stationOn},
+        {"stationReach", &R::stationReach, nullptr},
+        {"slowDownOn", nullptr, &R::slowDownOn},
+        {"slowDown", &R::slowDown, nullptr},
     };
     return values;
 }
@@ -77,6 +83,82 @@ std::optional<CourseCheck::Rules> readRules(const boost::json::value& value) {
 double twoDecimals(double value) {
     return std::round(value * 100.0) / 100.0;
 }
+
+void writePoint(JsonWriter& json, QPointF point) {
+    json.beginArray();
+    json.number(twoDecimals(point.x()));
+    json.number(twoDecimals(point.y()));
+    json.endArray();
+}
+
+void writePoints(JsonWriter& json, const std::vector<QPointF>& points) {
+    json.beginArray();
+    for (const QPointF& point : points) {
+        writePoint(json, point);
+    }
+    json.endArray();
+}
+
+void writeFeatures(JsonWriter& json, const SiteFeatures::Features& features) {
+    using SiteFeatures::Hazard;
+    if (!features.hazards.empty()) {
+        json.key(kHazards);
+        json.beginArray();
+        for (const Hazard& hazard : features.hazards) {
+            json.beginObject();
+            json.key(kName);
+            json.string(hazard.name);
+            json.key(kType);
+            json.string(QString::fromLatin1(hazard.paddock ? kPaddock : kSolid));
+            switch (hazard.shape) {
+                case Hazard::Shape::Point:
+                    json.key(kPoint);
+                    writePoint(json, hazard.points.empty() ? QPointF() : hazard.points.front());
+                    json.key(kRadius);
+                    json.number(twoDecimals(hazard.radius));
+                    break;
+                case Hazard::Shape::Line:
+                    json.key(kLine);
+                    writePoints(json, hazard.points);
+                    break;
+                case Hazard::Shape::Area:
+                    json.key(kArea);
+                    writePoints(json, hazard.points);
+                    break;
+            }
+            json.endObject();
+        }
+        json.endArray();
+    }
+    // Stations and timing: a list of objects, each what it is and where.
+    const auto writePlaces = [&json](const char* key, const auto& places, const auto& what) {
+        if (places.empty()) {
+            return;
+        }
+        json.key(key);
+        json.beginArray();
+        for (const auto& place : places) {
+            json.beginObject();
+            what(place);
+            json.key(kAt);
+            writePoint(json, place.at);
+            json.endObject();
+        }
+        json.endArray();
+    };
+    writePlaces(kStations, features.stations, [&json](const SiteFeatures::Station& station) {
+        json.key(kNumber);
+        json.integer(station.number);
+    });
+    writePlaces(kTiming, features.timing, [&json](const SiteFeatures::Timing& timing) {
+        json.key(kKind);
+        json.string(SiteFeatures::timingKey(timing.kind));
+    });
+    if (!features.cable.empty()) {
+        json.key(kCable);
+        writePoints(json, features.cable);
+    }
+}
 }  // namespace
 
 void writeCourse(JsonWriter& json, const CourseSettings& course) {
@@ -108,20 +190,13 @@ void writeCourse(JsonWriter& json, const CourseSettings& course) {
         json.endObject();
     }
     const bool hasRules = !(course.rules == CourseCheck::Rules());
-    if (!course.line.empty() || course.hasRunSettings() || hasRules ||
+    if (!course.line.empty() || course.hasRunSettings() || hasRules || !course.features.empty() ||
         !course.otherCourse.empty()) {
         json.key(kCourse);
         json.beginObject();
         if (!course.line.empty()) {
             json.key(kLine);
-            json.beginArray();
-            for (const QPointF& point : course.line) {
-                json.beginArray();
-                json.number(twoDecimals(point.x()));
-                json.number(twoDecimals(point.y()));
-                json.endArray();
-            }
-            json.endArray();
+            writePoints(json, course.line);
         }
         if (course.hasRunSettings()) {
             const DrivingLine::Vehicle& vehicle = course.vehicle;
@@ -151,6 +226,7 @@ void writeCourse(JsonWriter& json, const CourseSettings& course) {
             }
             json.endObject();
         }
+        writeFeatures(json, course.features);
         for (const auto& member : course.otherCourse) {
             json.key(member.key());
             json.value(member.value());
@@ -248,6 +324,142 @@ std::optional<std::vector<QPointF>> readLine(const boost::json::value& value) {
     return line;
 }
 
+std::optional<QPointF> readPoint(const boost::json::value* value) {
+    const boost::json::array* pair = value ? value->if_array() : nullptr;
+    if (!pair || pair->size() != 2) {
+        return std::nullopt;
+    }
+    const std::optional<double> x = JsonValues::number(&(*pair)[0]);
+    const std::optional<double> y = JsonValues::number(&(*pair)[1]);
+    if (!x || !y || !std::isfinite(*x) || !std::isfinite(*y)) {
+        return std::nullopt;
+    }
+    return QPointF(*x, *y);
+}
+
+// The hazards, stations, timing and cable that "course" holds; none when any of them is not as
+// written (a wrong type, a number that is not finite, a list longer than any map needs).
+std::optional<SiteFeatures::Features> readFeatures(const boost::json::object& fields) {
+    using SiteFeatures::Hazard;
+    SiteFeatures::Features features;
+    const auto list = [](const boost::json::value* value) -> const boost::json::array* {
+        const boost::json::array* items = value ? value->if_array() : nullptr;
+        return items && items->size() <= SiteFeatures::kMostFeatures ? items : nullptr;
+    };
+    const auto points = [](const boost::json::value* value,
+                           std::size_t least) -> std::optional<std::vector<QPointF>> {
+        const boost::json::array* items = value ? value->if_array() : nullptr;
+        if (!items || items->size() < least || items->size() > SiteFeatures::kMostPoints) {
+            return std::nullopt;
+        }
+        std::vector<QPointF> read;
+        read.reserve(items->size());
+        for (const boost::json::value& item : *items) {
+            const std::optional<QPointF> point = readPoint(&item);
+            if (!point) {
+                return std::nullopt;
+            }
+            read.push_back(*point);
+        }
+        return read;
+    };
+    if (const boost::json::value* value = fields.if_contains(kHazards)) {
+        const boost::json::array* items = list(value);
+        if (!items) {
+            return std::nullopt;
+        }
+        for (const boost::json::value& item : *items) {
+            const boost::json::object* members = item.if_object();
+            if (!members) {
+                return std::nullopt;
+            }
+            Hazard hazard;
+            const std::optional<QString> name = JsonValues::text(members->if_contains(kName));
+            const std::optional<QString> type = JsonValues::text(members->if_contains(kType));
+            if (!name || !type ||
+                (*type != QLatin1String(kSolid) && *type != QLatin1String(kPaddock))) {
+                return std::nullopt;
+            }
+            hazard.name = *name;
+            hazard.paddock = *type == QLatin1String(kPaddock);
+            if (const boost::json::value* point = members->if_contains(kPoint)) {
+                const std::optional<QPointF> at = readPoint(point);
+                const std::optional<double> radius =
+                    JsonValues::number(members->if_contains(kRadius));
+                if (!at || !radius || !std::isfinite(*radius) || *radius < 0.0 || *radius > 1e7) {
+                    return std::nullopt;
+                }
+                hazard.shape = Hazard::Shape::Point;
+                hazard.points = {*at};
+                hazard.radius = *radius;
+            } else if (const boost::json::value* line = members->if_contains(kLine)) {
+                auto read = points(line, 2);
+                if (!read) {
+                    return std::nullopt;
+                }
+                hazard.shape = Hazard::Shape::Line;
+                hazard.points = std::move(*read);
+            } else {
+                auto read = points(members->if_contains(kArea), 3);
+                if (!read) {
+                    return std::nullopt;
+                }
+                hazard.shape = Hazard::Shape::Area;
+                hazard.points = std::move(*read);
+            }
+            features.hazards.push_back(std::move(hazard));
+        }
+    }
+    if (const boost::json::value* value = fields.if_contains(kStations)) {
+        const boost::json::array* items = list(value);
+        if (!items) {
+            return std::nullopt;
+        }
+        for (const boost::json::value& item : *items) {
+            const boost::json::object* members = item.if_object();
+            const std::optional<qint64> number =
+                members ? JsonValues::integer(members->if_contains(kNumber)) : std::nullopt;
+            const std::optional<QPointF> at =
+                members ? readPoint(members->if_contains(kAt)) : std::nullopt;
+            if (!number || !at || *number < 1 || *number > SiteFeatures::kMostStation) {
+                return std::nullopt;
+            }
+            features.stations.push_back({static_cast<int>(*number), *at});
+        }
+    }
+    if (const boost::json::value* value = fields.if_contains(kTiming)) {
+        const boost::json::array* items = list(value);
+        if (!items) {
+            return std::nullopt;
+        }
+        for (const boost::json::value& item : *items) {
+            const boost::json::object* members = item.if_object();
+            const std::optional<QString> key =
+                members ? JsonValues::text(members->if_contains(kKind)) : std::nullopt;
+            const std::optional<SiteFeatures::Timing::Kind> kind =
+                key ? SiteFeatures::timingFromKey(*key) : std::nullopt;
+            const std::optional<QPointF> at =
+                members ? readPoint(members->if_contains(kAt)) : std::nullopt;
+            if (!kind || !at) {
+                return std::nullopt;
+            }
+            features.timing.push_back({*kind, *at});
+        }
+    }
+    if (const boost::json::value* value = fields.if_contains(kCable)) {
+        auto read = points(value, 2);
+        if (!read) {
+            return std::nullopt;
+        }
+        features.cable = std::move(*read);
+    }
+    return features;
+}
+
+bool featureMember(std::string_view key) {
+    return key == kHazards || key == kStations || key == kTiming || key == kCable;
+}
+
 // The vehicle and start interval a "vehicle" member holds; a member it lacks keeps its start
 // value. None when it is not an object or holds a value that is not a number in its range.
 std::optional<std::pair<DrivingLine::Vehicle, double>> readVehicle(
@@ -306,6 +518,15 @@ bool checkCourse(const boost::json::object& members, QString* error) {
         }
         return false;
     }
+    if (!readFeatures(*fields)) {
+        if (error) {
+            *error = QStringLiteral(
+                "Its site features are damaged: the \"course\" member holds a hazard, worker "
+                "station, timing equipment or timing cable that is not a list of places, names "
+                "and numbers as the program writes them.");
+        }
+        return false;
+    }
     const boost::json::value* vehicle = fields->if_contains(kVehicle);
     if (vehicle && !readVehicle(*vehicle)) {
         if (error) {
@@ -324,6 +545,7 @@ CourseSettings readCourse(const boost::json::object& members) {
     course.sheet = readSheet(members.if_contains(kSheet));
     if (const boost::json::value* value = members.if_contains(kCourse)) {
         if (const boost::json::object* fields = value->if_object()) {
+            course.features = readFeatures(*fields).value_or(SiteFeatures::Features());
             for (const auto& member : *fields) {
                 if (member.key() == kLine) {
                     course.line = readLine(member.value()).value_or(std::vector<QPointF>());
@@ -334,7 +556,7 @@ CourseSettings readCourse(const boost::json::object& members) {
                         course.vehicle = read->first;
                         course.startInterval = read->second;
                     }
-                } else {
+                } else if (!featureMember(member.key())) {
                     course.otherCourse.emplace(member.key(), member.value());
                 }
             }

@@ -42,6 +42,26 @@ inline constexpr char kAcceleration[] = "acceleration";    // m/s²
 inline constexpr char kBraking[] = "braking";              // g
 inline constexpr char kStartInterval[] = "startInterval";  // s
 inline constexpr char kRules[] = "rules";  // lengths in metres, speeds in m/s, times in s
+// The site's features, in map pixels:
+//   "hazards": [{"name": "Light pole", "type": "solid", "point": [x, y], "radius": 6},
+//               {"name": "Curb", "type": "solid", "line": [[x, y], ...]},
+//               {"name": "Paddock", "type": "paddock", "area": [[x, y], ...]}]
+//   "stations": [{"number": 1, "at": [x, y]}]
+//   "timing": [{"kind": "start", "at": [x, y]}]   ("start", "finish" or "trailer")
+//   "cable": [[x, y], ...]
+inline constexpr char kHazards[] = "hazards";
+inline constexpr char kName[] = "name";
+inline constexpr char kSolid[] = "solid";
+inline constexpr char kPaddock[] = "paddock";
+inline constexpr char kPoint[] = "point";
+inline constexpr char kRadius[] = "radius";
+inline constexpr char kArea[] = "area";
+inline constexpr char kStations[] = "stations";
+inline constexpr char kNumber[] = "number";
+inline constexpr char kAt[] = "at";
+inline constexpr char kTiming[] = "timing";
+inline constexpr char kKind[] = "kind";
+inline constexpr char kCable[] = "cable";
 
 // Writes the members that the course uses, each with its key, into the open top-level object.
 void writeCourse(JsonWriter& json, const CourseSettings& course);

@@ -16,7 +16,8 @@ bool CourseCheck::Rules::isValid() const {
     };
     return within(reach) && within(leastWidth) && within(leastSlalomSpacing) &&
            within(longestStraight) && within(tightestRadius) && within(topSpeed) &&
-           within(leastRunTime) && within(mostRunTime) && leastRunTime <= mostRunTime;
+           within(leastRunTime) && within(mostRunTime) && leastRunTime <= mostRunTime &&
+           within(leastClearance) && within(stationReach) && within(slowDown);
 }
 
 bool SiteScale::knownUnit(const QString& unit) {

@@ -7,6 +7,8 @@
 #include <QString>
 #include <optional>
 
+#include "document/SiteFeatures.h"
+
 // What a map knows of the real course beyond its pixels: the site's scale, and how its course
 // sheet (the printed page for the setup crew) is laid out. Both are map state: set through
 // MapDocument as edits, stored in the map file only when set.
@@ -104,6 +106,16 @@ struct Rules {
     bool runTimeOn = true;
     double leastRunTime = 50.0;
     double mostRunTime = 60.0;
+    // The line and every cone keep this far from solid hazards.
+    bool clearanceOn = true;
+    double leastClearance = 25.0 * kFoot;
+    // Every cone this near some worker station.
+    bool stationOn = true;
+    double stationReach = 100.0 * kFoot;
+    // After the finish, this far on in the line's direction is clear of the paddock and the
+    // spectators.
+    bool slowDownOn = true;
+    double slowDown = 150.0 * kFoot;
     bool operator==(const Rules&) const = default;
     // True when every value is a finite number in its range: lengths and times above 0 and
     // below a million, the run time's range in order.
@@ -122,6 +134,8 @@ struct CourseSettings {
     double startInterval = DrivingLine::kDefaultStartInterval;
     // The rules the course is checked against.
     CourseCheck::Rules rules;
+    // The hazards, worker stations, timing equipment and timing cable drawn on the site.
+    SiteFeatures::Features features;
     bool hasRunSettings() const {
         return !(vehicle == DrivingLine::Vehicle()) ||
                startInterval != DrivingLine::kDefaultStartInterval;

@@ -13,6 +13,7 @@
 #include "document/ConeCount.h"
 #include "document/CourseCheck.h"
 #include "document/DrivingLine.h"
+#include "document/FeatureDrawing.h"
 #include "document/MapDocument.h"
 #include "document/MapExport.h"
 #include "document/MapRenderer.h"
@@ -361,6 +362,41 @@ CourseSheet::Layout CourseSheet::paint(QPainter& g, const MapDocument& map, cons
         }
         layout.legend.push_back({nullptr, 0, text, {}, {}});
     }
+    // The site's features, each kind counted.
+    const SiteFeatures::Features& features = map.course().features;
+    if (!features.hazards.empty()) {
+        layout.legend.push_back(
+            {nullptr,
+             0,
+             QStringLiteral("Hazards: ") + QString::number(features.hazards.size()),
+             {},
+             {}});
+    }
+    if (!features.stations.empty()) {
+        layout.legend.push_back(
+            {nullptr,
+             0,
+             QStringLiteral("Worker stations: ") + QString::number(features.stations.size()),
+             {},
+             {}});
+    }
+    if (!features.timing.empty()) {
+        QStringList names;
+        for (const SiteFeatures::Timing& timing : features.timing) {
+            names << SiteFeatures::timingName(timing.kind).toLower();
+        }
+        layout.legend.push_back(
+            {nullptr, 0, QStringLiteral("Timing: ") + names.join(QStringLiteral(", ")), {}, {}});
+    }
+    if (features.cable.size() >= 2) {
+        layout.legend.push_back(
+            {nullptr,
+             0,
+             QStringLiteral("Timing cable: ") +
+                 Distances::text(SiteFeatures::pathLength(features.cable), siteScale),
+             {},
+             {}});
+    }
     int rows = 1;
     {
         double x = inner.left();
@@ -407,8 +443,14 @@ CourseSheet::Layout CourseSheet::paint(QPainter& g, const MapDocument& map, cons
     if (map.hasBackground()) {
         drawSite(g, map.background(), layout.mapToPage, layout.mapArea, dpi);
     }
-    // The driving line above the site and below the objects, its dashes as on screen at a
-    // quarter of a millimetre to the screen pixel.
+    // The site's features and the driving line above the site and below the objects, drawn as
+    // on screen at a quarter of a millimetre to the screen pixel.
+    if (!features.empty()) {
+        g.save();
+        g.setTransform(layout.mapToPage, true);
+        FeatureDrawing::draw(g, features, 0.25 * mm / scale, siteScale);
+        g.restore();
+    }
     if (hasLine) {
         const std::vector<QPointF> curve =
             DrivingLine::curve(map.course().line, 2.0, DrivingLine::kMostDrawnPoints);

@@ -331,9 +331,17 @@ public:
         mAfter = static_cast<const CourseChanged&>(later).mAfter;
     }
     void countMemory(HistoryMemory& memory) const override {
-        // The two lines' points are what can grow.
-        memory.add(static_cast<qint64>(
-            sizeof(*this) + (mBefore.line.capacity() + mAfter.line.capacity()) * sizeof(QPointF)));
+        // The lines' and the features' points are what can grow.
+        const auto points = [](const CourseSettings& course) {
+            std::size_t count = course.line.capacity() + course.features.cable.capacity() +
+                                course.features.stations.size() + course.features.timing.size();
+            for (const SiteFeatures::Hazard& hazard : course.features.hazards) {
+                count += hazard.points.capacity() + 8;
+            }
+            return count;
+        };
+        memory.add(static_cast<qint64>(sizeof(*this) +
+                                       (points(mBefore) + points(mAfter)) * sizeof(QPointF)));
     }
 
 private:
@@ -577,8 +585,12 @@ void MapDocument::doSettings(const MapSettings& settings) {
 }
 
 void MapDocument::doCourse(const CourseSettings& course) {
+    // The run depends on the line, the scale and the car only.
+    if (course.line != mCourse.line || !(course.scale == mCourse.scale) ||
+        !(course.vehicle == mCourse.vehicle)) {
+        mRunKnown = false;
+    }
     mCourse = course;
-    mRunKnown = false;
     Q_EMIT courseChanged();
 }
 
@@ -944,6 +956,14 @@ void MapDocument::setRules(const CourseCheck::Rules& rules) {
     CourseSettings course = mCourse;
     course.rules = rules;
     setCourse(course, QStringLiteral("Course Rules"));
+}
+
+void MapDocument::setFeatures(const SiteFeatures::Features& features, const QString& text,
+                              MergeKey key) {
+    CourseSettings course = mCourse;
+    course.features = features;
+    Edit edit(*this, text, key);
+    setCourse(course, text);
 }
 
 const std::optional<DrivingLine::Run>& MapDocument::lineRun(QString* problem) const {

@@ -145,6 +145,10 @@ public:
     void setVehicle(const DrivingLine::Vehicle& vehicle, double startInterval);
     // The rules the course is checked against, as one undo step.
     void setRules(const CourseCheck::Rules& rules);
+    // The hazards, stations, timing equipment and cable, as one undo step named `text`; steps
+    // with the same merge key (one drag) are one.
+    void setFeatures(const SiteFeatures::Features& features, const QString& text,
+                     MergeKey key = {});
     void setCourse(const CourseSettings& course, const QString& text);
 
     // ---- Selection ----

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "document/DrivingLine.h"
+#include "document/FeatureDrawing.h"
 #include "document/MapDocument.h"
 #include "document/MapRenderer.h"
 #include "document/OutOfMemory.h"
@@ -87,7 +88,10 @@ public:
             style.visible = QRectF(0, top, rows.width(), rows.height());
             const double bandTop = top;
             const double bandBottom = static_cast<double>(top) + rows.height();
-            // The driving line, when asked for, above the site and below the objects.
+            // The site's features, then the driving line when asked for, above the site and
+            // below the objects.
+            FeatureDrawing::draw(painter, mMap.course().features, 1.0, mMap.course().scale,
+                                 style.visible);
             if (!mLine.isEmpty() && mLineArea.top() < bandBottom && mLineArea.bottom() > bandTop) {
                 mLine.draw(painter, style.visible);
             }

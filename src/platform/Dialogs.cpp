@@ -16,6 +16,7 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPointer>
@@ -398,6 +399,28 @@ bool QtDialogs::askCount(QWidget* parent, const QString& title, const QString& l
         return false;
     }
     value = box->value();
+    return true;
+}
+
+bool QtDialogs::askHazard(QWidget* parent, QString& name, bool& paddock) {
+    QDialog dialog(parent);
+    dialog.setWindowTitle(QStringLiteral("Hazard"));
+    auto* form = new QFormLayout(&dialog);
+    auto* nameBox = new QLineEdit(name, &dialog);
+    nameBox->setObjectName(QStringLiteral("name"));
+    nameBox->selectAll();
+    form->addRow(QStringLiteral("Name:"), nameBox);
+    auto* type = new QComboBox(&dialog);
+    type->setObjectName(QStringLiteral("type"));
+    type->addItem(QStringLiteral("Solid object"));
+    type->addItem(QStringLiteral("Paddock or spectators"));
+    type->setCurrentIndex(paddock ? 1 : 0);
+    form->addRow(QStringLiteral("Type:"), type);
+    if (!askWithOkCancel(dialog, form)) {
+        return false;
+    }
+    name = nameBox->text().trimmed();
+    paddock = type->currentIndex() == 1;
     return true;
 }
 

@@ -102,6 +102,9 @@ public:
     // Asks for a whole number from least to most, proposing `value`. False when cancelled.
     virtual bool askCount(QWidget* parent, const QString& title, const QString& label, int& value,
                           int least, int most) = 0;
+    // Asks what a hazard just drawn is: its name (proposing `name`) and whether it is a solid
+    // object or the paddock or spectators. False when cancelled.
+    virtual bool askHazard(QWidget* parent, QString& name, bool& paddock) = 0;
     // Shows the window modally; returns when it has closed.
     virtual void showModal(QWidget* window) = 0;
     // Shows the popup menu at a global position; returns the chosen item or none.
@@ -139,6 +142,7 @@ public:
     bool askRules(QWidget* parent, std::vector<Rule>& rules) override;
     bool askCount(QWidget* parent, const QString& title, const QString& label, int& value,
                   int least, int most) override;
+    bool askHazard(QWidget* parent, QString& name, bool& paddock) override;
     void showModal(QWidget* window) override;
     QAction* popup(QMenu* menu, const QPoint& globalPos) override;
     std::unique_ptr<ProgressWindow> progress(QWidget* parent, const QString& label) override;

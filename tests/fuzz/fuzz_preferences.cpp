@@ -33,6 +33,7 @@ public:
     bool askCount(QWidget*, const QString&, const QString&, int&, int, int) override {
         return false;
     }
+    bool askHazard(QWidget*, QString&, bool&) override { return false; }
     void showModal(QWidget*) override {}
     QAction* popup(QMenu*, const QPoint&) override { return nullptr; }
     std::unique_ptr<ProgressWindow> progress(QWidget*, const QString&) override { return {}; }

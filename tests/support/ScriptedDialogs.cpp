@@ -45,6 +45,8 @@ const char* kindName(ScriptedDialogs::Kind kind) {
             return "Course Rules dialog";
         case ScriptedDialogs::Kind::Count:
             return "number dialog";
+        case ScriptedDialogs::Kind::Hazard:
+            return "Hazard dialog";
     }
     return "?";
 }
@@ -274,6 +276,24 @@ bool ScriptedDialogs::askCount(QWidget*, const QString& title, const QString&, i
         return false;
     }
     value = std::clamp(*step.count, least, most);
+    return true;
+}
+
+void ScriptedDialogs::answerHazard(std::optional<std::pair<QString, bool>> hazard) {
+    Step step;
+    step.kind = Kind::Hazard;
+    step.hazard = std::move(hazard);
+    mScript.push_back(step);
+}
+
+bool ScriptedDialogs::askHazard(QWidget*, QString& name, bool& paddock) {
+    mCalls.push_back({Kind::Hazard, name, {}, {}, {}});
+    Step step;
+    if (!take(Kind::Hazard, step) || !step.hazard) {
+        return false;
+    }
+    name = step.hazard->first;
+    paddock = step.hazard->second;
     return true;
 }
 

@@ -28,7 +28,8 @@ public:
         ExportOptions,
         Vehicle,
         Rules,
-        Count
+        Count,
+        Hazard
     };
 
     struct Call {
@@ -83,6 +84,9 @@ public:
     const std::vector<Dialogs::Rule>& rulesProposed() const { return mRulesProposed; }
     // The next number dialog answers this number; none: cancelled.
     void answerCount(std::optional<int> count);
+    // The next hazard dialog answers this name and type (true: the paddock or spectators);
+    // none: cancelled.
+    void answerHazard(std::optional<std::pair<QString, bool>> hazard);
     // The length dialog answers this length and unit ("m" or "ft"); a length of 0 cancels it.
     void answerLength(double length, const QString& unit);
     // The print dialog is accepted with the printer set to write a PDF file at the path; an
@@ -112,6 +116,7 @@ public:
     bool askRules(QWidget* parent, std::vector<Dialogs::Rule>& rules) override;
     bool askCount(QWidget* parent, const QString& title, const QString& label, int& value,
                   int least, int most) override;
+    bool askHazard(QWidget* parent, QString& name, bool& paddock) override;
     void showModal(QWidget* window) override;
     QAction* popup(QMenu* menu, const QPoint& globalPos) override;
     std::unique_ptr<ProgressWindow> progress(QWidget* parent, const QString& label) override;
@@ -138,6 +143,7 @@ private:
         std::optional<Dialogs::Vehicle> vehicle;
         std::function<void(std::vector<Dialogs::Rule>&)> changeRules;
         std::optional<int> count;
+        std::optional<std::pair<QString, bool>> hazard;
     };
     bool take(Kind kind, Step& step);
 
