@@ -201,8 +201,8 @@ private Q_SLOTS:
         for (const double zoom : {0.25, 1.0}) {
             for (const char* edit :
                  {"add", "drag", "group drag", "nudge", "delete", "paste", "duplicate", "turn",
-                  "turn by handle", "driving line", "speed colours", "caption", "resize group",
-                  "align", "background", "rubber band"}) {
+                  "turn by handle", "driving line", "speed colours", "site features", "caption",
+                  "resize group", "align", "background", "rubber band"}) {
                 QTest::addRow("%s at %d %%", edit, int(zoom * 100)) << zoom << QString(edit);
             }
         }
@@ -432,6 +432,25 @@ private:
             drag(canvas->toCanvas(QPointF(700, 420)).toPoint(),
                  canvas->toCanvas(QPointF(560, 300)).toPoint());
             QCOMPARE(window->map().course().line.size(), size_t(3));
+        } else if (edit == "site features") {
+            // A named area clicked corner by corner (a double click finishes it), then a
+            // numbered station placed and dragged across it: labels and handles come and go.
+            dialogs->answerHazard(std::pair(QString("Paddock and spectators"), true));
+            window->Menus->ToolsHazardArea->trigger();
+            for (const QPointF& at :
+                 {QPointF(150, 120), QPointF(420, 160), QPointF(300, 330), QPointF(300, 330)}) {
+                const QPoint point = canvas->toCanvas(at).toPoint();
+                press(canvas, point);
+                release(canvas, point);
+            }
+            window->Menus->ToolsWorkerStation->trigger();
+            const QPoint station = canvas->toCanvas(QPointF(500, 150)).toPoint();
+            press(canvas, station);
+            release(canvas, station);
+            drag(station, canvas->toCanvas(QPointF(260, 200)).toPoint());
+            const SiteFeatures::Features& features = window->map().course().features;
+            QCOMPARE(features.hazards.size(), size_t(1));
+            QCOMPARE(features.stations.size(), size_t(1));
         } else if (edit == "caption") {
             paletteFrom(window->Menus->WindowCaption);
             QTest::keyClicks(CaptionEdit::existing()->tfCaption, "Slalom 1");
