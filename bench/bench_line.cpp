@@ -156,10 +156,13 @@ void BM_LineEstimate(benchmark::State& state) {
     const SiteScale scale = courseScale();
     const QPointF from = line[kDragged];
     qint64 step = 0;
+    // As the map estimates its line: its curve kept from one change to the next.
+    DrivingLine::SampledCurve kept;
+    DrivingLine::estimate(line, scale, DrivingLine::Vehicle(), nullptr, &kept);
     for (auto _ : state) {
         ++step;
         line[kDragged] = from + dragOffset(step);
-        auto run = DrivingLine::estimate(line, scale, DrivingLine::Vehicle());
+        auto run = DrivingLine::estimate(line, scale, DrivingLine::Vehicle(), nullptr, &kept);
         benchmark::DoNotOptimize(run);
     }
     // The figures of the line as laid out.
@@ -297,8 +300,7 @@ void putLine(Scene& s, const std::vector<QPointF>& line) {
 QString lineReadout(const MapDocument& map) {
     const CourseSettings& course = map.course();
     QString problem;
-    const auto run =
-        DrivingLine::estimate(course.line, course.scale, DrivingLine::Vehicle(), &problem);
+    const std::optional<DrivingLine::Run>& run = map.lineRun(&problem);
     if (!run) {
         return problem;
     }

@@ -158,6 +158,37 @@ private Q_SLOTS:
         }
     }
 
+    // A curve kept through a drag and other changes gives, at every step, the very points of a
+    // curve made afresh.
+    void aKeptCurveIsTheFreshCurve() {
+        std::vector<QPointF> line{{0, 0}, {40, 12}, {80, -12}, {120, 12}, {160, 0}, {200, 30}};
+        DrivingLine::SampledCurve kept;
+        const auto same = [&](const char* what) {
+            const bool equal = kept.update(line, 0.5) == DrivingLine::curve(line, 0.5);
+            if (!equal) {
+                qWarning("%s", what);
+            }
+            return equal;
+        };
+        QVERIFY(same("first"));
+        for (const std::size_t k : {0, 2, 5}) {  // an end, the middle, the other end
+            for (int step = 1; step <= 3; ++step) {
+                line[k] += QPointF(3.0, -2.0);
+                QVERIFY(same("dragged"));
+            }
+        }
+        line.insert(line.begin() + 3, QPointF(100, 40));
+        QVERIFY(same("a waypoint put in"));
+        line[4] = line[3];
+        QVERIFY(same("a waypoint on the one before"));
+        line.erase(line.begin() + 1);
+        QVERIFY(same("a waypoint taken away"));
+        line.back() = QPointF(1e6, 1e6);  // far enough that the step grows
+        QVERIFY(same("a far waypoint"));
+        line.resize(1);
+        QVERIFY(kept.update(line, 0.5).empty());
+    }
+
     // A map's line at its scale: the figures in its unit, or the reason there are none.
     void aMapsLineGivesFiguresOrSaysWhyNot_data() {
         QTest::addColumn<QList<QPointF>>("line");    // map pixels

@@ -107,7 +107,7 @@ void ObjectContainerCanvas::setTurnHandle(bool on) {
 void ObjectContainerCanvas::lineChanged() {
     std::vector<QPointF> before = std::move(mLineCurve);
     mLineCurve =
-        DrivingLine::curve(mDocument->course().line, kLineStep, DrivingLine::kMostDrawnPoints);
+        mLineSamples.update(mDocument->course().line, kLineStep, DrivingLine::kMostDrawnPoints);
     mDrawnLine = MapRenderer::DrawnLine(mLineCurve, mDocument->course().line, 1.0 / mZoom);
     const bool speedsShown = mSpeedColours || !mSpeedPoints.empty();
     mSpeedPoints.clear();
@@ -264,6 +264,11 @@ void ObjectContainerCanvas::paintCourseMarks(QPainter& g) const {
     font.setPixelSize(11);
     font.setBold(true);
     g.setFont(font);
+    // Only the marks that reach the part being painted (in canvas pixels), with room for their
+    // labels: a check of thousands of cones draws a few of them in a small repaint.
+    constexpr double kLabelRoom = 80.0;
+    const QRectF painted = (g.hasClipping() ? g.clipBoundingRect() : QRectF(rect()))
+                               .adjusted(-kLabelRoom, -kLabelRoom, kLabelRoom, kLabelRoom);
     if (mShowElements) {
         for (const CourseCheck::Element& element : check.elements) {
             const bool gate = element.kind == CourseCheck::Element::Kind::Gate;
@@ -271,6 +276,9 @@ void ObjectContainerCanvas::paintCourseMarks(QPainter& g) const {
             QPolygonF through;
             for (const int k : element.cones) {
                 through << place(check.cones[static_cast<std::size_t>(k)].at);
+            }
+            if (!through.boundingRect().intersects(painted)) {
+                continue;
             }
             QPen pen(ink, 1.5, gate ? Qt::DashLine : Qt::DotLine);
             g.setPen(pen);
@@ -293,18 +301,23 @@ void ObjectContainerCanvas::paintCourseMarks(QPainter& g) const {
                 const int number = object < check.numbers.size() ? check.numbers[object] : 0;
                 if (number > 0) {
                     const auto& cone = check.cones[static_cast<std::size_t>(number) - 1];
-                    g.drawEllipse(place(cone.at), 14.0, 14.0);
+                    if (painted.contains(place(cone.at))) {
+                        g.drawEllipse(place(cone.at), 14.0, 14.0);
+                    }
                     ringed = true;
                 }
             }
-            if (!ringed) {
+            if (!ringed && painted.contains(view.map(violation.where))) {
                 g.drawEllipse(view.map(violation.where), 16.0, 16.0);
             }
         }
     }
     if (mShowNumbers) {
         for (const CourseCheck::Cone& cone : check.cones) {
-            label(place(cone.at) + QPointF(7, -7), QString::number(cone.number), QColor(0, 0, 0));
+            const QPointF at = place(cone.at);
+            if (painted.contains(at)) {
+                label(at + QPointF(7, -7), QString::number(cone.number), QColor(0, 0, 0));
+            }
         }
     }
     g.restore();
@@ -432,7 +445,7 @@ void ObjectContainerCanvas::paintContent(QPainter& g, const QRectF& mapArea, boo
     // The site's features, then the driving line over them.
     if (!mShownFeatures.empty() && (everyObject || mFeaturesArea.intersects(mapArea))) {
         FeatureDrawing::draw(g, mShownFeatures, 1.0 / mZoom, mFeaturesScale,
-                             everyObject ? QRectF() : mapArea);
+                             everyObject ? QRectF() : mapArea, &mFeatureAreas);
     }
     if (mShowLine && mLineCurve.size() >= 2 && (everyObject || mLineArea.intersects(mapArea))) {
         const DrivingLine::Run* run =

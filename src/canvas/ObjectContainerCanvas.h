@@ -379,6 +379,7 @@ private:
     // Draws the course check's marks, over the objects.
     void paintCourseMarks(QPainter& g) const;
     std::vector<QPointF> mLineCurve;
+    DrivingLine::SampledCurve mLineSamples;
     // The curve made ready to be drawn at the zoom now.
     MapRenderer::DrawnLine mDrawnLine;
     // With speed colours, the run's points in map coordinates.

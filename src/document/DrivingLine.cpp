@@ -1,6 +1,5 @@
 #include "document/DrivingLine.h"
 
-#include <QLineF>
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -26,81 +25,163 @@ QPointF spanPoint(const QPointF& p0, const QPointF& p1, const QPointF& p2, const
     return lerp(b1, b2, t1, t2, t);
 }
 
+// The distance between two points. (QLineF::length goes through std::hypot, which guards
+// against overflow at many times the cost; a map's places are far too small to overflow, and
+// a line with places beyond 1e150 has no finite length and so no curve.)
+double between(const QPointF& a, const QPointF& b) {
+    const double dx = b.x() - a.x();
+    const double dy = b.y() - a.y();
+    return std::sqrt(dx * dx + dy * dy);
+}
+
 double knot(const QPointF& a, const QPointF& b) {
-    return std::sqrt(QLineF(a, b).length());  // centripetal: the square root of the chord
+    return std::sqrt(between(a, b));  // centripetal: the square root of the chord
 }
 
 }  // namespace
 
-std::vector<QPointF> curve(const std::vector<QPointF>& waypoints, double step,
-                           std::size_t mostPoints) {
-    const double most = static_cast<double>(std::max<std::size_t>(mostPoints, 16));
+namespace {
+// The waypoints with any on the same spot as the one before passed over.
+std::vector<QPointF> distinct(const std::vector<QPointF>& waypoints) {
     std::vector<QPointF> points;
+    points.reserve(waypoints.size());
     for (const QPointF& waypoint : waypoints) {
         if (points.empty() || points.back() != waypoint) {
             points.push_back(waypoint);
         }
     }
+    return points;
+}
+
+// The step the curve through the distinct points is sampled at: the one asked for, or coarser
+// for a line so long that it would have more than `most` points. Nothing (0) when the line has
+// no finite length.
+double stepFor(const std::vector<QPointF>& points, double step, double most) {
+    double chords = 0.0;
+    for (std::size_t i = 0; i + 1 < points.size(); ++i) {
+        chords += between(points[i], points[i + 1]);
+    }
+    if (!std::isfinite(chords)) {
+        return 0.0;
+    }
+    return std::max(step, chords * 2.0 / most);
+}
+
+// The points of span i (from points[i] to points[i + 1], the first left out), sampled so that
+// no gap exceeds the step, put in `span`.
+void sampleSpan(const std::vector<QPointF>& points, std::size_t i, double step, double most,
+                std::vector<QPointF>& span) {
+    // The ends continue straight along their spans, reflected.
+    const std::size_t n = points.size();
+    const auto at = [&](std::ptrdiff_t k) {
+        if (k < 0) {
+            return points[0] * 2.0 - points[1];
+        }
+        if (k >= static_cast<std::ptrdiff_t>(n)) {
+            return points[n - 1] * 2.0 - points[n - 2];
+        }
+        return points[static_cast<std::size_t>(k)];
+    };
+    const auto k = static_cast<std::ptrdiff_t>(i);
+    const QPointF p0 = at(k - 1), p1 = at(k), p2 = at(k + 1), p3 = at(k + 2);
+    const double t0 = 0.0;
+    const double t1 = t0 + knot(p0, p1);
+    const double t2 = t1 + knot(p1, p2);
+    const double t3 = t2 + knot(p2, p3);
+    // Even steps of the parameter, as many as it takes for no gap to exceed the step.
+    const double chord = between(p1, p2);
+    std::size_t parts = static_cast<std::size_t>(std::clamp(std::ceil(chord / step), 1.0, most));
+    for (;;) {
+        span.clear();
+        QPointF last = p1;
+        double widest = 0.0;
+        for (std::size_t j = 1; j <= parts; ++j) {
+            const QPointF point = j == parts ? p2
+                                             : spanPoint(p0, p1, p2, p3, t0, t1, t2, t3,
+                                                         t1 + (t2 - t1) * static_cast<double>(j) /
+                                                                  static_cast<double>(parts));
+            widest = std::max(widest, between(last, point));
+            span.push_back(point);
+            last = point;
+        }
+        if (widest <= step || parts >= (1u << 20)) {
+            break;
+        }
+        parts = static_cast<std::size_t>(
+            std::clamp(std::ceil(static_cast<double>(parts) * widest / step) + 1.0, 1.0,
+                       static_cast<double>(1u << 20)));
+    }
+}
+}  // namespace
+
+std::vector<QPointF> curve(const std::vector<QPointF>& waypoints, double step,
+                           std::size_t mostPoints) {
+    const double most = static_cast<double>(std::max<std::size_t>(mostPoints, 16));
+    const std::vector<QPointF> points = distinct(waypoints);
     std::vector<QPointF> sampled;
     if (points.size() < 2 || !(step > 0.0)) {
         return sampled;
     }
-    // The ends continue straight along their spans, reflected.
+    step = stepFor(points, step, most);
+    if (step <= 0.0) {
+        return sampled;
+    }
     const std::size_t n = points.size();
-    const auto at = [&](std::ptrdiff_t i) {
-        if (i < 0) {
-            return points[0] * 2.0 - points[1];
-        }
-        if (i >= static_cast<std::ptrdiff_t>(n)) {
-            return points[n - 1] * 2.0 - points[n - 2];
-        }
-        return points[static_cast<std::size_t>(i)];
-    };
-    double chords = 0.0;
-    for (std::size_t i = 0; i + 1 < n; ++i) {
-        chords += QLineF(points[i], points[i + 1]).length();
-    }
-    if (!std::isfinite(chords)) {
-        return {};
-    }
-    step = std::max(step, chords * 2.0 / most);
+    std::vector<QPointF> span;
     sampled.push_back(points.front());
     for (std::size_t i = 0; i + 1 < n; ++i) {
-        const auto k = static_cast<std::ptrdiff_t>(i);
-        const QPointF p0 = at(k - 1), p1 = at(k), p2 = at(k + 1), p3 = at(k + 2);
-        const double t0 = 0.0;
-        const double t1 = t0 + knot(p0, p1);
-        const double t2 = t1 + knot(p1, p2);
-        const double t3 = t2 + knot(p2, p3);
-        // Even steps of the parameter, as many as it takes for no gap to exceed the step.
-        const double chord = QLineF(p1, p2).length();
-        std::size_t parts =
-            static_cast<std::size_t>(std::clamp(std::ceil(chord / step), 1.0, most));
-        std::vector<QPointF> span;
-        for (;;) {
-            span.clear();
-            QPointF last = p1;
-            double widest = 0.0;
-            for (std::size_t j = 1; j <= parts; ++j) {
-                const QPointF point = j == parts
-                                          ? p2
-                                          : spanPoint(p0, p1, p2, p3, t0, t1, t2, t3,
-                                                      t1 + (t2 - t1) * static_cast<double>(j) /
-                                                               static_cast<double>(parts));
-                widest = std::max(widest, QLineF(last, point).length());
-                span.push_back(point);
-                last = point;
-            }
-            if (widest <= step || parts >= (1u << 20)) {
-                break;
-            }
-            parts = static_cast<std::size_t>(
-                std::clamp(std::ceil(static_cast<double>(parts) * widest / step) + 1.0, 1.0,
-                           static_cast<double>(1u << 20)));
-        }
+        sampleSpan(points, i, step, most, span);
         sampled.insert(sampled.end(), span.begin(), span.end());
     }
     return sampled;
+}
+
+const std::vector<QPointF>& SampledCurve::update(const std::vector<QPointF>& waypoints, double step,
+                                                 std::size_t mostPoints) {
+    const double most = static_cast<double>(std::max<std::size_t>(mostPoints, 16));
+    std::vector<QPointF> points = distinct(waypoints);
+    const double at = points.size() >= 2 && step > 0.0 ? stepFor(points, step, most) : 0.0;
+    // Only a line of as many distinct waypoints, sampled at the same step, keeps its spans.
+    const bool keeps = at > 0.0 && at == mStep && points.size() == mWaypoints.size() &&
+                       step == mAsked && mostPoints == mMost;
+    if (at <= 0.0) {
+        *this = SampledCurve();
+        return mPoints;
+    }
+    const std::size_t n = points.size();
+    if (!keeps) {
+        mSpans.assign(n - 1, {});
+    }
+    // Span i passes through waypoints i and i + 1 and bends by i - 1 and i + 2.
+    std::size_t changed = 0;
+    for (std::size_t i = 0; i + 1 < n; ++i) {
+        bool fresh = !keeps;
+        for (std::size_t k = i == 0 ? 0 : i - 1; !fresh && k <= std::min(i + 2, n - 1); ++k) {
+            fresh = points[k] != mWaypoints[k];
+        }
+        if (fresh) {
+            sampleSpan(points, i, at, most, mSpans[i]);
+            ++changed;
+        }
+    }
+    mWaypoints = std::move(points);
+    mStep = at;
+    mAsked = step;
+    mMost = mostPoints;
+    if (keeps && changed == 0) {
+        return mPoints;
+    }
+    std::size_t total = 1;
+    for (const std::vector<QPointF>& span : mSpans) {
+        total += span.size();
+    }
+    mPoints.clear();
+    mPoints.reserve(total);
+    mPoints.push_back(mWaypoints.front());
+    for (const std::vector<QPointF>& span : mSpans) {
+        mPoints.insert(mPoints.end(), span.begin(), span.end());
+    }
+    return mPoints;
 }
 
 Run run(const std::vector<QPointF>& metres, const Vehicle& vehicle) {
@@ -113,7 +194,7 @@ Run run(const std::vector<QPointF>& metres, const Vehicle& vehicle) {
     // allows (the circle through it and its neighbours).
     std::vector<double> step(n, 0.0);
     for (std::size_t i = 1; i < n; ++i) {
-        step[i] = QLineF(metres[i - 1], metres[i]).length();
+        step[i] = between(metres[i - 1], metres[i]);
     }
     std::vector<double> limit(n, kUnlimited);
     for (std::size_t i = 1; i + 1 < n; ++i) {
@@ -122,7 +203,7 @@ Run run(const std::vector<QPointF>& metres, const Vehicle& vehicle) {
         const QPointF& c = metres[i + 1];
         const double twiceArea =
             std::abs((b.x() - a.x()) * (c.y() - a.y()) - (b.y() - a.y()) * (c.x() - a.x()));
-        const double product = step[i] * step[i + 1] * QLineF(c, a).length();
+        const double product = step[i] * step[i + 1] * between(c, a);
         const double k = product > 0.0 ? 2.0 * twiceArea / product : 0.0;
         if (k > 1e-9) {
             limit[i] = std::min(kUnlimited, std::sqrt(vehicle.lateral / k));
@@ -173,7 +254,7 @@ Run run(const std::vector<QPointF>& metres, const Vehicle& vehicle) {
 }
 
 std::optional<Run> estimate(const std::vector<QPointF>& line, const SiteScale& scale,
-                            const Vehicle& vehicle, QString* problem) {
+                            const Vehicle& vehicle, QString* problem, SampledCurve* kept) {
     const auto refuse = [problem](const QString& why) -> std::optional<Run> {
         if (problem) {
             *problem = why;
@@ -195,7 +276,9 @@ std::optional<Run> estimate(const std::vector<QPointF>& line, const SiteScale& s
     for (const QPointF& point : line) {
         metres.push_back(point / scale.pixelsPerMetre);
     }
-    const std::vector<QPointF> sampled = curve(metres, kSampleMetres);
+    SampledCurve fresh;
+    const std::vector<QPointF>& sampled =
+        (kept ? *kept : fresh).update(metres, kSampleMetres, kMostCurvePoints);
     if (sampled.size() < 2) {
         return refuse(QStringLiteral("The driving line's waypoints all lie on one spot."));
     }

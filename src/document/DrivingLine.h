@@ -29,6 +29,24 @@ inline constexpr std::size_t kMostDrawnPoints = 250'000;
 std::vector<QPointF> curve(const std::vector<QPointF>& waypoints, double step,
                            std::size_t mostPoints = kMostCurvePoints);
 
+// The curve of a line that changes a few waypoints at a time (a drag): the points of each span
+// are kept, and a change samples again only the spans its waypoints shape (a span bends by the
+// waypoint before it and the one after), giving the very points curve() gives.
+class SampledCurve {
+public:
+    const std::vector<QPointF>& update(const std::vector<QPointF>& waypoints, double step,
+                                       std::size_t mostPoints = kMostCurvePoints);
+    const std::vector<QPointF>& points() const { return mPoints; }
+
+private:
+    std::vector<QPointF> mWaypoints;  // distinct
+    double mStep = 0.0;               // sampled at
+    double mAsked = 0.0;
+    std::size_t mMost = 0;
+    std::vector<std::vector<QPointF>> mSpans;
+    std::vector<QPointF> mPoints;
+};
+
 // A run along a line: for every point of the line, the distance from the start (m), the speed
 // (m/s) and the time from the start (s).
 struct Run {
@@ -59,8 +77,11 @@ inline constexpr double kSampleMetres = 0.25;
 // The run along a map's driving line (waypoints in map pixels) at the map's scale. None, with
 // the reason in problem, for a map without a line or a scale, a line of one waypoint, or one
 // whose waypoints all lie on one spot.
+// With `kept`, the curve in metres is kept there from one estimate to the next, and sampled
+// again only where the line changed.
 std::optional<Run> estimate(const std::vector<QPointF>& line, const SiteScale& scale,
-                            const Vehicle& vehicle, QString* problem = nullptr);
+                            const Vehicle& vehicle, QString* problem = nullptr,
+                            SampledCurve* kept = nullptr);
 // The figures of a run, one a line, in the unit ("m": metres and km/h, "ft": feet and mph):
 // "Length: 412.30 m", "Estimated run time: 38.2 s", "Top speed: 72.4 km/h".
 QStringList report(const Run& run, const QString& unit);

@@ -172,15 +172,17 @@ QRectF cableArea(const std::vector<QPointF>& cable, const SiteScale& scale, doub
 
 void drawHaloText(QPainter& g, QPointF at, const QFont& font, const QString& text,
                   const QColor& ink) {
-    QPainterPath path;
-    path.addText(at, font, text);
+    // The text in white a pixel off each way, then in ink: drawn from the glyph cache, where a
+    // stroked outline of the text would be made afresh on every repaint.
     g.save();
-    g.setPen(QPen(QColor(255, 255, 255, 230), 3.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    g.setBrush(Qt::NoBrush);
-    g.drawPath(path);
-    g.setPen(Qt::NoPen);
-    g.setBrush(ink);
-    g.drawPath(path);
+    g.setFont(font);
+    g.setPen(QColor(255, 255, 255, 230));
+    for (const QPointF off : {QPointF(-1, -1), QPointF(0, -1), QPointF(1, -1), QPointF(-1, 0),
+                              QPointF(1, 0), QPointF(-1, 1), QPointF(0, 1), QPointF(1, 1)}) {
+        g.drawText(at + off, text);
+    }
+    g.setPen(ink);
+    g.drawText(at, text);
     g.restore();
 }
 
@@ -206,17 +208,25 @@ std::vector<QRectF> areas(const SiteFeatures::Features& features, double pixel,
 }
 
 void draw(QPainter& g, const SiteFeatures::Features& features, double pixel, const SiteScale& scale,
-          const QRectF& visible) {
+          const QRectF& visible, const std::vector<QRectF>* known) {
     if (features.empty()) {
         return;
     }
-    const auto shown = [&visible](const QRectF& area) {
-        return visible.isEmpty() || area.intersects(visible);
+    const std::size_t count =
+        features.hazards.size() + features.stations.size() + features.timing.size() + 1;
+    if (known && known->size() != count) {
+        known = nullptr;
+    }
+    // Whether the i-th feature (in the order of areas()) reaches the visible area.
+    const auto shown = [&](std::size_t i, const auto& area) {
+        return visible.isEmpty() || (known ? (*known)[i] : area()).intersects(visible);
     };
     g.save();
     g.setRenderHint(QPainter::Antialiasing);
+    std::size_t index = 0;
     for (const Hazard& hazard : features.hazards) {
-        if (hazard.points.empty() || !shown(hazardArea(hazard, pixel))) {
+        const std::size_t which = index++;
+        if (hazard.points.empty() || !shown(which, [&] { return hazardArea(hazard, pixel); })) {
             continue;
         }
         const QColor ink = hazard.paddock ? kPaddockInk : kSolidInk;
@@ -249,7 +259,9 @@ void draw(QPainter& g, const SiteFeatures::Features& features, double pixel, con
         const auto [at, offset] = hazardLabel(hazard);
         drawLabel(g, at, offset, hazard.name, ink, pixel);
     }
-    if (features.cable.size() >= 2 && shown(cableArea(features.cable, scale, pixel))) {
+    const std::size_t cableAt = count - 1;
+    if (features.cable.size() >= 2 &&
+        shown(cableAt, [&] { return cableArea(features.cable, scale, pixel); })) {
         QPen pen(kCableInk, 2.0 * pixel, Qt::CustomDashLine, Qt::FlatCap, Qt::RoundJoin);
         pen.setDashPattern({4.0, 2.0});
         g.setPen(pen);
@@ -263,12 +275,12 @@ void draw(QPainter& g, const SiteFeatures::Features& features, double pixel, con
         g.drawEllipse(features.cable.front(), 3.0 * pixel, 3.0 * pixel);
     }
     for (const SiteFeatures::Station& station : features.stations) {
-        if (shown(markArea(station.at, pixel))) {
+        if (shown(index++, [&] { return markArea(station.at, pixel); })) {
             drawMark(g, station.at, false, kStationInk, QString::number(station.number), pixel);
         }
     }
     for (const SiteFeatures::Timing& timing : features.timing) {
-        if (shown(markArea(timing.at, pixel))) {
+        if (shown(index++, [&] { return markArea(timing.at, pixel); })) {
             drawMark(g, timing.at, timing.kind != SiteFeatures::Timing::Kind::Trailer,
                      timingInk(timing.kind), timingLetter(timing.kind), pixel);
         }

@@ -18,9 +18,11 @@ struct SiteScale;
 // `pixel` map units to a screen pixel, so it looks the same at every zoom.
 namespace FeatureDrawing {
 
-// Draws the features that reach `visible` (map coordinates; empty: all).
+// Draws the features that reach `visible` (map coordinates; empty: all). `known`, when given,
+// holds where each is drawn at this pixel, as areas() gives it, so that a small repaint need
+// not measure every label again.
 void draw(QPainter& g, const SiteFeatures::Features& features, double pixel, const SiteScale& scale,
-          const QRectF& visible = QRectF());
+          const QRectF& visible = QRectF(), const std::vector<QRectF>* known = nullptr);
 
 // Where each feature is drawn, labels included, in map coordinates: the hazards, the stations
 // and the timing equipment in their lists' order, then the cable.

@@ -969,7 +969,8 @@ void MapDocument::setFeatures(const SiteFeatures::Features& features, const QStr
 const std::optional<DrivingLine::Run>& MapDocument::lineRun(QString* problem) const {
     if (!mRunKnown) {
         mRunProblem.clear();
-        mRun = DrivingLine::estimate(mCourse.line, mCourse.scale, mCourse.vehicle, &mRunProblem);
+        mRun = DrivingLine::estimate(mCourse.line, mCourse.scale, mCourse.vehicle, &mRunProblem,
+                                     &mRunCurve);
         mRunKnown = true;
     }
     if (problem) {

@@ -286,6 +286,8 @@ private:
     // The line's run, kept until the course changes.
     mutable bool mRunKnown = false;
     mutable std::optional<DrivingLine::Run> mRun;
+    // The line's curve in metres, sampled again only where the line changed.
+    mutable DrivingLine::SampledCurve mRunCurve;
     mutable QString mRunProblem;
     CanvasObjectRef mSelectedObject;
     std::vector<CanvasObjectRef> mFlagged;

@@ -309,8 +309,13 @@ MapRenderer::DrawnLine::DrawnLine(std::vector<QPointF> curve, const std::vector<
     // A chevron every 80 screen pixels along each span, the first 40 pixels into it; a few
     // thousand at most however long the line.
     double total = 0.0;
+    // Lengths by their squares' roots: QLineF::length's std::hypot costs many times more, and
+    // a curve's points are finite and far from overflowing.
+    std::vector<double> lengths(n, 0.0);
     for (std::size_t i = 1; i < n; ++i) {
-        total += QLineF(mCurve[i - 1], mCurve[i]).length();
+        const QPointF d = mCurve[i] - mCurve[i - 1];
+        lengths[i] = std::sqrt(d.x() * d.x() + d.y() * d.y());
+        total += lengths[i];
     }
     if (!std::isfinite(total)) {
         mCurve.clear();
@@ -325,20 +330,21 @@ MapRenderer::DrawnLine::DrawnLine(std::vector<QPointF> curve, const std::vector<
     std::size_t waypoint = 1;   // the next waypoint the curve reaches
     const auto close = [&](std::size_t at) {
         piece.to = at;
-        QPolygonF points;
-        points.reserve(static_cast<qsizetype>(at - piece.from + 1));
-        for (std::size_t k = piece.from; k <= at; ++k) {
-            points.append(mCurve[k]);
+        QPointF least = mCurve[piece.from];
+        QPointF most = least;
+        for (std::size_t k = piece.from + 1; k <= at; ++k) {
+            least = QPointF(std::min(least.x(), mCurve[k].x()), std::min(least.y(), mCurve[k].y()));
+            most = QPointF(std::max(most.x(), mCurve[k].x()), std::max(most.y(), mCurve[k].y()));
         }
-        piece.box = points.boundingRect();
+        piece.box = QRectF(least, most);
         mPieces.push_back(piece);
     };
     for (std::size_t i = 1; i < n; ++i) {
-        const QLineF span(mCurve[i - 1], mCurve[i]);
-        const double length = span.length();
+        const double length = lengths[i];
         while (length > 0.0 && walked + length >= next) {
-            mChevrons.emplace_back(span.pointAt((next - walked) / length),
-                                   (mCurve[i] - mCurve[i - 1]) / length);
+            mChevrons.emplace_back(
+                mCurve[i - 1] + (mCurve[i] - mCurve[i - 1]) * ((next - walked) / length),
+                (mCurve[i] - mCurve[i - 1]) / length);
             next += every;
         }
         walked += length;
@@ -381,14 +387,14 @@ void MapRenderer::DrawnLine::draw(QPainter& g, const QRectF& visible) const {
         g.drawPolyline(&mCurve[piece.from], static_cast<int>(piece.to - piece.from + 1));
     };
     // A light band under dark dashes reads on asphalt and on grass alike.
-    g.setPen(QPen(QColor(250, 250, 250), 4.0 * mPixel, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    g.setPen(QPen(QColor(250, 250, 250), 4.0 * mPixel, Qt::SolidLine, Qt::RoundCap, Qt::MiterJoin));
     for (const Piece& piece : mPieces) {
         if (shown(piece.box)) {
             polyline(piece);
         }
     }
     const double width = 2.0 * mPixel;
-    QPen dashes(QColor(kLineInk), width, Qt::CustomDashLine, Qt::FlatCap, Qt::RoundJoin);
+    QPen dashes(QColor(kLineInk), width, Qt::CustomDashLine, Qt::FlatCap, Qt::MiterJoin);
     dashes.setDashPattern({kDashOn, kDashOff});
     for (const Piece& piece : mPieces) {
         if (shown(piece.box)) {
