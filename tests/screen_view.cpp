@@ -338,7 +338,7 @@ private:
     // are kept for a look, and the difference is told.
     bool sameAsRepaintedWhole(const char* after) {
         const QImage painted = grabCanvas();
-        canvas->update();
+        canvas->repaintAll();
         const QImage whole = grabCanvas();
         const QImage apart = differing(painted, whole, painted.rect());
         const int count = marked(apart);

@@ -56,6 +56,7 @@ void ObjectContainerCanvas::repaintArea(const QRectF& mapArea) {
 
 void ObjectContainerCanvas::repaintAll() {
     ++mRepaintRequests;
+    mBackdropStale = QRegion(rect());
     mPendingWhole = true;
     mPending = QRegion(rect());
     update();
@@ -123,8 +124,8 @@ void ObjectContainerCanvas::lineChanged() {
     const QRectF area = drawnLineArea();
     if (speedsShown || before.empty() || mLineCurve.empty()) {
         // Speeds change all along the line with any change of it.
-        repaintArea(mLineArea);
-        repaintArea(area);
+        restage(mLineArea);
+        restage(area);
     } else {
         // Only where the curve changed: between the first and the last point that differ.
         std::size_t head = 0;
@@ -148,8 +149,8 @@ void ObjectContainerCanvas::lineChanged() {
             return points.boundingRect().adjusted(-reach, -reach, reach, reach);
         };
         if (head < before.size() || head < mLineCurve.size()) {
-            repaintArea(changed(before));
-            repaintArea(changed(mLineCurve));
+            restage(changed(before));
+            restage(changed(mLineCurve));
         }
     }
     mLineArea = area;
@@ -194,8 +195,8 @@ void ObjectContainerCanvas::featuresChanged() {
     mFeaturesScale = course.scale;
     placeFeatures();
     if (rescaled) {
-        repaintArea(beforeArea);
-        repaintArea(mFeaturesArea);
+        restage(beforeArea);
+        restage(mFeaturesArea);
         return;
     }
     // Each list compared item by item: a drag repaints the one feature it moves.
@@ -206,10 +207,10 @@ void ObjectContainerCanvas::featuresChanged() {
                 continue;
             }
             if (i < old.size() && oldAt + i < before.size()) {
-                repaintArea(before[oldAt + i]);
+                restage(before[oldAt + i]);
             }
             if (i < fresh.size() && freshAt + i < mFeatureAreas.size()) {
-                repaintArea(mFeatureAreas[freshAt + i]);
+                restage(mFeatureAreas[freshAt + i]);
             }
         }
     };
@@ -219,9 +220,9 @@ void ObjectContainerCanvas::featuresChanged() {
             now.hazards.size() + now.stations.size());
     if (was.cable != now.cable) {
         if (!before.empty()) {
-            repaintArea(before.back());
+            restage(before.back());
         }
-        repaintArea(mFeatureAreas.back());
+        restage(mFeatureAreas.back());
     }
 }
 
@@ -333,7 +334,7 @@ void ObjectContainerCanvas::setSpeedColours(bool on) {
 void ObjectContainerCanvas::setShowLine(bool on) {
     if (mShowLine != on) {
         mShowLine = on;
-        repaintArea(mLineArea);
+        restage(mLineArea);
     }
 }
 
@@ -431,7 +432,15 @@ std::vector<const CanvasObject*> ObjectContainerCanvas::objectsMeeting(const QRe
     return found;
 }
 
-void ObjectContainerCanvas::paintContent(QPainter& g, const QRectF& mapArea, bool everyObject) {
+void ObjectContainerCanvas::paintContent(QPainter& g, const QRectF& mapArea, bool everyObject,
+                                         bool under) {
+    if (under) {
+        paintUnder(g, mapArea, everyObject);
+    }
+    paintObjects(g, mapArea, everyObject);
+}
+
+void ObjectContainerCanvas::paintUnder(QPainter& g, const QRectF& mapArea, bool everyObject) {
     const MapSettings& settings = mDocument->settings();
     // The left edge and the grid reach over the whole canvas, as the map shows in it.
     const QRectF shown = viewTransform().inverted().mapRect(QRectF(rect()));
@@ -458,6 +467,10 @@ void ObjectContainerCanvas::paintContent(QPainter& g, const QRectF& mapArea, boo
             mDrawnLine.draw(g, visible);
         }
     }
+}
+
+void ObjectContainerCanvas::paintObjects(QPainter& g, const QRectF& mapArea, bool everyObject) {
+    const MapSettings& settings = mDocument->settings();
     MapRenderer::Style style = viewStyle(settings);
     if (everyObject) {
         for (const CanvasObjectRef& object : mCanvasObjects) {
@@ -491,6 +504,53 @@ void ObjectContainerCanvas::paintContent(QPainter& g, const QRectF& mapArea, boo
         MapRenderer::drawObject(g, *object, object->rotation, style);
     }
     g.setWorldTransform(world);
+}
+
+bool ObjectContainerCanvas::usesBackdrop() const {
+    return (mShowLine && mLineCurve.size() >= 2) || !mShownFeatures.empty();
+}
+
+void ObjectContainerCanvas::restage(const QRectF& mapArea) {
+    if (mapArea.isNull()) {
+        return;
+    }
+    const QRectF placed = viewTransform().mapRect(mapArea);
+    const QRectF limits(-1.0e6, -1.0e6, 2.0e6, 2.0e6);
+    const QRect area = placed.intersected(limits).toAlignedRect().adjusted(-2, -2, 2, 2) & rect();
+    mBackdropStale += area;
+    repaintArea(mapArea);
+}
+
+void ObjectContainerCanvas::restageAll() {
+    repaintAll();
+}
+
+void ObjectContainerCanvas::paintBackdrop(QPainter& g, const QRect& area) {
+    // Kept for the view as it is: its zoom, scroll, size and the device's pixel ratio.
+    const qreal ratio = g.device() ? g.device()->devicePixelRatio() : 1.0;
+    const QSize size(qCeil(width() * ratio), qCeil(height() * ratio));
+    const BackdropKey key{mZoom, scrollPosition(), size, ratio};
+    if (mBackdrop.isNull() || !(key == mBackdropKey)) {
+        mBackdrop = QImage(size, QImage::Format_ARGB32_Premultiplied);
+        mBackdrop.setDevicePixelRatio(ratio);
+        mBackdropKey = key;
+        mBackdropStale = QRegion(rect());
+    }
+    const QRegion stale = mBackdropStale & area;
+    if (!stale.isEmpty()) {
+        const QRect part = stale.boundingRect();
+        QPainter p(&mBackdrop);
+        p.setClipRect(part);
+        p.setCompositionMode(QPainter::CompositionMode_Source);
+        p.fillRect(part, Qt::transparent);
+        p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        paintBackground(p, part);
+        p.setWorldTransform(viewTransform(), true);
+        paintUnder(p, viewTransform().inverted().mapRect(QRectF(part)), false);
+        mBackdropStale -= part;
+    }
+    g.drawImage(QRectF(area), mBackdrop,
+                QRectF(QPointF(area.topLeft()) * ratio, QSizeF(area.size()) * ratio));
 }
 
 void ObjectContainerCanvas::paintBackground(QPainter& g, const QRect& exposed) {
@@ -534,9 +594,18 @@ void ObjectContainerCanvas::paintView(QPainter& g, const QRect& exposed) {
     if (area != rect()) {
         g.setClipRect(area, Qt::IntersectClip);
     }
-    paintBackground(g, area);
+    // Kept only where the view's pixels fall on whole device pixels: at a fractional pixel
+    // ratio a part copied from it would be resampled.
+    const qreal ratio = g.device() ? g.device()->devicePixelRatio() : 1.0;
+    const bool backdrop = usesBackdrop() && ratio == std::floor(ratio);
+    if (backdrop) {
+        paintBackdrop(g, area);
+    } else {
+        mBackdrop = QImage();
+        paintBackground(g, area);
+    }
     g.setWorldTransform(viewTransform(), true);
-    paintContent(g, viewTransform().inverted().mapRect(QRectF(area)), false);
+    paintContent(g, viewTransform().inverted().mapRect(QRectF(area)), false, !backdrop);
     if (mCheck && (mShowElements || mShowNumbers)) {
         paintCourseMarks(g);
     }
@@ -596,7 +665,7 @@ void ObjectContainerCanvas::backgroundChanged() {
     mScalingFor = 0.0;
     makeScaledBackground();
     layoutScrollBars();
-    repaintAll();
+    restageAll();
 }
 
 void ObjectContainerCanvas::makeScaledBackground() {
@@ -622,7 +691,7 @@ void ObjectContainerCanvas::takeScaledBackground() {
     mScaledBackgrounds.insert(mScalingFor, new QImage(made),
                               std::max<qsizetype>(1, made.sizeInBytes() / 1024));
     if (mScalingFor == mZoom) {
-        repaintAll();
+        restageAll();
     } else {
         makeScaledBackground();
     }

@@ -67,7 +67,7 @@ ObjectContainerCanvas::ObjectContainerCanvas(QWidget* parent, MapDocument* docum
     connect(mDocument, &MapDocument::backgroundChanged, this,
             &ObjectContainerCanvas::backgroundChanged);
     connect(mDocument, &MapDocument::settingsChanged, this, [this] {
-        repaintAll();
+        restageAll();
         selectionShown();
     });
     connect(mDocument, &MapDocument::courseChanged, this, [this] {
@@ -81,7 +81,7 @@ ObjectContainerCanvas::ObjectContainerCanvas(QWidget* parent, MapDocument* docum
         selectionShown();
         backgroundChanged();
         indexAll();
-        repaintAll();
+        restageAll();
     });
     indexAll();
 }

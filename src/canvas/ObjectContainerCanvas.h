@@ -184,6 +184,8 @@ public:
     int repaintRequests() const { return mRepaintRequests; }
     // What is shown changed: repaint that part of the map (map coordinates).
     void repaintArea(const QRectF& mapArea);
+    // Repaint all of it, drawing again what the canvas keeps of the view.
+    void repaintAll();
     // The map counts as changed after the editing names below and the selecting tool's
     // release, also where they changed nothing (a move to the same place, a removal of
     // nothing, a click that moved nothing); an edit has already made it so through the
@@ -318,15 +320,36 @@ protected:
 private:
     // The map position (whole pixels) under a canvas point.
     QPoint mapPosition(QPointF canvasPoint) const;
-    // What is shown changed: repaint all of it.
-    void repaintAll();
     // The index follows the map.
     void indexObjects(const std::vector<CanvasObjectRef>& objects);
     void indexAll();
     void selectionShown();
     // The objects to draw for a part of the map, in list order.
     std::vector<const CanvasObject*> objectsMeeting(const QRectF& mapArea);
-    void paintContent(QPainter& g, const QRectF& mapArea, bool everyObject);
+    // What the view shows of the map in the area: what lies under the objects (the left edge,
+    // the grid, the site's features, the driving line), unless `under` is false, then the
+    // objects.
+    void paintContent(QPainter& g, const QRectF& mapArea, bool everyObject, bool under = true);
+    void paintUnder(QPainter& g, const QRectF& mapArea, bool everyObject);
+    void paintObjects(QPainter& g, const QRectF& mapArea, bool everyObject);
+    // With a driving line or features, what lies under the objects (the site picture too) is
+    // kept as a picture of the view, and a repaint of objects alone copies its part of it: the
+    // line and the features are drawn again only where they, the site or the view changed.
+    bool usesBackdrop() const;
+    void paintBackdrop(QPainter& g, const QRect& area);
+    // The backdrop is to be drawn again in the map area (and the area repainted), or whole.
+    void restage(const QRectF& mapArea);
+    void restageAll();
+    struct BackdropKey {
+        double zoom = 0.0;
+        QPoint scroll;
+        QSize size;
+        qreal ratio = 0.0;
+        bool operator==(const BackdropKey&) const = default;
+    };
+    QImage mBackdrop;
+    BackdropKey mBackdropKey;
+    QRegion mBackdropStale;
     void paintBackground(QPainter& g, const QRect& exposed);
     void paintHint(QPainter& g, const QRect& area);
     void backgroundChanged();
