@@ -21,15 +21,7 @@
 class TestDrivingLineTool : public QObject, protected WindowFixture {
     Q_OBJECT
 private Q_SLOTS:
-    void init() {
-        openWindow();
-        QApplication::setActiveWindow(window);
-        QVERIFY(QTest::qWaitForWindowActive(window));
-        QImage site(800, 500, QImage::Format_RGB32);
-        site.fill(QColor(120, 120, 120));
-        canvas->setBackdrop(site);
-        map().clearHistory();
-    }
+    void init() { QVERIFY(openActiveWindow(800, 500)); }
     void cleanup() { closeWindow(); }
 
     void clicksDragsAndRightClicksEditTheLine() {

@@ -25,15 +25,7 @@ using SiteFeatures::Hazard;
 class TestFeatureTools : public QObject, protected WindowFixture {
     Q_OBJECT
 private Q_SLOTS:
-    void init() {
-        openWindow();
-        QApplication::setActiveWindow(window);
-        QVERIFY(QTest::qWaitForWindowActive(window));
-        QImage site(800, 500, QImage::Format_RGB32);
-        site.fill(QColor(120, 120, 120));
-        canvas->setBackdrop(site);
-        map().clearHistory();
-    }
+    void init() { QVERIFY(openActiveWindow(800, 500)); }
     void cleanup() { closeWindow(); }
 
     void theFeaturesMenuHoldsATool() {

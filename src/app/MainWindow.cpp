@@ -6,10 +6,12 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QImageReader>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLocale>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QResizeEvent>
 #include <QShortcut>
 #include <QStatusBar>
@@ -150,6 +152,8 @@ MainWindow::MainWindow()
     DrawingCanvas->setGeometry(113, 0, 830, 555);
     DrawingCanvas->GateWidth = 0;
     content->canvas = DrawingCanvas;
+    // The keys go to the map, not to the first tool button Tab reaches.
+    DrawingCanvas->setFocus(Qt::OtherFocusReason);
     // The status bar shows whether the map changed since it was opened or saved, as its
     // history tells: an edit changes it, undoing back to the saved map makes it unchanged.
     connect(mDocument.get(), &MapDocument::modifiedChanged, this, &MainWindow::showFileName);
@@ -222,14 +226,36 @@ MainWindow* MainWindow::instance() {
     return gInstance;
 }
 
+namespace {
+// A tool button that, reached with Tab, shows it with a ring in the highlight colour.
+class ToolButton : public QToolButton {
+public:
+    using QToolButton::QToolButton;
+
+protected:
+    void paintEvent(QPaintEvent* event) override {
+        QToolButton::paintEvent(event);
+        if (!hasFocus()) {
+            return;
+        }
+        QPainter g(this);
+        g.setRenderHint(QPainter::Antialiasing);
+        g.setPen(QPen(palette().color(QPalette::Highlight), 2.0));
+        g.setBrush(Qt::NoBrush);
+        g.drawRoundedRect(QRectF(rect()).adjusted(1.5, 1.5, -1.5, -1.5), 3.0, 3.0);
+    }
+};
+}  // namespace
+
 QToolButton* MainWindow::makeToolButton(const char* name, int left, int top,
                                         const QImage& picture) {
-    auto* button = new QToolButton(centralWidget());
+    auto* button = new ToolButton(centralWidget());
     button->setObjectName(QLatin1String(name));
     button->setGeometry(left, top, 49, 32);
     button->setIconSize(QSize(45, 28));
     IconPlate::showOn(button, picture);
-    button->setFocusPolicy(Qt::NoFocus);
+    // Reached with Tab, not by a click: a click leaves the keys with the canvas, as ever.
+    button->setFocusPolicy(Qt::TabFocus);
     return button;
 }
 
@@ -336,6 +362,10 @@ void MainWindow::AddMenuHandlers() {
             // The drag of a tool button is given up; its release places nothing.
             endToolDrag();
             mToolPress = ToolPress::GivenUp;
+        } else if (QWidget* focused = QApplication::focusWidget();
+                   focused && !kindOf(qobject_cast<QToolButton*>(focused)).isEmpty()) {
+            // From a tool button reached with Tab, back to the canvas.
+            DrawingCanvas->setFocus(Qt::OtherFocusReason);
         } else if (DrawingCanvas->escape()) {
             statusBar()->clearMessage();
         } else {
@@ -655,6 +685,31 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
         return QMainWindow::eventFilter(watched, event);
     }
     switch (event->type()) {
+        case QEvent::KeyPress: {
+            // Enter or Space on a tool button reached with Tab places its object in the middle
+            // of the map in view, selected, and gives the keys to the canvas, where the arrow
+            // keys move it.
+            const auto* key = static_cast<QKeyEvent*>(event);
+            if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter &&
+                key->key() != Qt::Key_Space) {
+                break;
+            }
+            if (!key->isAutoRepeat()) {
+                const QRect shown = DrawingCanvas->viewport();
+                DrawingCanvas->placeObject(kindOf(button),
+                                           DrawingCanvas->toMap(QPointF(shown.center())));
+                DrawingCanvas->setFocus(Qt::OtherFocusReason);
+            }
+            return true;
+        }
+        case QEvent::KeyRelease: {
+            // Space clicks a button on its release: the press has placed the object already.
+            const auto* key = static_cast<QKeyEvent*>(event);
+            if (key->key() == Qt::Key_Space) {
+                return true;
+            }
+            break;
+        }
         case QEvent::MouseButtonPress: {
             const auto* mouse = static_cast<QMouseEvent*>(event);
             if (mouse->button() != Qt::LeftButton) {
@@ -754,7 +809,7 @@ void MainWindow::showRecentMaps() {
         connect(item, &QAction::triggered, this, [this, path] { openRecentMap(path); });
     }
     menu->addSeparator();
-    QAction* clear = menu->addAction(tr("Clear Menu"));
+    QAction* clear = menu->addAction(tr("&Clear Menu"));
     clear->setObjectName(QStringLiteral("FileClearRecent"));
     clear->setEnabled(!Globals::RecentMaps.isEmpty());
     connect(clear, &QAction::triggered, this, [this] {

@@ -10,6 +10,9 @@ class ScriptedDialogs;
 class WindowFixture {
 protected:
     void openWindow();
+    // Opens it as the active window, with a grey site of the size on the canvas and no history;
+    // false when the window did not become active.
+    bool openActiveWindow(int siteWidth, int siteHeight);
     // Closes and deletes the window as unchanged; fails the test when a scripted dialog was
     // left unanswered.
     void closeWindow();
