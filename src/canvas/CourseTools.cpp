@@ -95,13 +95,14 @@ double MeasureTool::pathLength() const {
 QString MeasureTool::readout(const ObjectContainerCanvas& canvas) const {
     const SiteScale& scale = canvas.document().course().scale;
     if (!mLine.isNull() || mDragging) {
-        return QStringLiteral("Distance: ") + Distances::text(mLine.length(), scale);
+        return tr("Distance: %1").arg(Distances::text(mLine.length(), scale));
     }
     if (!mPath.empty()) {
-        return QStringLiteral("Path: ") + Distances::text(pathLength(), scale) +
-               QStringLiteral(" over %1 points").arg(mPath.size());
+        //: %1 is the path's length with its unit, %n the number of points clicked.
+        return tr("Path: %1 over %n points", nullptr, static_cast<int>(mPath.size()))
+            .arg(Distances::text(pathLength(), scale));
     }
-    return QStringLiteral("Measure: drag for a distance, click the points of a path; Esc ends");
+    return tr("Measure: drag for a distance, click the points of a path; Esc ends");
 }
 
 void MeasureTool::changed(ObjectContainerCanvas& canvas) {
@@ -239,8 +240,7 @@ void ScaleTool::paint(QPainter& g, const ObjectContainerCanvas&) const {
     g.save();
     g.setRenderHint(QPainter::Antialiasing);
     drawLines(g, {mLine.p1(), mLine.p2()}, true);
-    drawLabel(g, mLine.p2(),
-              QString::number(mLine.length(), 'f', 1) + QStringLiteral(" px on the site"));
+    drawLabel(g, mLine.p2(), tr("%1 px on the site").arg(QString::number(mLine.length(), 'f', 1)));
     g.restore();
 }
 

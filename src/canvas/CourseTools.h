@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QLineF>
 #include <QPointF>
 #include <QString>
@@ -16,6 +17,8 @@
 // has no scale. The tool draws its line or path with the distance beside it, and tells its
 // readout, whenever it changes, to `tell`.
 class MeasureTool : public CanvasTool {
+    Q_DECLARE_TR_FUNCTIONS(MeasureTool)
+
 public:
     // How far, in canvas pixels, a press must move to be a drag rather than a click.
     static constexpr double kDragCanvasPixels = 4.0;
@@ -53,6 +56,8 @@ private:
 // which asks for the length. A press that hardly moves is no line. `ended` is told when the
 // tool goes, with a line or without (Escape).
 class ScaleTool : public CanvasTool {
+    Q_DECLARE_TR_FUNCTIONS(ScaleTool)
+
 public:
     explicit ScaleTool(std::function<void(const QLineF&)> done, std::function<void()> ended = {});
 

@@ -77,17 +77,17 @@ QString FeatureTool::name(Draws draws) {
         case Draws::HazardPoint:
         case Draws::HazardLine:
         case Draws::HazardArea:
-            return QStringLiteral("Hazard");
+            return tr("Hazard");
         case Draws::Station:
-            return QStringLiteral("Worker Station");
+            return tr("Worker Station");
         case Draws::StartLights:
-            return QStringLiteral("Start Lights");
+            return tr("Start Lights");
         case Draws::FinishLights:
-            return QStringLiteral("Finish Lights");
+            return tr("Finish Lights");
         case Draws::Trailer:
-            return QStringLiteral("Timing Trailer");
+            return tr("Timing Trailer");
         case Draws::Cable:
-            return QStringLiteral("Timing Cable");
+            return tr("Timing Cable");
     }
     return {};
 }
@@ -97,44 +97,43 @@ QString FeatureTool::readout(const ObjectContainerCanvas& canvas) const {
     switch (mDraws) {
         case Draws::HazardPoint:
             if (mDown) {
-                return QStringLiteral("Hazard: radius ") + Distances::text(mRadius, scale);
+                return tr("Hazard: radius %1").arg(Distances::text(mRadius, scale));
             }
-            return QStringLiteral(
+            return tr(
                 "Hazard Point: press at its middle and drag out its radius; right-click takes a "
                 "feature away; Esc ends");
         case Draws::HazardLine:
-        case Draws::HazardArea:
+        case Draws::HazardArea: {
+            const QString shape =
+                mDraws == Draws::HazardLine ? tr("Hazard Line") : tr("Hazard Area");
             if (!mPoints.empty()) {
-                return QStringLiteral("%1: %2 corners, %3; double-click finishes it")
-                    .arg(mDraws == Draws::HazardLine ? QStringLiteral("Hazard Line")
-                                                     : QStringLiteral("Hazard Area"))
-                    .arg(mPoints.size())
-                    .arg(Distances::text(SiteFeatures::pathLength(mPoints), scale));
+                //: %1 is Hazard Line or Hazard Area, %n the corners clicked, %2 the length.
+                return tr("%1: %n corners, %2; double-click finishes it", nullptr,
+                          static_cast<int>(mPoints.size()))
+                    .arg(shape, Distances::text(SiteFeatures::pathLength(mPoints), scale));
             }
-            return QStringLiteral(
-                       "%1: click its corners, double-click finishes it; right-click takes a "
-                       "feature "
-                       "away; Esc ends")
-                .arg(mDraws == Draws::HazardLine ? QStringLiteral("Hazard Line")
-                                                 : QStringLiteral("Hazard Area"));
+            //: %1 is Hazard Line or Hazard Area.
+            return tr("%1: click its corners, double-click finishes it; right-click takes a "
+                      "feature away; Esc ends")
+                .arg(shape);
+        }
         case Draws::Cable: {
             const std::vector<QPointF>& cable = featuresOf(canvas).cable;
             if (cable.size() >= 2) {
-                return QStringLiteral("Timing cable: ") +
-                       Distances::text(SiteFeatures::pathLength(cable), scale) +
-                       QStringLiteral("; click to lay it on, right-click takes a point away");
+                //: %1 is the cable's length with its unit.
+                return tr("Timing cable: %1; click to lay it on, right-click takes a point away")
+                    .arg(Distances::text(SiteFeatures::pathLength(cable), scale));
             }
-            return QStringLiteral(
-                "Timing Cable: click its route from the timing trailer on; Esc ends");
+            return tr("Timing Cable: click its route from the timing trailer on; Esc ends");
         }
         case Draws::Station:
         case Draws::StartLights:
         case Draws::FinishLights:
         case Draws::Trailer:
-            return name(mDraws) +
-                   QStringLiteral(
-                       ": click to place one; drag one to move it, right-click takes "
-                       "it away; Esc ends");
+            //: %1 is Worker Station, Start Lights, Finish Lights or Timing Trailer.
+            return tr("%1: click to place one; drag one to move it, right-click takes it away; "
+                      "Esc ends")
+                .arg(name(mDraws));
     }
     return {};
 }
@@ -152,7 +151,8 @@ void FeatureTool::add(ObjectContainerCanvas& canvas, SiteFeatures::Features feat
 
 bool FeatureTool::addHazard(ObjectContainerCanvas& canvas, Hazard hazard) {
     const SiteFeatures::Features& features = featuresOf(canvas);
-    QString name = QStringLiteral("Hazard %1").arg(features.hazards.size() + 1);
+    //: The name proposed for a new hazard; %1 is its number.
+    QString name = tr("Hazard %1").arg(features.hazards.size() + 1);
     bool paddock = false;
     if (!Dialogs::get().askHazard(&canvas, name, paddock)) {
         return false;
@@ -161,7 +161,7 @@ bool FeatureTool::addHazard(ObjectContainerCanvas& canvas, Hazard hazard) {
     hazard.paddock = paddock;
     SiteFeatures::Features changed = featuresOf(canvas);
     changed.hazards.push_back(std::move(hazard));
-    add(canvas, std::move(changed), QStringLiteral("Hazard"));
+    add(canvas, std::move(changed), tr("Hazard"));
     return true;
 }
 
@@ -177,7 +177,7 @@ void FeatureTool::press(ObjectContainerCanvas& canvas, QPointF map, Qt::MouseBut
         } else if (const std::optional<Pick> picked = SiteFeatures::pick(features, map, reach)) {
             canvas.repaintTool();
             canvas.document().setFeatures(SiteFeatures::without(features, *picked),
-                                          QStringLiteral("Remove Feature"));
+                                          tr("Remove Feature"));
             canvas.repaintTool();
         }
         told(canvas);
@@ -275,8 +275,7 @@ void FeatureTool::move(ObjectContainerCanvas& canvas, QPointF map, Qt::MouseButt
         }
         canvas.repaintArea(disc(*from, canvas.zoom()));
         canvas.document().setFeatures(SiteFeatures::moved(features, *mDragging, map),
-                                      QStringLiteral("Move Feature"),
-                                      {kFeatureEdits, this, mGesture});
+                                      tr("Move Feature"), {kFeatureEdits, this, mGesture});
         canvas.repaintArea(disc(map, canvas.zoom()));
         told(canvas);
         return;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QPointF>
 #include <QString>
 #include <functional>
@@ -20,6 +21,8 @@
 // through the Hazard dialog. Every change is one undo step; Escape ends the tool, dropping a
 // line or area not finished.
 class FeatureTool : public CanvasTool {
+    Q_DECLARE_TR_FUNCTIONS(FeatureTool)
+
 public:
     enum class Draws {
         HazardPoint,

@@ -50,7 +50,7 @@ void SlalomTool::release(ObjectContainerCanvas& canvas, QPointF map, Qt::MouseBu
     if (mTo == mFrom) {
         return;  // a click gives no direction: the tool waits for a drag
     }
-    canvas.placeObjects(mKind, points(), QStringLiteral("Make Slalom"));
+    canvas.placeObjects(mKind, points(), tr("Make Slalom"));
     mFinished = true;
 }
 

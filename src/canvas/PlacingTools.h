@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QPointF>
 #include <QString>
 #include <vector>
@@ -25,6 +26,8 @@ private:
 // drags, from where the drag starts (on the grid with Snap to Grid) toward where it ends. The
 // tool shows where they will stand while the line is dragged, and ends once it has laid them.
 class SlalomTool : public CanvasTool {
+    Q_DECLARE_TR_FUNCTIONS(SlalomTool)
+
 public:
     SlalomTool(QString kind, int count, double spacing)
         : mKind(std::move(kind)), mCount(count), mSpacing(spacing) {}

@@ -29,6 +29,16 @@ const QString kKindFormat = QStringLiteral("application/x-marvane-object-kind");
 // The property that ties a context-menu copy of a menu bar item to the item itself.
 constexpr char kMenuBarItem[] = "mvMenuBarItem";
 
+// The names of the context menu's own items, which tell them apart whatever their text.
+const QString kPasteItem = QStringLiteral("ContextPaste");
+const QString kEditCaptionItem = QStringLiteral("ContextEditCaption");
+
+void addMenuItem(const QString& name, const QString& text, QMenu& menu) {
+    auto* item = new QAction(text, &menu);
+    item->setObjectName(name);
+    menu.addAction(item);
+}
+
 QAction* copyOfMenuItem(QAction* item, QMenu& menu) {
     auto* copy = new QAction(item->text(), &menu);
     copy->setShortcut(item->shortcut());
@@ -196,7 +206,7 @@ void SelectTool::mouseDrag(ObjectContainerCanvas& canvas, qint64 x, qint64 y) {
     if (s && mSelected && (x != mLastX || y != mLastY)) {
         mMoved = true;
         if (!mDragEdit) {
-            mDragEdit.emplace(editor.document(), QStringLiteral("Move"));
+            mDragEdit.emplace(editor.document(), tr("Move"));
         }
         editor.dragTo(
             s, mDragGroup,
@@ -228,10 +238,10 @@ void SelectTool::mouseUp(ObjectContainerCanvas& canvas) {
 bool SelectTool::buildMenu(ObjectContainerCanvas& canvas, QMenu& base, qint64 x, qint64 y) {
     mSelected = false;
     if (!canvas.editor().contextClickAt(x, y)) {
-        base.addAction(new QAction(QStringLiteral("Paste"), &base));
+        addMenuItem(kPasteItem, tr("Paste"), base);
         return false;
     }
-    base.addAction(new QAction(ObjectContainerCanvas::tr("Edit Caption"), &base));
+    addMenuItem(kEditCaptionItem, tr("Edit Caption"), base);
     if (QAction* cut = canvas.hooks.editCutItem ? canvas.hooks.editCutItem() : nullptr) {
         copyOfMenuItem(cut, base);
     }
@@ -245,12 +255,12 @@ bool SelectTool::menuAction(ObjectContainerCanvas& canvas, QAction* item) {
     if (!item) {
         return true;
     }
-    const QString text = item->text();
-    if (text == QLatin1String("Edit Caption")) {
+    const QString name = item->objectName();
+    if (name == kEditCaptionItem) {
         if (canvas.hooks.showCaptionModal) {
             canvas.hooks.showCaptionModal();
         }
-    } else if (text == QLatin1String("Paste")) {
+    } else if (name == kPasteItem) {
         canvas.editor().pasteKept(true);
     }
     return false;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QPointF>
 #include <QRectF>
 #include <optional>
@@ -20,6 +21,8 @@ class QMimeData;
 // It also takes the arrow keys, which nudge the selection, the tool buttons dropped onto the
 // map, and the context menu. Every change goes through the canvas's editor.
 class SelectTool : public CanvasTool {
+    Q_DECLARE_TR_FUNCTIONS(SelectTool)
+
 public:
     void press(ObjectContainerCanvas& canvas, QPointF map, Qt::MouseButton button) override {
         press(canvas, map, button, Qt::NoModifier);

@@ -24,10 +24,10 @@ constexpr int kCaptionEdits = 2;
 }  // namespace
 
 CaptionEdit::CaptionEdit()
-    : Palette(QStringLiteral("Caption"), 64,
+    : Palette(tr("Caption"), 64,
               {Globals::wCaptionLeft, Globals::wCaptionTop, Globals::wCaptionWidth,
                Globals::wCaptionHeight, false}) {
-    Label1 = new QLabel(QStringLiteral("Caption:"), this);
+    Label1 = new QLabel(tr("Caption:"), this);
     Label1->setGeometry(17, 19, 63, 22);
     Label1->setFocusPolicy(Qt::NoFocus);
 

@@ -17,7 +17,7 @@ constexpr int kTextSlack = 4;
 }  // namespace
 
 wAbout::wAbout(QWidget* parent) : MV_Dialog(parent) {
-    setWindowTitle(QStringLiteral("About MV-Map Tool"));
+    setWindowTitle(tr("About MV-Map Tool"));
     setFixedSize(kBoxWidth, kBoxHeight);
     setSizeGripEnabled(false);
 
@@ -44,13 +44,13 @@ wAbout::wAbout(QWidget* parent) : MV_Dialog(parent) {
     Label2->setTextFormat(Qt::PlainText);
     Label2->setWordWrap(true);
     Label2->setText(
-        QStringLiteral("Cone layout maps for motor-sport events.\n"
-                       "Made by Brisvale Software.\n"
-                       "\n"
-                       "Contact: support@brisvale.example"));
+        tr("Cone layout maps for motor-sport events.\n"
+           "Made by Brisvale Software.\n"
+           "\n"
+           "Contact: support@brisvale.example"));
 
     // The box is not resizable, so the button's place at the bottom left is fixed.
-    PushButton1 = new QPushButton(QStringLiteral("OK"), this);
+    PushButton1 = new QPushButton(tr("OK"), this);
     PushButton1->setGeometry(314, 152, 80, 24);
     PushButton1->setDefault(true);
     PushButton1->setFocus();
@@ -65,7 +65,8 @@ QString wAbout::versionText() {
 }
 
 void wAbout::Label1_Open() {
-    Label1->setText(QStringLiteral("Marvane Map Tool Version ") + versionText());
+    //: %1 is the version number.
+    Label1->setText(tr("Marvane Map Tool Version %1").arg(versionText()));
 }
 
 void wAbout::PushButton1_Action() {

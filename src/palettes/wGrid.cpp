@@ -110,15 +110,14 @@ W* wGrid::place(W* control, const char* name, QRect bounds, Anchor anchor) {
 }
 
 wGrid::wGrid()
-    : Palette(QStringLiteral("Grid"), kContentHeight,
+    : Palette(tr("Grid"), kContentHeight,
               {Globals::wGridLeft, Globals::wGridTop, Globals::wGridWidth, Globals::wGridHeight,
                true}) {
     dbGrid =
-        place(new QCheckBox(QStringLiteral("Show Grid"), this), "dbGrid", QRect(20, 10, 100, 20));
+        place(new QCheckBox(tr("Show Grid", "check box"), this), "dbGrid", QRect(20, 10, 100, 20));
 
-    lbGridSize =
-        place(new QLabel(QStringLiteral("Grid Size"), this), "lbGridSize", QRect(20, 45, 83, 20));
-    lbGridSize->setToolTip(QStringLiteral("Grid Size"));
+    lbGridSize = place(new QLabel(tr("Grid Size"), this), "lbGridSize", QRect(20, 45, 83, 20));
+    lbGridSize->setToolTip(tr("Grid Size"));
 
     slGridSize = place(new QSlider(Qt::Horizontal, this), "slGridSize", QRect(20, 69, 234, 24),
                        Anchor::LeftAndRight);
@@ -128,9 +127,9 @@ wGrid::wGrid()
     slGridSize->setPageStep(1);
     slGridSize->setTracking(true);
 
-    lbGridWidth = place(new QLabel(QStringLiteral("Grid Lateral Position"), this), "lbGridWidth",
-                        QRect(20, 96, 133, 20));
-    lbGridWidth->setToolTip(QStringLiteral("Grid Position"));
+    lbGridWidth =
+        place(new QLabel(tr("Grid Lateral Position"), this), "lbGridWidth", QRect(20, 96, 133, 20));
+    lbGridWidth->setToolTip(tr("Grid Position"));
 
     slGridHorzontal = place(new QSlider(Qt::Horizontal, this), "slGridHorzontal",
                             QRect(20, 120, 234, 27), Anchor::LeftAndRight);
@@ -162,20 +161,20 @@ wGrid::wGrid()
         return place(new UpDownArrows(this), name, bounds, Anchor::Right);
     };
 
-    lbGridWidth2 = rowLabel("lbGridWidth2", QStringLiteral("Grid Division Width:"),
-                            QStringLiteral("Division Width/Height"), QRect(20, 180, 119, 20));
+    lbGridWidth2 = rowLabel("lbGridWidth2", tr("Grid Division Width:"), tr("Division Width/Height"),
+                            QRect(20, 180, 119, 20));
     tfGateDivWidth = rowField("tfGateDivWidth", QStringLiteral("50"), kGateDivWidthLength,
                               QRect(156, 179, 80, 22));
     uGridDiv = rowArrows("uGridDiv", QRect(238, 178, 16, 23));
 
-    lbGridWidth1 = rowLabel("lbGridWidth1", QStringLiteral("Gate Width:"),
-                            QStringLiteral("Gate Width"), QRect(39, 218, 100, 20));
+    lbGridWidth1 =
+        rowLabel("lbGridWidth1", tr("Gate Width:"), tr("Gate Width"), QRect(39, 218, 100, 20));
     tfGateWidth =
         rowField("tfGateWidth", QStringLiteral("15"), kWidthLength, QRect(156, 217, 80, 22));
     uGateWidth = rowArrows("uGateWidth", QRect(238, 216, 16, 23));
 
-    lbGridWidth3 = rowLabel("lbGridWidth3", QStringLiteral("Slalom Width:"),
-                            QStringLiteral("Slalom Width"), QRect(39, 256, 100, 20));
+    lbGridWidth3 =
+        rowLabel("lbGridWidth3", tr("Slalom Width:"), tr("Slalom Width"), QRect(39, 256, 100, 20));
     tfSlalomWidth =
         rowField("tfSlalomWidth", QStringLiteral("25"), kWidthLength, QRect(156, 255, 80, 22));
     uSlalomWidth = rowArrows("uSlalomWidth", QRect(238, 254, 16, 23));

@@ -51,15 +51,14 @@ void setGroupSize(SizeGroup group, qint64 value, quint64 gesture) {
 }  // namespace
 
 wObjectSize::wObjectSize()
-    : Palette(QStringLiteral("Object Size"), kContentHeight,
+    : Palette(tr("Object Size"), kContentHeight,
               {Globals::wSizeLeft, Globals::wSizeTop, Globals::wSizeWidth, Globals::wSizeHeight,
                false}) {
-    Label1 = makeLabel(this, "Label1", QStringLiteral("Cones"), QRect(20, 10, 100, 20));
+    Label1 = makeLabel(this, "Label1", tr("Cones"), QRect(20, 10, 100, 20));
     slConeSize = makeSizeSlider(this, "slConeSize", QRect(20, 36, kSliderWidth, 24));
-    Label2 = makeLabel(this, "Label2", QStringLiteral("Pointers"), QRect(20, 67, 100, 20));
+    Label2 = makeLabel(this, "Label2", tr("Pointers"), QRect(20, 67, 100, 20));
     slPointerSize = makeSizeSlider(this, "slPointerSize", QRect(20, 93, kSliderWidth, 24));
-    Label3 =
-        makeLabel(this, "Label3", QStringLiteral("Directional Arrows"), QRect(20, 124, 100, 20));
+    Label3 = makeLabel(this, "Label3", tr("Directional Arrows"), QRect(20, 124, 100, 20));
     slDirectionalSize = makeSizeSlider(this, "slDirectionalSize", QRect(20, 149, kSliderWidth, 24));
 
     // Each slider's percentage, on the right of its label.

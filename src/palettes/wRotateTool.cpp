@@ -24,10 +24,10 @@ qint64 tenthsOf(double rotation) {
 }  // namespace
 
 wRotateTool::wRotateTool()
-    : Palette(QStringLiteral("Rotate"), 72,
+    : Palette(tr("Rotate"), 72,
               {Globals::wRotateLeft, Globals::wRotateTop, Globals::wRotateWidth,
                Globals::wRotateHeight, false}) {
-    Label1 = new QLabel(QStringLiteral("Rotate Object"), this);
+    Label1 = new QLabel(tr("Rotate Object"), this);
     Label1->setGeometry(20, 6, 100, 24);
 
     Slider1 = new QSlider(Qt::Horizontal, this);

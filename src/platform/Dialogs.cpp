@@ -86,9 +86,9 @@ Dialogs::Recovery QtDialogs::askRecover(QWidget* parent, const QString& text) {
     box.setIcon(QMessageBox::Question);
     box.setTextFormat(Qt::PlainText);
     box.setText(text);
-    QPushButton* recover = box.addButton(QStringLiteral("Recover"), QMessageBox::AcceptRole);
-    QPushButton* discard = box.addButton(QStringLiteral("Discard"), QMessageBox::DestructiveRole);
-    QPushButton* later = box.addButton(QStringLiteral("Later"), QMessageBox::RejectRole);
+    QPushButton* recover = box.addButton(tr("Recover"), QMessageBox::AcceptRole);
+    QPushButton* discard = box.addButton(tr("Discard"), QMessageBox::DestructiveRole);
+    QPushButton* later = box.addButton(tr("Later"), QMessageBox::RejectRole);
     box.setDefaultButton(recover);
     box.setEscapeButton(later);
     box.exec();
@@ -111,13 +111,13 @@ QString QtDialogs::saveFile(QWidget* parent, const QString& filter, const QStrin
 
 bool QtDialogs::askSlalom(QWidget* parent, Slalom& slalom) {
     QDialog dialog(parent);
-    dialog.setWindowTitle(QStringLiteral("Make Slalom"));
+    dialog.setWindowTitle(tr("Make Slalom"));
     auto* form = new QFormLayout(&dialog);
     auto* count = new QSpinBox(&dialog);
     count->setRange(2, 99);
     count->setValue(slalom.count);
     auto* kind = new QComboBox(&dialog);
-    kind->addItems({QStringLiteral("Orange cones"), QStringLiteral("Green cones")});
+    kind->addItems({tr("Orange cones"), tr("Green cones")});
     kind->setCurrentIndex(slalom.green ? 1 : 0);
     auto* spacing = new QDoubleSpinBox(&dialog);
     spacing->setObjectName(QStringLiteral("spacing"));
@@ -128,25 +128,24 @@ bool QtDialogs::askSlalom(QWidget* parent, Slalom& slalom) {
     spacing->setDecimals(inUnit ? 2 : 1);
     spacing->setSuffix(u' ' + (inUnit ? slalom.unit : QStringLiteral("px")));
     spacing->setValue((slalom.spacing > 0.0 ? slalom.spacing : 50.0) / perUnit);
-    form->addRow(QStringLiteral("Cones:"), count);
-    form->addRow(QStringLiteral("Kind:"), kind);
-    form->addRow(QStringLiteral("Spacing:"), spacing);
+    form->addRow(tr("Cones:"), count);
+    form->addRow(tr("Kind:"), kind);
+    form->addRow(tr("Spacing:"), spacing);
     if (inUnit) {
         auto* pixels = new QLabel(&dialog);
         pixels->setObjectName(QStringLiteral("spacingPixels"));
         const auto showPixels = [pixels, spacing, perUnit] {
-            pixels->setText(QStringLiteral("= %1 px on the map")
-                                .arg(QString::number(spacing->value() * perUnit, 'f', 1)));
+            pixels->setText(
+                tr("= %1 px on the map").arg(QString::number(spacing->value() * perUnit, 'f', 1)));
         };
         QObject::connect(spacing, &QDoubleSpinBox::valueChanged, pixels, showPixels);
         showPixels();
         form->addRow(QString(), pixels);
     }
-    form->addRow(new QLabel(slalom.spacing > 0.0
-                                ? QStringLiteral("The map's slalom width is proposed.")
-                                : QStringLiteral("The grid gives no slalom width: type one."),
+    form->addRow(new QLabel(slalom.spacing > 0.0 ? tr("The map's slalom width is proposed.")
+                                                 : tr("The grid gives no slalom width: type one."),
                             &dialog));
-    form->addRow(new QLabel(QStringLiteral("Then drag the slalom's line on the map."), &dialog));
+    form->addRow(new QLabel(tr("Then drag the slalom's line on the map."), &dialog));
     if (!askWithOkCancel(dialog, form)) {
         return false;
     }
@@ -186,7 +185,7 @@ namespace {
 class QtProgressWindow : public Dialogs::ProgressWindow {
 public:
     QtProgressWindow(QWidget* parent, const QString& label)
-        : mDialog(label, QStringLiteral("Cancel"), 0, kSteps, parent) {
+        : mDialog(label, QtDialogs::tr("Cancel"), 0, kSteps, parent) {
         mDialog.setWindowModality(Qt::WindowModal);
         mDialog.setMinimumDuration(0);
         mDialog.setAutoClose(false);
@@ -223,7 +222,7 @@ qint64 QtDialogs::clockMs() {
 
 bool QtDialogs::askTurn(QWidget* parent, double& degrees, bool group, bool& aboutMiddle) {
     QDialog dialog(parent);
-    dialog.setWindowTitle(QStringLiteral("Turn To"));
+    dialog.setWindowTitle(tr("Turn To"));
     auto* form = new QFormLayout(&dialog);
     auto* angle = new QDoubleSpinBox(&dialog);
     angle->setObjectName(QStringLiteral("angle"));
@@ -233,8 +232,8 @@ bool QtDialogs::askTurn(QWidget* parent, double& degrees, bool group, bool& abou
     angle->setSuffix(QStringLiteral("\u00B0"));
     angle->setValue(degrees);
     angle->selectAll();
-    form->addRow(QStringLiteral("Angle (clockwise):"), angle);
-    auto* middle = new QCheckBox(QStringLiteral("Turn the group as one about its middle"), &dialog);
+    form->addRow(tr("Angle (clockwise):"), angle);
+    auto* middle = new QCheckBox(tr("Turn the group as one about its middle"), &dialog);
     middle->setObjectName(QStringLiteral("aboutMiddle"));
     middle->setChecked(aboutMiddle);
     middle->setVisible(group);
@@ -251,18 +250,18 @@ bool QtDialogs::askTurn(QWidget* parent, double& degrees, bool group, bool& abou
 
 bool QtDialogs::askExportOptions(QWidget* parent, bool& captionHalo, bool& drivingLine) {
     QDialog dialog(parent);
-    dialog.setWindowTitle(QStringLiteral("Export Options"));
+    dialog.setWindowTitle(tr("Export Options"));
     auto* form = new QFormLayout(&dialog);
-    auto* halo = new QCheckBox(QStringLiteral("Captions with halo"), &dialog);
+    auto* halo = new QCheckBox(tr("Captions with halo"), &dialog);
     halo->setObjectName(QStringLiteral("captionHalo"));
     halo->setToolTip(
-        QStringLiteral("A thin white outline around the captions of the exported "
-                       "picture, so that they read on dark asphalt"));
+        tr("A thin white outline around the captions of the exported "
+           "picture, so that they read on dark asphalt"));
     halo->setChecked(captionHalo);
     form->addRow(halo);
-    auto* line = new QCheckBox(QStringLiteral("Include driving line"), &dialog);
+    auto* line = new QCheckBox(tr("Include driving line"), &dialog);
     line->setObjectName(QStringLiteral("drivingLine"));
-    line->setToolTip(QStringLiteral("The map's driving line, dashed as on screen"));
+    line->setToolTip(tr("The map's driving line, dashed as on screen"));
     line->setChecked(drivingLine);
     form->addRow(line);
     if (!askWithOkCancel(dialog, form)) {
@@ -275,11 +274,10 @@ bool QtDialogs::askExportOptions(QWidget* parent, bool& captionHalo, bool& drivi
 
 bool QtDialogs::askVehicle(QWidget* parent, Vehicle& vehicle) {
     QDialog dialog(parent);
-    dialog.setWindowTitle(QStringLiteral("Vehicle"));
+    dialog.setWindowTitle(tr("Vehicle"));
     auto* form = new QFormLayout(&dialog);
-    auto* about = new QLabel(
-        QStringLiteral("The car the run time is estimated for, and how often cars start."),
-        &dialog);
+    auto* about =
+        new QLabel(tr("The car the run time is estimated for, and how often cars start."), &dialog);
     about->setWordWrap(true);
     form->addRow(about);
     const auto field = [&dialog](const char* name, double least, double most, double value,
@@ -296,17 +294,16 @@ bool QtDialogs::askVehicle(QWidget* parent, Vehicle& vehicle) {
     auto* lateral = field("lateral", 0.1, 5.0, vehicle.lateral, QStringLiteral(" g"));
     auto* acceleration =
         field("acceleration", 0.1, 50.0, vehicle.acceleration, QStringLiteral(" m/s\u00B2"));
-    acceleration->setToolTip(
-        QStringLiteral("4.4 m/s\u00B2 takes a car from 30 to 70 mph in 300 ft"));
+    acceleration->setToolTip(tr("4.4 m/s\u00B2 takes a car from 30 to 70 mph in 300 ft"));
     auto* braking = field("braking", 0.1, 5.0, vehicle.braking, QStringLiteral(" g"));
     auto* interval =
         field("startInterval", 1.0, 3600.0, vehicle.startInterval, QStringLiteral(" s"));
     interval->setDecimals(0);
     interval->setSingleStep(5.0);
-    form->addRow(QStringLiteral("Grip in corners:"), lateral);
-    form->addRow(QStringLiteral("Acceleration:"), acceleration);
-    form->addRow(QStringLiteral("Braking:"), braking);
-    form->addRow(QStringLiteral("Start interval:"), interval);
+    form->addRow(tr("Grip in corners:"), lateral);
+    form->addRow(tr("Acceleration:"), acceleration);
+    form->addRow(tr("Braking:"), braking);
+    form->addRow(tr("Start interval:"), interval);
     if (!askWithOkCancel(dialog, form)) {
         return false;
     }
@@ -323,9 +320,9 @@ bool QtDialogs::askVehicle(QWidget* parent, Vehicle& vehicle) {
 
 bool QtDialogs::askRules(QWidget* parent, std::vector<Rule>& rules) {
     QDialog dialog(parent);
-    dialog.setWindowTitle(QStringLiteral("Course Rules"));
+    dialog.setWindowTitle(tr("Course Rules"));
     auto* form = new QFormLayout(&dialog);
-    auto* about = new QLabel(QStringLiteral("What the course check holds the course to."), &dialog);
+    auto* about = new QLabel(tr("What the course check holds the course to."), &dialog);
     about->setWordWrap(true);
     form->addRow(about);
     std::vector<QCheckBox*> switches;
@@ -404,18 +401,18 @@ bool QtDialogs::askCount(QWidget* parent, const QString& title, const QString& l
 
 bool QtDialogs::askHazard(QWidget* parent, QString& name, bool& paddock) {
     QDialog dialog(parent);
-    dialog.setWindowTitle(QStringLiteral("Hazard"));
+    dialog.setWindowTitle(tr("Hazard"));
     auto* form = new QFormLayout(&dialog);
     auto* nameBox = new QLineEdit(name, &dialog);
     nameBox->setObjectName(QStringLiteral("name"));
     nameBox->selectAll();
-    form->addRow(QStringLiteral("Name:"), nameBox);
+    form->addRow(tr("Name:"), nameBox);
     auto* type = new QComboBox(&dialog);
     type->setObjectName(QStringLiteral("type"));
-    type->addItem(QStringLiteral("Solid object"));
-    type->addItem(QStringLiteral("Paddock or spectators"));
+    type->addItem(tr("Solid object"));
+    type->addItem(tr("Paddock or spectators"));
     type->setCurrentIndex(paddock ? 1 : 0);
-    form->addRow(QStringLiteral("Type:"), type);
+    form->addRow(tr("Type:"), type);
     if (!askWithOkCancel(dialog, form)) {
         return false;
     }
@@ -426,7 +423,7 @@ bool QtDialogs::askHazard(QWidget* parent, QString& name, bool& paddock) {
 
 bool QtDialogs::askLength(QWidget* parent, const QString& text, double& length, QString& unit) {
     QDialog dialog(parent);
-    dialog.setWindowTitle(QStringLiteral("Set Scale"));
+    dialog.setWindowTitle(tr("Set Scale"));
     auto* form = new QFormLayout(&dialog);
     auto* label = new QLabel(text, &dialog);
     label->setWordWrap(true);
@@ -438,11 +435,11 @@ bool QtDialogs::askLength(QWidget* parent, const QString& text, double& length, 
     value->setValue(length > 0.0 ? length : 10.0);
     auto* units = new QComboBox(&dialog);
     units->setObjectName(QStringLiteral("unit"));
-    units->addItem(QStringLiteral("metres"), QStringLiteral("m"));
-    units->addItem(QStringLiteral("feet"), QStringLiteral("ft"));
+    units->addItem(tr("metres"), QStringLiteral("m"));
+    units->addItem(tr("feet"), QStringLiteral("ft"));
     units->setCurrentIndex(unit == QLatin1String("ft") ? 1 : 0);
-    form->addRow(QStringLiteral("Length:"), value);
-    form->addRow(QStringLiteral("Unit:"), units);
+    form->addRow(tr("Length:"), value);
+    form->addRow(tr("Unit:"), units);
     if (!askWithOkCancel(dialog, form)) {
         return false;
     }

@@ -1,6 +1,7 @@
 #include "platform/JpegBands.h"
 
 #include <QColorSpace>
+#include <QCoreApplication>
 #include <QIODevice>
 #include <QMap>
 #include <QtMath>
@@ -77,8 +78,9 @@ struct JpegBands::State {
         if (error) {
             // A device that failed a write once it was open has run out of room (its own
             // error string says "Unknown error" when it gave no reason).
-            *error = output.failed ? QStringLiteral("The disk may be full.")
-                                   : QString::fromLocal8Bit(errors.message);
+            *error = output.failed
+                         ? QCoreApplication::translate("JpegBands", "The disk may be full.")
+                         : QString::fromLocal8Bit(errors.message);
         }
         return false;
     }

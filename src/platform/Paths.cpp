@@ -12,8 +12,7 @@ bool Paths::ensureFolder(const QString& path) {
 }
 
 QString Paths::unusableNameReason(const QString& name) {
-    return QStringLiteral(
-               "%1: The file name is not valid text in this system's encoding, so it "
-               "cannot be used.")
+    return tr("%1: The file name is not valid text in this system's encoding, so it cannot be "
+              "used.")
         .arg(name);
 }

@@ -1,9 +1,12 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QString>
 
 // Where the program keeps its per-user files.
 class Paths {
+    Q_DECLARE_TR_FUNCTIONS(Paths)
+
 public:
     // The per-user configuration folder ("~/.config" on Linux, honouring XDG_CONFIG_HOME).
     static QString preferencesRoot();

@@ -2,6 +2,8 @@
 
 #include "platform/Pictures.h"
 
+#include <QCoreApplication>
+
 #include <zlib.h>
 
 #include <array>
@@ -29,8 +31,9 @@ bool refuseIfTooShort(QByteArrayView bytes, qint64 width, qint64 height, qint64 
     if (bytes.size() >= minimum) {
         return false;
     }
-    return say(error, QStringLiteral("The picture is damaged: its file is too short for a "
-                                     "picture of %1 x %2 pixels.")
+    return say(error, QCoreApplication::translate("PictureChecks",
+                                                  "The picture is damaged: its file is too short "
+                                                  "for a picture of %1 x %2 pixels.")
                           .arg(width)
                           .arg(height));
 }
@@ -117,16 +120,19 @@ JpegLayout jpegLayout(QByteArrayView bytes) {
 bool PictureChecks::refuseJpeg(QByteArrayView bytes, QString* error) {
     const JpegLayout layout = jpegLayout(bytes);
     if (layout.scans > kMaxJpegScans) {
-        return say(error, QStringLiteral("The picture has more than %1 scans, more than can be "
-                                         "opened; saving it again as an ordinary JPEG helps.")
+        return say(error, QCoreApplication::translate(
+                              "PictureChecks",
+                              "The picture has more than %1 scans, more than can be opened; "
+                              "saving it again as an ordinary JPEG helps.")
                               .arg(kMaxJpegScans));
     }
     if (layout.width == 0 || layout.height == 0 || tooLarge(layout.width, layout.height)) {
         return false;  // the decoder tells what is wrong, or the size is refused
     }
     if (!layout.dcScan) {
-        return say(error, QStringLiteral("The picture is damaged: its file holds none of its "
-                                         "pixels."));
+        return say(error, QCoreApplication::translate(
+                              "PictureChecks",
+                              "The picture is damaged: its file holds none of its pixels."));
     }
     // Each block of 8 x 8 samples takes at least one bit, and a colour's samples are at most
     // four times as far apart as the pixels either way.
@@ -158,8 +164,18 @@ qint64 interlacedBytes(qint64 width, qint64 height, qint64 bits) {
     return total;
 }
 
+// Why a PNG is refused as damaged, each reason a whole sentence.
+constexpr const char* kEndsEarly = QT_TRANSLATE_NOOP(
+    "PictureChecks", "The picture is damaged: its file ends before its last row.");
+constexpr const char* kUnknownPart = QT_TRANSLATE_NOOP(
+    "PictureChecks", "The picture is damaged: its file has a part that cannot be read.");
+constexpr const char* kWrongChecksum = QT_TRANSLATE_NOOP(
+    "PictureChecks", "The picture is damaged: a checksum in its file does not match.");
+constexpr const char* kNotUnpacked =
+    QT_TRANSLATE_NOOP("PictureChecks", "The picture is damaged: its pixels cannot be unpacked.");
+
 bool damaged(QString* error, const char* why) {
-    return say(error, QStringLiteral("The picture is damaged: ") + QLatin1String(why));
+    return say(error, QCoreApplication::translate("PictureChecks", why));
 }
 
 // Walks the chunks, checking those that libpng needs, and unpacks the pixels without keeping
@@ -180,23 +196,23 @@ bool refuseDamagedPng(QByteArrayView bytes, qint64 rowBytes, QString* error) {
     qsizetype at = 8;
     while (!ended) {
         if (at + 12 > bytes.size()) {
-            return finish(damaged(error, "its file ends before its last row."));
+            return finish(damaged(error, kEndsEarly));
         }
         const qsizetype length = bigEndian(bytes, at, 4);
         if (length > bytes.size() - at - 12) {
-            return finish(damaged(error, "its file ends before its last row."));
+            return finish(damaged(error, kEndsEarly));
         }
         const QByteArrayView type = bytes.sliced(at + 4, 4);
         const QByteArrayView data = bytes.sliced(at + 8, length);
         const bool critical = (type[0] & 0x20) == 0;
         if (critical && type != "IHDR" && type != "PLTE" && type != "IDAT" && type != "IEND") {
-            return finish(damaged(error, "its file has a part that cannot be read."));
+            return finish(damaged(error, kUnknownPart));
         }
         const uLong sum =
             crc32(crc32(0, nullptr, 0), reinterpret_cast<const Bytef*>(type.data()), 4);
         if (critical && crc32(sum, reinterpret_cast<const Bytef*>(data.data()),
                               static_cast<uInt>(length)) != bigEndian(bytes, at + 8 + length, 4)) {
-            return finish(damaged(error, "a checksum in its file does not match."));
+            return finish(damaged(error, kWrongChecksum));
         }
         if (type == "IDAT" && state == Z_OK) {
             stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
@@ -211,13 +227,13 @@ bool refuseDamagedPng(QByteArrayView bytes, qint64 rowBytes, QString* error) {
                 }
             }
             if (state != Z_OK && state != Z_STREAM_END) {
-                return finish(damaged(error, "its pixels cannot be unpacked."));
+                return finish(damaged(error, kNotUnpacked));
             }
         }
         ended = type == "IEND";
         at += 12 + length;
     }
-    return finish(unpacked < rowBytes && damaged(error, "its file ends before its last row."));
+    return finish(unpacked < rowBytes && damaged(error, kEndsEarly));
 }
 }  // namespace
 

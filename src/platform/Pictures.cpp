@@ -33,8 +33,7 @@ bool Pictures::refuseIfTooLarge(qint64 width, qint64 height, QString* error) {
         return false;
     }
     if (error) {
-        *error = QStringLiteral(
-                     "The picture is %1 x %2 pixels; the largest that can be opened is %3 x %3.")
+        *error = tr("The picture is %1 x %2 pixels; the largest that can be opened is %3 x %3.")
                      .arg(width)
                      .arg(height)
                      .arg(Pictures::kMaxBackgroundSide);
@@ -116,7 +115,8 @@ QImage readFrom(QImageReader& reader, QByteArrayView bytes, qint64 fileSize, QSt
     // The reader leaves the rows that a BMP cut short does not hold as the memory was before.
     if (bmp && bmp->uncompressed && bmp->pixelsEnd() > fileSize) {
         if (error) {
-            *error = QStringLiteral("The picture is damaged: its file ends before its last row.");
+            *error = QCoreApplication::translate(
+                "Pictures", "The picture is damaged: its file ends before its last row.");
         }
         return {};
     }
@@ -309,7 +309,7 @@ bool Pictures::saveJpeg(const QImage& picture, const QString& path, QString* err
     const QByteArray bytes = encodeJpeg(picture);
     if (bytes.isEmpty()) {
         if (error) {
-            *error = QStringLiteral("The picture could not be encoded as JPEG.");
+            *error = tr("The picture could not be encoded as JPEG.");
         }
         return false;
     }

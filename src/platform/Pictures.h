@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QImage>
 #include <QString>
 
@@ -10,6 +11,8 @@ class QPainter;
 
 // Picture primitives: making, scaling, drawing turned, encoding and decoding.
 class Pictures {
+    Q_DECLARE_TR_FUNCTIONS(Pictures)
+
 public:
     // The largest picture side the program makes or accepts.
     static constexpr int kMaxSide = 32767;

@@ -21,9 +21,9 @@ void setError(QString* error, const QString& text) {
 
 QString tooLargeMessage(qint64 size, qint64 maxBytes) {
     const QLocale locale;
-    return QStringLiteral(
-               "The file is too large to read: it holds %1, the most that can be "
-               "read is %2.")
+    return QCoreApplication::translate("TextFile",
+                                       "The file is too large to read: it holds %1, the most "
+                                       "that can be read is %2.")
         .arg(locale.formattedDataSize(size), locale.formattedDataSize(maxBytes));
 }
 
@@ -73,7 +73,7 @@ bool readOpenFile(QFile& file, QByteArray& bytes, QString* error, qint64 maxByte
 }  // namespace
 
 QString TextFile::noMemoryMessage() {
-    return QStringLiteral("There is not enough memory to read the file.");
+    return tr("There is not enough memory to read the file.");
 }
 
 bool TextFile::isNotOrdinaryFile(const QString& path, QString* error) {
@@ -81,9 +81,9 @@ bool TextFile::isNotOrdinaryFile(const QString& path, QString* error) {
     if (!info.exists() || info.isFile()) {
         return false;  // opening a path that names nothing says why (missing, a link loop)
     }
-    setError(error, info.isDir() ? QStringLiteral("This is a folder, not a file.")
-                                 : QStringLiteral("This is not an ordinary file: it is a "
-                                                  "device, a pipe or a socket."));
+    setError(error, info.isDir() ? tr("This is a folder, not a file.")
+                                 : tr("This is not an ordinary file: it is a device, a pipe "
+                                      "or a socket."));
     return true;
 }
 
@@ -186,7 +186,7 @@ bool TextFile::SafeWrite::open(QString* error) {
     const QFileInfo target(mPath);
     if (target.exists() &&
         !(target.permissions() & (QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther))) {
-        setError(error, QStringLiteral("The file is read-only."));
+        setError(error, TextFile::tr("The file is read-only."));
         return false;
     }
     // Unbuffered, so that a short write (a full disk) shows in the count written; a buffered
@@ -202,7 +202,7 @@ bool TextFile::SafeWrite::write(const char* data, qint64 size, QString* error) {
     if (mFile.write(data, size) != size) {
         setError(error, mFile.error() != QFileDevice::NoError
                             ? mFile.errorString()
-                            : QStringLiteral("The disk may be full."));
+                            : TextFile::tr("The disk may be full."));
         mFile.cancelWriting();
         return false;
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QSaveFile>
 #include <QString>
 #include <functional>
@@ -9,6 +10,8 @@
 
 // Whole-file reads and safe whole-file writes.
 class TextFile {
+    Q_DECLARE_TR_FUNCTIONS(TextFile)
+
 public:
     // The most that readBytes reads unless told otherwise: the largest map file the program
     // can meet, and then some. A map file's background is at most kMaxBackgroundSide pixels
