@@ -8,7 +8,8 @@
 #include "app/Preferences.h"
 
 QString App::LongVersion() {
-    return QStringLiteral("%1 %2 (build %3)").arg(PackageName(), ShortVersion()).arg(kBuild);
+    //: The program's name, its version and its build number.
+    return tr("%1 %2 (build %3)").arg(PackageName(), ShortVersion()).arg(kBuild);
 }
 
 void App::setUp() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QString>
 #include <QUrl>
 
@@ -10,6 +11,8 @@ class QAction;
 // The application: its version data, its open and close steps, and the menu bar items it
 // offers to the rest of the program.
 class App {
+    Q_DECLARE_TR_FUNCTIONS(App)
+
 public:
     // The version comes from the build (the project's version in CMakeLists.txt).
     static constexpr int kMajorVersion = MV_VERSION_MAJOR;

@@ -27,7 +27,6 @@
 #include "platform/Keyboard.h"
 
 namespace {
-const QString kNoBackground = QStringLiteral("There is no background image in this Map File.");
 // The widest division width the Grid palette's field holds (four digits).
 constexpr qint64 kMostDivisionWidth = 9999;
 
@@ -99,8 +98,9 @@ CourseCommands::CourseCommands(MainWindow& window) : QObject(&window), mWindow(w
             if (mDragged && std::find(objects.begin(), objects.end(), mDragged) != objects.end()) {
                 const double moved = std::hypot(double(mDragged->Left - mDragStart.x()),
                                                 double(mDragged->Top - mDragStart.y()));
-                measureLabel->setText(QStringLiteral("Moved: ") +
-                                      Distances::text(moved, map().course().scale));
+                //: How far a dragged object has moved, in the status bar: "Moved: 2.40 m".
+                measureLabel->setText(
+                    tr("Moved: %1").arg(Distances::text(moved, map().course().scale)));
             }
         });
     connect(&document, &MapDocument::courseChanged, this, &CourseCommands::refresh);
@@ -154,7 +154,8 @@ void CourseCommands::showCount() {
     for (int i = 0; i < ConeCount::kKinds; ++i) {
         mCountLabels[static_cast<size_t>(i)]->setText(QString::number(mCount.at(i)));
     }
-    countTotal->setText(QStringLiteral("Total ") + QString::number(mCount.total()));
+    //: The number of all cones and arrows, at the end of the status bar's count.
+    countTotal->setText(tr("Total %1").arg(QString::number(mCount.total())));
 }
 
 void CourseCommands::showPosition(QPoint canvasPoint) {
@@ -162,8 +163,8 @@ void CourseCommands::showPosition(QPoint canvasPoint) {
     const QPointF at = mWindow.DrawingCanvas->toMap(QPointF(canvasPoint));
     const SiteScale& scale = map().course().scale;
     positionLabel->setText(
-        QStringLiteral("x %1, y %2")
-            .arg(Distances::text(at.x(), scale), Distances::text(at.y(), scale)));
+        //: The pointer's place on the site: "x 12.50 m, y 3.00 m".
+        tr("x %1, y %2").arg(Distances::text(at.x(), scale), Distances::text(at.y(), scale)));
 }
 
 void CourseCommands::refresh() {
@@ -259,7 +260,7 @@ void CourseCommands::drawFeature(FeatureTool::Draws draws) {
 QString CourseCommands::lineReadout() const {
     const CourseSettings& course = map().course();
     if (course.line.size() < 2) {
-        return QStringLiteral(
+        return tr(
             "Driving Line: click the waypoints from the start to the finish; double-click or Esc "
             "ends");
     }
@@ -273,13 +274,14 @@ QString CourseCommands::lineReadout() const {
     for (QString& figure : figures) {
         figure = figure.section(QStringLiteral(": "), 1);
     }
-    return QStringLiteral("Line %1 \u00B7 about %2 \u00B7 top %3")
+    //: The driving line in the status bar: its length, the estimated run time, the top speed.
+    return tr("Line %1 \u00B7 about %2 \u00B7 top %3")
         .arg(figures.value(0), figures.value(1), figures.value(2));
 }
 
 void CourseCommands::setScale() {
     measureLabel->setText(
-        QStringLiteral("Set Scale: drag along something of known length on the site; Esc ends"));
+        tr("Set Scale: drag along something of known length on the site; Esc ends"));
     mWindow.DrawingCanvas->setTool(std::make_unique<ScaleTool>(
         [this](const QLineF& line) { askScale(line); }, [this] { measureLabel->clear(); }));
 }
@@ -288,22 +290,20 @@ void CourseCommands::askScale(const QLineF& line) {
     double length = 0.0;
     QString unit = Distances::shownUnit(map().course().scale);
     const QString question =
-        QStringLiteral(
-            "The line is %1 pixels long on the site picture. How long is it on the "
-            "ground?")
+        tr("The line is %1 pixels long on the site picture. How long is it on the ground?")
             .arg(line.length(), 0, 'f', 1);
     if (!Dialogs::get().askLength(&mWindow, question, length, unit)) {
         return;
     }
     const std::optional<SiteScale> scale = SiteScale::fromLength(line.length(), length, unit);
     if (!scale) {
-        Dialogs::get().message(&mWindow,
-                               QStringLiteral("That length gives no scale the program can use."));
+        Dialogs::get().message(&mWindow, tr("That length gives no scale the program can use."));
         return;
     }
     // One step: the scale, and the grid's division width as the ground length of one grid
     // cell in the unit distances are shown in, so that the gate and slalom circles read in it.
-    MapDocument::Edit edit(map(), QStringLiteral("Set Scale"));
+    //: The undo step of Tools > Set Scale, as Edit > Undo names it.
+    MapDocument::Edit edit(map(), tr("Set Scale"));
     const MapSettings& settings = map().settings();
     const qint64 cellPixels = settings.gridSteps > 0 ? settings.gridSteps : settings.GridSize;
     const double perUnit =
@@ -339,7 +339,7 @@ bool CourseCommands::editSheet() {
 
 void CourseCommands::print() {
     if (!mWindow.DrawingCanvas->hasBackdrop()) {
-        Dialogs::get().message(&mWindow, kNoBackground);
+        Dialogs::get().message(&mWindow, tr("There is no background image in this Map File."));
         return;
     }
     if (!editSheet()) {
@@ -349,14 +349,14 @@ void CourseCommands::print() {
     printer.setFullPage(true);
     printer.setPageLayout(CourseSheet::pageLayout(map()));
     const QString& title = map().course().sheet.title;
-    printer.setDocName(title.isEmpty() ? QStringLiteral("Course map") : title);
+    printer.setDocName(title.isEmpty() ? tr("Course map") : title);
     if (!Dialogs::get().print(&mWindow, printer)) {
         return;
     }
     QPainter painter;
     if (!painter.begin(&printer)) {
-        Dialogs::get().message(&mWindow, QStringLiteral("Unable to print the course sheet. The "
-                                                        "printer could not be reached."));
+        Dialogs::get().message(
+            &mWindow, tr("Unable to print the course sheet. The printer could not be reached."));
         return;
     }
     CourseSheet::paint(painter, map(), QRectF(0, 0, printer.width(), printer.height()),
@@ -366,27 +366,28 @@ void CourseCommands::print() {
 
 void CourseCommands::exportSetup() {
     if (!mWindow.DrawingCanvas->hasBackdrop()) {
-        Dialogs::get().message(&mWindow, kNoBackground);
+        Dialogs::get().message(&mWindow, tr("There is no background image in this Map File."));
         return;
     }
     // The sheets need the cones' order along the line: said before anything is asked.
     QString problem;
     if (CourseSheet::setupSections(map(), 1, &problem).empty()) {
-        Dialogs::get().message(&mWindow,
-                               QStringLiteral("Unable to export the setup sheets. ") + problem);
+        //: %1 is the cause, a sentence of its own.
+        Dialogs::get().message(&mWindow, tr("Unable to export the setup sheets. %1").arg(problem));
         return;
     }
     int sections = mSetupSections;
-    if (!Dialogs::get().askCount(&mWindow, QStringLiteral("Export Setup Sheets"),
-                                 QStringLiteral("Sections along the driving line:"), sections, 1,
+    if (!Dialogs::get().askCount(&mWindow, tr("Export Setup Sheets"),
+                                 tr("Sections along the driving line:"), sections, 1,
                                  CourseSheet::kMostSections)) {
         return;
     }
     mSetupSections = sections;
-    const QString name = mWindow.MapFile.isEmpty() ? QStringLiteral("Untitled")
-                                                   : QFileInfo(mWindow.MapFile).completeBaseName();
-    QString path = Dialogs::get().saveFile(&mWindow, QStringLiteral("PDF document (*.pdf)"),
-                                           name + QStringLiteral("-setup.pdf"));
+    const QString name =
+        mWindow.MapFile.isEmpty() ? tr("Untitled") : QFileInfo(mWindow.MapFile).completeBaseName();
+    //: The file name proposed for the setup sheets; %1 is the map's name.
+    const QString proposed = tr("%1-setup.pdf").arg(name);
+    QString path = Dialogs::get().saveFile(&mWindow, tr("PDF document (*.pdf)"), proposed);
     if (path.isEmpty()) {
         return;
     }
@@ -396,31 +397,31 @@ void CourseCommands::exportSetup() {
     QString error;
     bool written = false;
     {
-        LongWork work(&mWindow, QStringLiteral("Exporting the setup sheets..."));
+        LongWork work(&mWindow, tr("Exporting the setup sheets..."));
         written = CourseSheet::writeSetupPdf(map(), sections, path, &error, &work);
         if (work.cancelled()) {
             return;  // an earlier file of that name stays as it was
         }
     }
     if (!written) {
-        Dialogs::get().message(&mWindow,
-                               QStringLiteral("Unable to export the setup sheets. ") + error);
+        //: %1 is the cause, a sentence of its own.
+        Dialogs::get().message(&mWindow, tr("Unable to export the setup sheets. %1").arg(error));
     }
 }
 
 void CourseCommands::exportSheet() {
     if (!mWindow.DrawingCanvas->hasBackdrop()) {
-        Dialogs::get().message(&mWindow, kNoBackground);
+        Dialogs::get().message(&mWindow, tr("There is no background image in this Map File."));
         return;
     }
     if (!editSheet()) {
         return;
     }
     // The sheet is named after its map; a map never saved is Untitled.
-    const QString name = mWindow.MapFile.isEmpty() ? QStringLiteral("Untitled")
-                                                   : QFileInfo(mWindow.MapFile).completeBaseName();
-    QString path = Dialogs::get().saveFile(&mWindow, QString::fromLatin1(kSheetFilter),
-                                           name + QStringLiteral(".pdf"));
+    const QString name =
+        mWindow.MapFile.isEmpty() ? tr("Untitled") : QFileInfo(mWindow.MapFile).completeBaseName();
+    QString path = Dialogs::get().saveFile(
+        &mWindow, tr("PDF document (*.pdf);;PNG picture (*.png)"), name + QStringLiteral(".pdf"));
     if (path.isEmpty()) {
         return;
     }
@@ -431,7 +432,7 @@ void CourseCommands::exportSheet() {
     QString error;
     bool written = false;
     {
-        LongWork work(&mWindow, QStringLiteral("Exporting the course sheet..."));
+        LongWork work(&mWindow, tr("Exporting the course sheet..."));
         written = png ? CourseSheet::writePng(map(), path, &error, &work)
                       : CourseSheet::writePdf(map(), path, &error, &work);
         if (work.cancelled()) {
@@ -439,7 +440,7 @@ void CourseCommands::exportSheet() {
         }
     }
     if (!written) {
-        Dialogs::get().message(&mWindow,
-                               QStringLiteral("Unable to export the course sheet. ") + error);
+        //: %1 is the cause, a sentence of its own.
+        Dialogs::get().message(&mWindow, tr("Unable to export the course sheet. %1").arg(error));
     }
 }

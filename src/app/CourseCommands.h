@@ -54,8 +54,6 @@ public:
     // File > Export Setup Sheets...: how many sections, then the PDF.
     void exportSetup();
 
-    static constexpr char kSheetFilter[] = "PDF document (*.pdf);;PNG picture (*.png)";
-
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 

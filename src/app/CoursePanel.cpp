@@ -62,8 +62,7 @@ void SpeedLegend::paintEvent(QPaintEvent*) {
     const QFontMetrics metrics(font());
     const int pad = 6;
     g.setPen(Qt::black);
-    g.drawText(QRect(pad, 3, width() - 2 * pad, metrics.height()), Qt::AlignLeft,
-               QStringLiteral("Speed"));
+    g.drawText(QRect(pad, 3, width() - 2 * pad, metrics.height()), Qt::AlignLeft, tr("Speed"));
     // The scale, from still at the left to the top speed at the right.
     const QRect bar(pad, 5 + metrics.height(), width() - 2 * pad, metrics.height() - 2);
     QLinearGradient gradient(bar.topLeft(), bar.topRight());
@@ -82,7 +81,8 @@ CoursePanel::CoursePanel(MainWindow& window) : QObject(&window), mWindow(window)
     MainMenuBar& menus = *window.Menus;
     ObjectContainerCanvas& canvas = *window.DrawingCanvas;
 
-    dock = new QDockWidget(QStringLiteral("Course"), &window);
+    //: The title of the Course panel.
+    dock = new QDockWidget(tr("Course"), &window);
     dock->setObjectName(QStringLiteral("coursePanel"));
     auto* body = new QWidget(dock);
     auto* column = new QVBoxLayout(body);
@@ -93,13 +93,13 @@ CoursePanel::CoursePanel(MainWindow& window) : QObject(&window), mWindow(window)
     figuresForm = new QFormLayout();
     column->addLayout(figuresForm);
     auto* hint = new QLabel(
-        QStringLiteral("View > Speed Colours colours the line by speed; the pointer on the line "
-                       "tells the speed and time there in the status bar."),
+        tr("View > Speed Colours colours the line by speed; the pointer on the line tells the "
+           "speed and time there in the status bar."),
         body);
     hint->setWordWrap(true);
     hint->setEnabled(false);
     column->addWidget(hint);
-    auto* checkTitle = new QLabel(QStringLiteral("<b>Course check</b>"), body);
+    auto* checkTitle = new QLabel(tr("<b>Course check</b>"), body);
     column->addWidget(checkTitle);
     checkList = new QListWidget(body);
     checkList->setObjectName(QStringLiteral("courseCheck"));
@@ -109,10 +109,10 @@ CoursePanel::CoursePanel(MainWindow& window) : QObject(&window), mWindow(window)
     connect(checkList, &QListWidget::itemClicked, this, &CoursePanel::showViolation);
     connect(checkList, &QListWidget::itemActivated, this, &CoursePanel::showViolation);
     auto* buttons = new QHBoxLayout();
-    auto* vehicle = new QPushButton(QStringLiteral("Vehicle..."), body);
+    auto* vehicle = new QPushButton(tr("Vehicle..."), body);
     vehicle->setObjectName(QStringLiteral("vehicleButton"));
     buttons->addWidget(vehicle);
-    auto* rulesButton = new QPushButton(QStringLiteral("Rules..."), body);
+    auto* rulesButton = new QPushButton(tr("Rules..."), body);
     rulesButton->setObjectName(QStringLiteral("rulesButton"));
     buttons->addWidget(rulesButton);
     column->addLayout(buttons);
@@ -191,8 +191,8 @@ void CoursePanel::refresh() {
     }
     if (!run) {
         problemLabel->setText(course.line.empty()
-                                  ? QStringLiteral("The map has no driving line: draw one with "
-                                                   "Tools > Driving Line.")
+                                  ? tr("The map has no driving line: draw one with Tools > "
+                                       "Driving Line.")
                                   : problem);
         problemLabel->show();
         legend->hide();
@@ -204,7 +204,8 @@ void CoursePanel::refresh() {
     for (const auto& [name, value] : figures) {
         auto* shown = new QLabel(value);
         shown->setTextInteractionFlags(Qt::TextSelectableByMouse);
-        figuresForm->addRow(name + u':', shown);
+        //: A figure's name before its value in the Course panel: "Length:".
+        figuresForm->addRow(tr("%1:").arg(name), shown);
     }
     legend->setTop(DrivingLine::speedText(run->topSpeed, unit));
     legend->setVisible(Globals::speedColours && mWindow.Menus->ViewDrivingLine->isChecked());
@@ -247,9 +248,9 @@ void CoursePanel::editVehicle() {
     if (!vehicle.isValid() || !(asked.startInterval >= DrivingLine::kLeastStartInterval &&
                                 asked.startInterval <= DrivingLine::kMostStartInterval)) {
         Dialogs::get().message(
-            &mWindow, QStringLiteral("The vehicle's values are out of range: grip and braking "
-                                     "from 0.1 to 5 g, acceleration from 0.1 to 50 m/s\u00B2, "
-                                     "start interval from 1 to 3600 s."));
+            &mWindow,
+            tr("The vehicle's values are out of range: grip and braking from 0.1 to 5 g, "
+               "acceleration from 0.1 to 50 m/s\u00B2, start interval from 1 to 3600 s."));
         return;
     }
     map().setVehicle(vehicle, asked.startInterval);
@@ -273,7 +274,7 @@ void CoursePanel::recheck() {
     if (!mCheck->problem.isEmpty()) {
         checkList->addItem(mCheck->problem);
     } else if (mCheck->violations.empty()) {
-        checkList->addItem(QStringLiteral("The course keeps every rule."));
+        checkList->addItem(tr("The course keeps every rule."));
     }
     for (std::size_t i = 0; i < mCheck->violations.size(); ++i) {
         auto* item = new QListWidgetItem(mCheck->violations[i].text, checkList);
@@ -321,43 +322,45 @@ void CoursePanel::editRules() {
         QString suffix;
     };
     const std::vector<Row> rows = {
-        {QStringLiteral("Gates and slaloms"),
+        {tr("Gates and slaloms"),
          nullptr,
-         {{QStringLiteral("cones within"), {&Rules::reach, metresPer}}},
+         {{tr("cones within"), {&Rules::reach, metresPer}}},
          unit},
-        {QStringLiteral("Course width at gates"),
+        {tr("Course width at gates"),
          &Rules::widthOn,
-         {{QStringLiteral("at least"), {&Rules::leastWidth, metresPer}}},
+         {{tr("at least"), {&Rules::leastWidth, metresPer}}},
          unit},
-        {QStringLiteral("Slalom spacing"),
+        {tr("Slalom spacing"),
          &Rules::slalomOn,
-         {{QStringLiteral("at least"), {&Rules::leastSlalomSpacing, metresPer}}},
+         {{tr("at least"), {&Rules::leastSlalomSpacing, metresPer}}},
          unit},
-        {QStringLiteral("No long straight into a tight turn"),
+        {tr("No long straight into a tight turn"),
          &Rules::straightOn,
-         {{QStringLiteral("straight over"), {&Rules::longestStraight, metresPer}},
-          {QStringLiteral("turn radius under"), {&Rules::tightestRadius, metresPer}}},
+         {{tr("straight over"), {&Rules::longestStraight, metresPer}},
+          {tr("turn radius under"), {&Rules::tightestRadius, metresPer}}},
          unit},
-        {QStringLiteral("Top speed"),
+        {tr("Top speed"),
          &Rules::topSpeedOn,
-         {{QStringLiteral("at most"), {&Rules::topSpeed, speedPer}}},
+         {{tr("at most"), {&Rules::topSpeed, speedPer}}},
          speedUnit},
-        {QStringLiteral("Run time"),
+        {tr("Run time"),
          &Rules::runTimeOn,
-         {{QStringLiteral("from"), {&Rules::leastRunTime, 1.0}},
-          {QStringLiteral("to"), {&Rules::mostRunTime, 1.0}}},
+         //: The run time's range in the Course Rules dialog: "from 30 s to 90 s".
+         {{tr("from"), {&Rules::leastRunTime, 1.0}},
+          //: The run time's range in the Course Rules dialog: "from 30 s to 90 s".
+          {tr("to"), {&Rules::mostRunTime, 1.0}}},
          QStringLiteral("s")},
-        {QStringLiteral("Clear of solid hazards"),
+        {tr("Clear of solid hazards"),
          &Rules::clearanceOn,
-         {{QStringLiteral("at least"), {&Rules::leastClearance, metresPer}}},
+         {{tr("at least"), {&Rules::leastClearance, metresPer}}},
          unit},
-        {QStringLiteral("Every cone near a worker station"),
+        {tr("Every cone near a worker station"),
          &Rules::stationOn,
-         {{QStringLiteral("within"), {&Rules::stationReach, metresPer}}},
+         {{tr("within"), {&Rules::stationReach, metresPer}}},
          unit},
-        {QStringLiteral("Slow-down zone clear of paddock and spectators"),
+        {tr("Slow-down zone clear of paddock and spectators"),
          &Rules::slowDownOn,
-         {{QStringLiteral("after the finish"), {&Rules::slowDown, metresPer}}},
+         {{tr("after the finish"), {&Rules::slowDown, metresPer}}},
          unit},
     };
     std::vector<Dialogs::Rule> asked;
@@ -387,9 +390,8 @@ void CoursePanel::editRules() {
     }
     if (!rules.isValid()) {
         Dialogs::get().message(&mWindow,
-                               QStringLiteral("The rules make no sense: every value must be more "
-                                              "than 0, and the run time's range from its least "
-                                              "to its most."));
+                               tr("The rules make no sense: every value must be more than 0, "
+                                  "and the run time's range from its least to its most."));
         return;
     }
     map().setRules(rules);
@@ -412,7 +414,8 @@ QString CoursePanel::readoutAt(QPointF canvasPoint) const {
     }
     const std::size_t at = near->first;
     const QString unit = Distances::shownUnit(scale);
-    return QStringLiteral("Line at %1: %2, %3 s")
+    //: The driving line under the pointer: how far along it, the speed and the time there.
+    return tr("Line at %1: %2, %3 s")
         .arg(DrivingLine::lengthText(run->distance[at], unit),
              DrivingLine::speedText(run->speed[at], unit))
         .arg(run->time[at], 0, 'f', 1);

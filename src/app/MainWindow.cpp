@@ -60,8 +60,6 @@
 namespace {
 MainWindow* gInstance = nullptr;
 
-const QString kNoBackground = QStringLiteral("There is no background image in this Map File.");
-
 // How long the status bar tells how to lay a slalom.
 constexpr int kSlalomHintMilliseconds = 15000;
 // What a status-bar message keeps clear of at either end (Qt's own margins are 2 to 12 pixels).
@@ -120,8 +118,8 @@ MainWindow::MainWindow()
           std::pair{toolOrangePointer, "pointer"}, std::pair{toolGreenPointer, "marker_pointer"},
           std::pair{toolArrowRight, "directional_right"},
           std::pair{toolArrowLeft, "directional_left"}, std::pair{toolArrow, "directional"}}) {
-        button->setToolTip(
-            QString::fromLatin1(ObjectKinds::find(QLatin1String(kind))->displayName));
+        button->setToolTip(QCoreApplication::translate(
+            "ObjectKinds", ObjectKinds::find(QLatin1String(kind))->displayName));
     }
     connect(toolOrangeCone, &QToolButton::clicked, this, [this] { toolOrangeCone_Action(); });
     connect(toolGreenCone, &QToolButton::clicked, this, [this] { toolGreenCone_Action(); });
@@ -332,12 +330,17 @@ void MainWindow::AddMenuHandlers() {
                 item->setText(text);
             }
         };
+        // The menu bar's own texts, with the step's name where there is one.
+        //: Edit > Undo naming the step it takes back: "&Undo Move".
         show(Menus->EditUndo, history.canUndo(),
-             history.canUndo() ? QStringLiteral("&Undo ") + history.undoText()
-                               : QStringLiteral("&Undo"));
+             history.canUndo()
+                 ? QCoreApplication::translate("MainMenuBar", "&Undo %1").arg(history.undoText())
+                 : QCoreApplication::translate("MainMenuBar", "&Undo"));
+        //: Edit > Redo naming the step it takes again: "&Redo Move".
         show(Menus->EditRedo, history.canRedo(),
-             history.canRedo() ? QStringLiteral("&Redo ") + history.redoText()
-                               : QStringLiteral("&Redo"));
+             history.canRedo()
+                 ? QCoreApplication::translate("MainMenuBar", "&Redo %1").arg(history.redoText())
+                 : QCoreApplication::translate("MainMenuBar", "&Redo"));
     };
     connect(&history, &QUndoStack::indexChanged, this, showHistory);
     connect(&history, &QUndoStack::cleanChanged, this, showHistory);
@@ -470,8 +473,8 @@ bool MainWindow::Event_CancelClose() {
     if (!dirty() || !DrawingCanvas->hasBackdrop()) {
         return false;
     }
-    switch (Dialogs::get().askYesNoCancel(
-        this, QStringLiteral("Do you want to save this map before Exiting?"))) {
+    switch (
+        Dialogs::get().askYesNoCancel(this, tr("Do you want to save this map before Exiting?"))) {
         case Dialogs::Answer::Yes:
             // A save that does not complete keeps the window open, so the map is not lost.
             return !SaveMapFile();
@@ -537,6 +540,7 @@ bool MainWindow::_EditCopy_Action() {
 
 bool MainWindow::_EditCut_Action() {
     _EditCopy_Action();
+    //: The undo step of Edit > Cut, as Edit > Undo names it.
     MapDocument::Edit edit(map(), tr("Cut"));
     _EditDelete_Action();
     return true;
@@ -579,23 +583,22 @@ bool MainWindow::_ArrangeSlalom_Action() {
         return true;
     }
     if (slalom.count < 1 || !(slalom.spacing > 0.0)) {
-        Dialogs::get().message(this, QStringLiteral("A slalom needs at least one cone and a "
-                                                    "spacing greater than nothing."));
+        Dialogs::get().message(
+            this, tr("A slalom needs at least one cone and a spacing greater than nothing."));
         return true;
     }
     DrawingCanvas->setTool(std::make_unique<SlalomTool>(
         slalom.green ? QStringLiteral("marker") : QStringLiteral("cone"), slalom.count,
         slalom.spacing));
-    showStatusMessage(
-        QStringLiteral("Drag the slalom's line on the map from its first cone; Escape cancels."),
-        kSlalomHintMilliseconds);
+    showStatusMessage(tr("Drag the slalom's line on the map from its first cone; Escape cancels."),
+                      kSlalomHintMilliseconds);
     return true;
 }
 
 bool MainWindow::turnTo() {
     const CanvasObjectRef object = map().selectedObject();
     if (!object) {
-        Dialogs::get().message(this, QStringLiteral("Select the object to turn first."));
+        Dialogs::get().message(this, tr("Select the object to turn first."));
         return true;
     }
     // The object's angle as it stands, clockwise, from 0 to 360 to a tenth of a degree.
@@ -638,9 +641,11 @@ QString MainWindow::kindOf(const QObject* button) const {
 void MainWindow::armTool(const QString& kind) {
     DrawingCanvas->setTool(std::make_unique<PlaceTool>(kind));
     const ObjectKind* known = ObjectKinds::find(kind);
-    showStatusMessage(QStringLiteral("Click on the map to place: ") +
-                      QLatin1String(known ? known->displayName : "") +
-                      QStringLiteral(". Escape ends."));
+    //: %1 is the kind of object placed, as its tool button's tip names it: "Orange cone".
+    showStatusMessage(tr("Click on the map to place: %1. Escape ends.")
+                          .arg(known
+                                   ? QCoreApplication::translate("ObjectKinds", known->displayName)
+                                   : QString()));
 }
 
 void MainWindow::startToolDrag() {
@@ -837,7 +842,7 @@ void MainWindow::openRecentMap(const QString& path) {
         showRecentMaps();
         return;
     }
-    if (!promptToSave(QStringLiteral("Do you want to save this map before opening another one?"))) {
+    if (!promptToSave(tr("Do you want to save this map before opening another one?"))) {
         return;
     }
     openMapFile(path);
@@ -896,7 +901,7 @@ bool MainWindow::promptToSave(const QString& question) {
 }
 
 bool MainWindow::_FileNewMap_Action() {
-    if (!promptToSave(QStringLiteral("Do you want to save this map before creating a new one?"))) {
+    if (!promptToSave(tr("Do you want to save this map before creating a new one?"))) {
         return true;
     }
     DrawingCanvas->DeselectAll();
@@ -906,7 +911,8 @@ bool MainWindow::_FileNewMap_Action() {
         map().setSize(group, MapDefaults::kObjectSize);
     }
     Palettes::tellNewDocument();
-    map().setCourse(CourseSettings(), QStringLiteral("New Map"));
+    //: The undo step of File > New Map, as Edit > Undo names it.
+    map().setCourse(CourseSettings(), tr("New Map"));
     // A new map starts a fresh history.
     map().clearHistory();
     mRecovery->remove();
@@ -916,7 +922,7 @@ bool MainWindow::_FileNewMap_Action() {
 }
 
 bool MainWindow::_FileOpen_Action() {
-    if (!promptToSave(QStringLiteral("Do you want to save this map before opening another one?"))) {
+    if (!promptToSave(tr("Do you want to save this map before opening another one?"))) {
         return true;
     }
     const QString path =
@@ -931,8 +937,9 @@ bool MainWindow::_FileOpen_Action() {
 
 void MainWindow::openStartMap(const QString& path, bool usable) {
     if (!usable) {
-        Dialogs::get().message(this, QStringLiteral("The map file could not be opened.\n") +
-                                         Paths::unusableNameReason(path));
+        //: %1 tells why, on a line of its own.
+        Dialogs::get().message(
+            this, tr("The map file could not be opened.\n%1").arg(Paths::unusableNameReason(path)));
     } else if (!path.isEmpty() && !dirty()) {
         // A map recovered at the start is not replaced before the user has seen it.
         openMapFile(path);
@@ -955,13 +962,14 @@ bool MainWindow::loadMapFile(
     MapFile::Content content;
     QString error;
     {
-        LongWork work(this, QStringLiteral("Opening the map file..."));
+        LongWork work(this, tr("Opening the map file..."));
         if (read ? !read(content, &error, &work)
                  : !MapFile::readFile(path, content, &error, &work)) {
             if (work.cancelled()) {
                 return false;  // the map stays as it was
             }
-            error.prepend(QStringLiteral("The map file could not be opened.\n"));
+            //: %1 tells why, on a line of its own.
+            error = tr("The map file could not be opened.\n%1").arg(error);
         }
     }
     if (!error.isEmpty()) {
@@ -1039,7 +1047,7 @@ bool MainWindow::_FileLoadImage_Action() {
         return decoded;
     });
     {
-        LongWork work(this, QStringLiteral("Opening the picture..."));
+        LongWork work(this, tr("Opening the picture..."));
         if (!work.await([&decoding] { return decoding.isFinished(); })) {
             return true;  // the map stays as it was
         }
@@ -1049,9 +1057,8 @@ bool MainWindow::_FileLoadImage_Action() {
     QByteArray compressed = std::move(decoded.compressed);
     if (picture.isNull()) {
         Dialogs::get().message(this, decoded.lackedMemory
-                                         ? QStringLiteral("The picture is too large for the "
-                                                          "memory available.")
-                                         : QStringLiteral("The picture could not be opened."));
+                                         ? tr("The picture is too large for the memory available.")
+                                         : tr("The picture could not be opened."));
         return true;
     }
     DrawingCanvas->setBackdrop(std::move(picture), std::move(compressed));
@@ -1096,14 +1103,14 @@ bool MainWindow::saveMapFileAs() {
 
 bool MainWindow::saveMap(bool asNew) {
     if (!DrawingCanvas->hasBackdrop()) {
-        Dialogs::get().message(this, kNoBackground);
+        Dialogs::get().message(this, tr("There is no background image in this Map File."));
         return false;
     }
     QString path = asNew ? QString() : MapFile;
     if (path.isEmpty()) {
         // Save As proposes the map's own name, to be changed into the new one.
-        const QString proposed =
-            MapFile.isEmpty() ? QStringLiteral("Untitled.mv_map") : QFileInfo(MapFile).fileName();
+        const QString proposed = MapFile.isEmpty() ? tr("Untitled") + QStringLiteral(".mv_map")
+                                                   : QFileInfo(MapFile).fileName();
         path =
             Dialogs::get().saveFile(this, FileTypeGroup1::mapSaveFilter(), proposed, mapFolder());
         if (path.isEmpty()) {
@@ -1114,7 +1121,7 @@ bool MainWindow::saveMap(bool asNew) {
     QString error;
     bool written = false;
     {
-        LongWork work(this, QStringLiteral("Saving the map file..."));
+        LongWork work(this, tr("Saving the map file..."));
         written = MapFileWriter::write(map(), path, &error, &work, MapFileWriter::kPieceBytes,
                                        Globals::keepSiteCompressed);
         if (work.cancelled()) {
@@ -1122,8 +1129,8 @@ bool MainWindow::saveMap(bool asNew) {
         }
     }
     if (!written) {
-        Dialogs::get().message(this, QStringLiteral("Unable to save the Map File. Data is corrupt, "
-                                                    "or you're trying to save a locked map file."));
+        Dialogs::get().message(this, tr("Unable to save the Map File. Data is corrupt, or you're "
+                                        "trying to save a locked map file."));
         return false;
     }
     // The map's file is the one chosen only once it was written: after a failed first save the
@@ -1176,11 +1183,12 @@ void MainWindow::showSaveSize(qint64 written) {
 
 void MainWindow::SaveAsPNG() {
     if (!DrawingCanvas->hasBackdrop()) {
-        Dialogs::get().message(this, kNoBackground);
+        Dialogs::get().message(this, tr("There is no background image in this Map File."));
         return;
     }
-    const QString path = Dialogs::get().saveFile(this, FileTypeGroup1::jpegExportFilter(),
-                                                 QStringLiteral("Untitled.jpg"), mapFolder());
+    const QString path =
+        Dialogs::get().saveFile(this, FileTypeGroup1::jpegExportFilter(),
+                                tr("Untitled") + QStringLiteral(".jpg"), mapFolder());
     if (path.isEmpty()) {
         return;
     }
@@ -1189,7 +1197,7 @@ void MainWindow::SaveAsPNG() {
     bool written = false;
     QString error;
     {
-        LongWork work(this, QStringLiteral("Exporting the map picture..."));
+        LongWork work(this, tr("Exporting the map picture..."));
         written = MapExport::writeJpeg(map(), MapExport::title(), DrawingCanvas->logicalDpiX(),
                                        DrawingCanvas->logicalDpiY(), path, &error, &work,
                                        MapExport::kBandRows, Globals::exportCaptionHalo,
@@ -1199,13 +1207,17 @@ void MainWindow::SaveAsPNG() {
         }
     }
     if (!written) {
-        // The cause when it is known, else the likely ones.
-        const bool known = error == QLatin1String(MapExport::kDiskFull) ||
-                           error == QLatin1String(MapExport::kIsFolder) ||
-                           error == QLatin1String(MapExport::kNoMemory);
-        Dialogs::get().message(this, QStringLiteral("Unable to export the map picture. ") +
-                                         (known ? error
-                                                : QStringLiteral("The file may be locked or "
-                                                                 "the disk full.")));
+        // The cause when it is known (as the export words it, in English or translated), else
+        // the likely ones.
+        QString cause = tr("The file may be locked or the disk full.");
+        for (const char* reason :
+             {MapExport::kDiskFull, MapExport::kIsFolder, MapExport::kNoMemory}) {
+            const QString translated = QCoreApplication::translate("MapExport", reason);
+            if (error == QLatin1String(reason) || error == translated) {
+                cause = translated;
+            }
+        }
+        //: %1 is the cause, a sentence of its own.
+        Dialogs::get().message(this, tr("Unable to export the map picture. %1").arg(cause));
     }
 }

@@ -1,5 +1,6 @@
 // The preferences file: window bounds and the palettes shown at start, kept between runs in
 // "MV-Map.json" in the user's configuration folder.
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <boost/json.hpp>
@@ -108,7 +109,8 @@ void Globals::ReadPrefs() {
     }
     QByteArray bytes;
     if (!TextFile::readBytes(path, bytes)) {
-        Dialogs::get().message(nullptr, QStringLiteral("Error accessing preference file."));
+        Dialogs::get().message(nullptr, QCoreApplication::translate(
+                                            "Preferences", "Error accessing preference file."));
         return;
     }
     // A file that another program or a person made may be broken in any way: what reads is

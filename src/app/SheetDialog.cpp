@@ -9,17 +9,17 @@
 
 SheetDialog::SheetDialog(QWidget* parent, const SheetSettings& sheet, bool hasScale)
     : QDialog(parent) {
-    setWindowTitle(QStringLiteral("Course Sheet"));
+    setWindowTitle(tr("Course Sheet"));
     auto* form = new QFormLayout(this);
 
     title = new QLineEdit(sheet.title, this);
     title->setObjectName(QStringLiteral("sheetTitle"));
-    title->setPlaceholderText(QStringLiteral("Event"));
+    title->setPlaceholderText(tr("Event"));
     subtitle = new QLineEdit(sheet.subtitle, this);
     subtitle->setObjectName(QStringLiteral("sheetSubtitle"));
-    subtitle->setPlaceholderText(QStringLiteral("Date, venue"));
-    form->addRow(QStringLiteral("&Title:"), title);
-    form->addRow(QStringLiteral("S&ubtitle:"), subtitle);
+    subtitle->setPlaceholderText(tr("Date, venue"));
+    form->addRow(tr("&Title:"), title);
+    form->addRow(tr("S&ubtitle:"), subtitle);
 
     north = new QSpinBox(this);
     north->setObjectName(QStringLiteral("sheetNorth"));
@@ -27,28 +27,30 @@ SheetDialog::SheetDialog(QWidget* parent, const SheetSettings& sheet, bool hasSc
     north->setWrapping(true);
     north->setSuffix(QStringLiteral("\u00B0"));
     north->setValue(static_cast<int>(std::lround(sheet.north)) % 360);
-    north->setToolTip(QStringLiteral("Degrees clockwise from the top of the site picture"));
-    form->addRow(QStringLiteral("&North:"), north);
+    north->setToolTip(tr("Degrees clockwise from the top of the site picture"));
+    form->addRow(tr("&North:"), north);
 
     page = new QComboBox(this);
     page->setObjectName(QStringLiteral("sheetPage"));
-    for (const char* name : {"Letter", "A4", "A3"}) {
-        page->addItem(QLatin1String(name), QLatin1String(name));
+    // The page's name is the sheet's setting; only its shown name is translated.
+    //: The North American paper size.
+    for (const char* name : {QT_TR_NOOP("Letter"), "A4", "A3"}) {
+        page->addItem(tr(name), QLatin1String(name));
     }
     page->setCurrentIndex(std::max(0, page->findData(sheet.page)));
-    form->addRow(QStringLiteral("&Page:"), page);
+    form->addRow(tr("&Page:"), page);
 
     orientation = new QComboBox(this);
     orientation->setObjectName(QStringLiteral("sheetOrientation"));
-    orientation->addItem(QStringLiteral("As the site"), QStringLiteral("auto"));
-    orientation->addItem(QStringLiteral("Portrait"), QStringLiteral("portrait"));
-    orientation->addItem(QStringLiteral("Landscape"), QStringLiteral("landscape"));
+    orientation->addItem(tr("As the site"), QStringLiteral("auto"));
+    orientation->addItem(tr("Portrait"), QStringLiteral("portrait"));
+    orientation->addItem(tr("Landscape"), QStringLiteral("landscape"));
     orientation->setCurrentIndex(std::max(0, orientation->findData(sheet.orientation)));
-    form->addRow(QStringLiteral("&Orientation:"), orientation);
+    form->addRow(tr("&Orientation:"), orientation);
 
     ratio = new QComboBox(this);
     ratio->setObjectName(QStringLiteral("sheetRatio"));
-    ratio->addItem(QStringLiteral("Fit the site to the page"), qint64{0});
+    ratio->addItem(tr("Fit the site to the page"), qint64{0});
     for (const qint64 r : kRatios) {
         ratio->addItem(QStringLiteral("1:%1").arg(r), r);
     }
@@ -58,11 +60,9 @@ SheetDialog::SheetDialog(QWidget* parent, const SheetSettings& sheet, bool hasSc
     ratio->setCurrentIndex(hasScale ? std::max(0, ratio->findData(sheet.ratio)) : 0);
     ratio->setEnabled(hasScale);
     if (!hasScale) {
-        ratio->setToolTip(
-            QStringLiteral("Set the site's scale (Tools > Set Scale) to print at a "
-                           "scale"));
+        ratio->setToolTip(tr("Set the site's scale (Tools > Set Scale) to print at a scale"));
     }
-    form->addRow(QStringLiteral("&Scale:"), ratio);
+    form->addRow(tr("&Scale:"), ratio);
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
