@@ -4,7 +4,9 @@
 // Everything is seen from directly above, as on an aerial photograph, and drawn on a transparent
 // background so that it can be placed over asphalt or grass.
 //
-// Usage: draw-pictures <output-folder>
+// Usage: draw-pictures <output-folder> [<icon-folder>]
+// With an icon folder, the program's icon is painted there too, as NxN/marvane-map-tool.png at
+// each size of the desktop's icon theme.
 
 #include <QByteArray>
 #include <QColor>
@@ -311,6 +313,77 @@ void drawArrowIcon(QPainter& painter, ArrowTurn turn) {
 }
 
 // ---------------------------------------------------------------------------------------------
+// The program's icon, at each size of the desktop's icon theme
+// ---------------------------------------------------------------------------------------------
+
+// The sizes, in pixels, that the desktop finds the icon at (share/icons/hicolor/NxN/apps).
+const int kIconSizes[] = {16, 22, 24, 32, 48, 64, 128, 256};
+
+// Paints a cone seen from above with its middle at the given point, scaled from its 40 pixels.
+void drawScaledConeTop(QPainter& painter, const ConeColours& colours, QPointF middle,
+                       double scale) {
+    painter.save();
+    painter.translate(middle);
+    painter.scale(scale, scale);
+    painter.translate(-kConeTopSize / 2.0, -kConeTopSize / 2.0);
+    // A soft shadow to the lower right lifts the cone off the site.
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(0, 0, 0, 90));
+    painter.drawRoundedRect(QRectF(3.7, 4.1, kConeTopSize - 5.0, kConeTopSize - 5.0), 7.0, 7.0);
+    drawConeTop(painter, colours);
+    painter.restore();
+}
+
+// The icon, drawn on a square of 256 units that the painter scales to the size: a tile of
+// asphalt with the map's grid, a driving line and a small green cone, under a large orange
+// cone. The small sizes keep only the tile and the large cone, made larger, so that the icon
+// still reads at 16 pixels.
+void drawAppIcon(QPainter& painter, int size) {
+    painter.scale(size / 256.0, size / 256.0);
+    const bool small = size < 32;
+
+    // The tile: asphalt, a little lighter at the top, with a dark rim.
+    const QRectF tile = small ? QRectF(8, 8, 240, 240) : QRectF(14, 14, 228, 228);
+    QLinearGradient asphalt(0.0, tile.top(), 0.0, tile.bottom());
+    asphalt.setColorAt(0.0, QColor(104, 108, 114));
+    asphalt.setColorAt(1.0, QColor(66, 69, 74));
+    painter.setPen(QPen(QColor(36, 38, 41), small ? 12.0 : 6.0));
+    painter.setBrush(asphalt);
+    painter.drawRoundedRect(tile, 40.0, 40.0);
+
+    if (!small) {
+        painter.save();
+        QPainterPath inside;
+        inside.addRoundedRect(tile, 40.0, 40.0);
+        painter.setClipPath(inside);
+
+        // The map's grid.
+        painter.setPen(QPen(QColor(255, 255, 255, 46), 3.0));
+        for (double at = tile.left() + 57.0; at < tile.right() - 1.0; at += 57.0) {
+            painter.drawLine(QPointF(at, tile.top()), QPointF(at, tile.bottom()));
+            painter.drawLine(QPointF(tile.left(), at), QPointF(tile.right(), at));
+        }
+
+        // The driving line, from the lower left round to the upper right.
+        QPainterPath line(QPointF(tile.left() - 4.0, 206.0));
+        line.cubicTo(QPointF(90.0, 230.0), QPointF(40.0, 60.0), QPointF(120.0, 52.0));
+        line.cubicTo(QPointF(180.0, 46.0), QPointF(200.0, 120.0),
+                     QPointF(tile.right() + 4.0, 96.0));
+        QPen linePen(kArrowFill, size >= 64 ? 9.0 : 12.0, Qt::DashLine, Qt::FlatCap);
+        linePen.setDashPattern({2.0, 1.4});
+        painter.setPen(linePen);
+        painter.setBrush(Qt::NoBrush);
+        painter.drawPath(line);
+        painter.restore();
+
+        drawScaledConeTop(painter, kGreenCone, QPointF(194.0, 62.0), 1.45);
+        drawScaledConeTop(painter, kOrangeCone, QPointF(122.0, 142.0), 3.7);
+    } else {
+        drawScaledConeTop(painter, kOrangeCone, QPointF(128.0, 128.0), 5.0);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
 // Writing the pictures
 // ---------------------------------------------------------------------------------------------
 
@@ -324,8 +397,8 @@ struct Picture {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "Usage: %s <output-folder>\n", argv[0]);
+    if (argc != 2 && argc != 3) {
+        std::fprintf(stderr, "Usage: %s <output-folder> [<icon-folder>]\n", argv[0]);
         return 2;
     }
 
@@ -373,6 +446,28 @@ int main(int argc, char** argv) {
             return 1;
         }
         std::printf("%s (%d x %d)\n", qPrintable(path), picture.width, picture.height);
+    }
+
+    // The program's icon, one folder for each size as the icon theme has them.
+    if (argc == 3) {
+        const QDir icons(QString::fromLocal8Bit(argv[2]));
+        for (const int size : kIconSizes) {
+            const QString sizeFolder = QStringLiteral("%1x%1").arg(size);
+            if (!icons.mkpath(sizeFolder)) {
+                std::fprintf(stderr, "Cannot create folder %s\n",
+                             qPrintable(icons.filePath(sizeFolder)));
+                return 1;
+            }
+            const QImage image =
+                paintPicture(size, size, [size](QPainter& p) { drawAppIcon(p, size); });
+            const QString path =
+                icons.filePath(sizeFolder + QStringLiteral("/marvane-map-tool.png"));
+            if (!image.save(path, "PNG")) {
+                std::fprintf(stderr, "Cannot write %s\n", qPrintable(path));
+                return 1;
+            }
+            std::printf("%s (%d x %d)\n", qPrintable(path), size, size);
+        }
     }
     return 0;
 }

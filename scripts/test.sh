@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Sets everything up, builds and runs every test: a Release build, then a build with
-# AddressSanitizer and UndefinedBehaviorSanitizer. Any test failure or sanitizer report fails.
+# Sets everything up, builds and runs every test: a Release build, the Debian package made from
+# it (installed, tried and removed again), then a build with AddressSanitizer and
+# UndefinedBehaviorSanitizer. Any test failure or sanitizer report fails.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 "$root/scripts/setup.sh"
@@ -16,6 +17,11 @@ fi
 # Warnings are errors in both builds.
 "$root/scripts/build.sh" "$root/build/release" Release -DCMAKE_COMPILE_WARNING_AS_ERROR=ON
 (cd "$root/build/release" && ctest --output-on-failure --timeout 300)
+
+# The Debian package of that build, checked by lintian and the desktop's validators, then
+# installed into this machine, tried from the installed paths and removed again.
+"$root/scripts/package.sh" "$root/build/release"
+"$root/tests/package_install_test.sh" "$root"/build/release/package/marvane-map-tool_*.deb
 
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:halt_on_error=1"
 export LSAN_OPTIONS="suppressions=$root/tests/support/lsan.supp:print_suppressions=0"

@@ -15,5 +15,7 @@ void Identity::apply() {
     QCoreApplication::setApplicationName(packageName());
     QCoreApplication::setApplicationVersion(shortVersion());
     QCoreApplication::setOrganizationName(QStringLiteral("Brisvale Software"));
-    QGuiApplication::setDesktopFileName(QStringLiteral("marvane-map-tool"));
+    // The name of the installed desktop entry, without ".desktop": the desktop finds the
+    // program's name and icon for its windows there.
+    QGuiApplication::setDesktopFileName(QStringLiteral(MV_APP_ID));
 }
