@@ -1,6 +1,7 @@
 // The help pages as the user reaches them: F1 opens the page that the build put beside the
 // program (or, when no browser shows it, tells where it is), that page is the current one with
 // every picture and link it names, and an installed program finds the page installed with it.
+// In German, the German page when there is one.
 #include <QApplication>
 #include <QDir>
 #include <QDirIterator>
@@ -16,6 +17,7 @@
 #include "app/MainWindow.h"
 #include "palettes/WindowState.h"
 #include "platform/Browser.h"
+#include "platform/Translations.h"
 #include "support/Files.h"
 #include "support/ScriptedDialogs.h"
 
@@ -47,6 +49,7 @@ private Q_SLOTS:
         ScriptedDialogs::uninstall();
         Browser::override({});
         qunsetenv("MV_HELP_BASE");
+        Translations::remove();
     }
 
     void f1OpensTheHelpPageOfTheProgram() {
@@ -189,6 +192,81 @@ private Q_SLOTS:
                  QUrl::fromLocalFile(prefix.filePath(expected)));
     }
 
+    // The page in the language of the program's texts where that folder has one, else the
+    // English page as always.
+    void helpPageInTheUsersLanguage_data() {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QStringList>("pages");  // the pages there are, under the prefix
+        QTest::addColumn<QString>("expected");
+        const QString english = QStringLiteral("bin/help/mvmap/index.htm");
+        const QString german = QStringLiteral("bin/help/mvmap/de/index.htm");
+        const QString installedEnglish =
+            QStringLiteral("share/marvane-map-tool/help/mvmap/index.htm");
+        const QString installedGerman =
+            QStringLiteral("share/marvane-map-tool/help/mvmap/de/index.htm");
+        QTest::newRow("German") << "de" << QStringList{english, german} << german;
+        QTest::newRow("English") << QString() << QStringList{english, german} << english;
+        QTest::newRow("German, no German page") << "de" << QStringList{english} << english;
+        QTest::newRow("French, no French page") << "fr" << QStringList{english, german} << english;
+        QTest::newRow("German, installed")
+            << "de" << QStringList{installedEnglish, installedGerman} << installedGerman;
+        QTest::newRow("German, installed in English only")
+            << "de" << QStringList{installedEnglish} << installedEnglish;
+        QTest::newRow("German, no help at all") << "de" << QStringList() << english;
+    }
+    void helpPageInTheUsersLanguage() {
+        QFETCH(QString, language);
+        QFETCH(QStringList, pages);
+        QFETCH(QString, expected);
+        QTemporaryDir prefix;
+        QVERIFY(prefix.isValid());
+        QVERIFY(QDir(prefix.path()).mkpath("bin"));
+        for (const QString& page : pages) {
+            makeFile(prefix.filePath(page));
+        }
+        QCOMPARE(App::helpPageFrom(prefix.filePath("bin"), language),
+                 QUrl::fromLocalFile(prefix.filePath(expected)));
+    }
+
+    // F1 opens the German page with the program's texts in German, the English one in English;
+    // of help on the web, where no page can be seen to be there, the English one.
+    void f1OpensTheHelpInTheLanguageOfTheTexts_data() {
+        QTest::addColumn<bool>("german");
+        QTest::addColumn<bool>("onTheWeb");
+        QTest::addColumn<QString>("expected");  // the page opened, under the help folder
+        QTest::newRow("German") << true << false << "mvmap/de/index.htm";
+        QTest::newRow("English") << false << false << "mvmap/index.htm";
+        QTest::newRow("German, help on the web") << true << true << "mvmap/index.htm";
+    }
+    void f1OpensTheHelpInTheLanguageOfTheTexts() {
+        QFETCH(bool, german);
+        QFETCH(bool, onTheWeb);
+        QFETCH(QString, expected);
+        QTemporaryDir help;
+        QVERIFY(help.isValid());
+        makeFile(help.filePath("mvmap/index.htm"));
+        makeFile(help.filePath("mvmap/de/index.htm"));
+        const QUrl base = onTheWeb ? QUrl("https://example.org/help/")
+                                   : QUrl::fromLocalFile(help.path() + QStringLiteral("/"));
+        qputenv("MV_HELP_BASE", base.toEncoded());
+        if (german) {
+            QCOMPARE(Translations::install({QStringLiteral("de")}, programFolder().path()),
+                     QStringLiteral("de"));
+        }
+        Globals::resetToStart();
+        MainWindow window;
+        window.show();
+        QApplication::setActiveWindow(&window);
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QList<QUrl> opened;
+        Browser::override([&opened](const QUrl& address) {
+            opened << address;
+            return true;
+        });
+        QTest::keyClick(&window, Qt::Key_F1);
+        QCOMPARE(opened, QList<QUrl>{base.resolved(QUrl(expected))});
+    }
+
     void anInstalledProgramFindsItsHelp() {
         QTemporaryDir prefix;
         QVERIFY(prefix.isValid());
@@ -206,6 +284,11 @@ private Q_SLOTS:
         QCOMPARE(fileBytes(page), fileBytes(sourceHelp().filePath("mvmap/index.htm")));
         QVERIFY(QFileInfo(QFileInfo(page).dir().filePath("images/main-window.png")).isFile());
         QCOMPARE(App::helpPageFrom(bin), QUrl::fromLocalFile(page));
+        // The translations are installed with it, where the installed program finds them.
+        QVERIFY(QFileInfo(prefix.filePath("share/marvane-map-tool/translations/"
+                                          "marvane-map-tool_de.qm"))
+                    .isFile());
+        QCOMPARE(Translations::install({QStringLiteral("de")}, bin), QStringLiteral("de"));
     }
 };
 

@@ -6,6 +6,7 @@
 
 #include "app/MainMenuBar.h"
 #include "app/Preferences.h"
+#include "platform/Translations.h"
 
 QString App::LongVersion() {
     //: The program's name, its version and its build number.
@@ -33,7 +34,7 @@ QAction* App::EditCut() {
 }
 
 QUrl App::helpAddress() {
-    const QString page = QStringLiteral("mvmap/index.htm");
+    const QString language = Translations::language();
     const QByteArray base = qgetenv("MV_HELP_BASE");
     if (!base.isEmpty()) {
         QString folder = QString::fromUtf8(base);
@@ -43,22 +44,37 @@ QUrl App::helpAddress() {
         }
         QUrl address(folder);
         if (address.isValid()) {
-            return address.resolved(QUrl(page));
+            // The page in the language of the texts when this computer has it; of help on the
+            // web, the English page, the one that is sure to be there.
+            const QUrl translated =
+                address.resolved(QUrl(QStringLiteral("mvmap/%1/index.htm").arg(language)));
+            if (!language.isEmpty() && translated.isLocalFile() &&
+                QFileInfo(translated.toLocalFile()).isFile()) {
+                return translated;
+            }
+            return address.resolved(QUrl(QStringLiteral("mvmap/index.htm")));
         }
     }
-    return helpPageFrom(QCoreApplication::applicationDirPath());
+    return helpPageFrom(QCoreApplication::applicationDirPath(), language);
 }
 
-QUrl App::helpPageFrom(const QString& programFolder) {
+QUrl App::helpPageFrom(const QString& programFolder, const QString& language) {
     const QDir folder(programFolder);
     // Beside the program in its build folder; under share/ beside bin/ once installed.
-    const QString beside = folder.filePath(QStringLiteral("help/mvmap/index.htm"));
-    const QString installed = QDir::cleanPath(
-        folder.filePath(QStringLiteral("../share/marvane-map-tool/help/mvmap/index.htm")));
-    for (const QString& page : {beside, installed}) {
+    const QString beside = folder.filePath(QStringLiteral("help"));
+    const QString installed =
+        QDir::cleanPath(folder.filePath(QStringLiteral("../share/marvane-map-tool/help")));
+    for (const QString& help : {beside, installed}) {
+        if (!language.isEmpty()) {
+            const QString page = help + QStringLiteral("/mvmap/%1/index.htm").arg(language);
+            if (QFileInfo(page).isFile()) {
+                return QUrl::fromLocalFile(page);
+            }
+        }
+        const QString page = help + QStringLiteral("/mvmap/index.htm");
         if (QFileInfo(page).isFile()) {
             return QUrl::fromLocalFile(page);
         }
     }
-    return QUrl::fromLocalFile(beside);
+    return QUrl::fromLocalFile(beside + QStringLiteral("/mvmap/index.htm"));
 }

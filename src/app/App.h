@@ -34,12 +34,13 @@ public:
     static QAction* EditCopy();
     static QAction* EditCut();
 
-    // The help page: MV_HELP_BASE (an address of the folder that holds the help, with or
-    // without a "/" at its end) followed by the page's path if set, else the page that
-    // helpPageFrom finds from the program's folder.
+    // The help page in the language of the program's texts: MV_HELP_BASE (an address of the
+    // folder that holds the help, with or without a "/" at its end) followed by the page's path
+    // if set, else the page that helpPageFrom finds from the program's folder.
     static QUrl helpAddress();
     // The help page "mvmap/index.htm" of a program in programFolder: in the "help" folder
     // beside it when there, else in "../share/marvane-map-tool/help" when installed there,
-    // else (nothing found) the one beside it.
-    static QUrl helpPageFrom(const QString& programFolder);
+    // else (nothing found) the one beside it. Given a language ("de"), that folder's
+    // "mvmap/<language>/index.htm" in its place when there is one.
+    static QUrl helpPageFrom(const QString& programFolder, const QString& language = QString());
 };

@@ -5,6 +5,7 @@
 #include "cli/CommandLine.h"
 #include "document/FileTypeGroup1.h"
 #include "platform/Pictures.h"
+#include "platform/Translations.h"
 
 int main(int argc, char* argv[]) {
     const CommandLine line = CommandLine::parse(argc, argv);
@@ -14,6 +15,7 @@ int main(int argc, char* argv[]) {
     }
 
     QApplication application(argc, argv);
+    Translations::install();
     App::setUp();
     Pictures::allowLargePictures();
     Pictures::quietDecoders();

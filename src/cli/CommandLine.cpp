@@ -18,8 +18,13 @@
 #include "platform/Paths.h"
 #include "platform/Pictures.h"
 #include "platform/Progress.h"
+#include "platform/Translations.h"
 
 namespace {
+QString translated(const char* text) {
+    return QCoreApplication::translate("CommandLine", text);
+}
+
 void print(std::FILE* stream, const QString& text) {
     const QByteArray bytes = text.toLocal8Bit();
     std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stream);
@@ -77,6 +82,7 @@ int wrongCall(CommandLine::Program program, const QString& problem) {
 
 CommandLine CommandLine::parse(const QStringList& arguments) {
     CommandLine line;
+    line.arguments = arguments;
     const auto wrong = [&line](const QString& problem) {
         line.action = Action::Wrong;
         line.problem = problem;
@@ -94,12 +100,16 @@ CommandLine CommandLine::parse(const QStringList& arguments) {
         {QCommandLineOption(QStringList{QStringLiteral("help"), QStringLiteral("h")}), Action::Help,
          nullptr},
         {QCommandLineOption(QStringLiteral("version")), Action::Version, nullptr},
-        {QCommandLineOption(QStringLiteral("export-jpeg")), Action::ExportJpeg, "a JPEG file"},
-        {QCommandLineOption(QStringLiteral("export-pdf")), Action::ExportPdf, "a PDF file"},
-        {QCommandLineOption(QStringLiteral("export-png")), Action::ExportPng, "a PNG file"},
+        {QCommandLineOption(QStringLiteral("export-jpeg")), Action::ExportJpeg,
+         QT_TRANSLATE_NOOP("CommandLine", "a JPEG file")},
+        {QCommandLineOption(QStringLiteral("export-pdf")), Action::ExportPdf,
+         QT_TRANSLATE_NOOP("CommandLine", "a PDF file")},
+        {QCommandLineOption(QStringLiteral("export-png")), Action::ExportPng,
+         QT_TRANSLATE_NOOP("CommandLine", "a PNG file")},
         {QCommandLineOption(QStringLiteral("course-report")), Action::CourseReport, ""},
         {QCommandLineOption(QStringLiteral("check")), Action::Check, ""},
-        {QCommandLineOption(QStringLiteral("export-setup")), Action::ExportSetup, "a PDF file"},
+        {QCommandLineOption(QStringLiteral("export-setup")), Action::ExportSetup,
+         QT_TRANSLATE_NOOP("CommandLine", "a PDF file")},
     };
     for (const auto& known : options) {
         parser.addOption(known.option);
@@ -122,7 +132,7 @@ CommandLine CommandLine::parse(const QStringList& arguments) {
                 name.remove(0, 1);
             }
             if (argument.startsWith(u'-') && parser.unknownOptionNames().contains(name)) {
-                return wrong(QStringLiteral("unknown option %1").arg(argument));
+                return wrong(tr("unknown option %1").arg(argument));
             }
         }
         QString problem = parser.errorText();
@@ -138,26 +148,26 @@ CommandLine CommandLine::parse(const QStringList& arguments) {
     line.withLine = found.removeAll(QStringLiteral("with-line")) > 0;
     const bool exportsJpeg = !found.isEmpty() && found.first() == QLatin1String("export-jpeg");
     if (line.halo && !exportsJpeg) {
-        return wrong(QStringLiteral("--halo goes with --export-jpeg"));
+        return wrong(tr("--halo goes with --export-jpeg"));
     }
     if (line.withLine && !exportsJpeg) {
-        return wrong(QStringLiteral("--with-line goes with --export-jpeg"));
+        return wrong(tr("--with-line goes with --export-jpeg"));
     }
     // --sections N goes with the setup sheets.
     if (found.removeAll(QStringLiteral("sections")) > 0) {
         bool number = false;
         line.sections = parser.value(sections).toInt(&number);
         if (found.isEmpty() || found.first() != QLatin1String("export-setup")) {
-            return wrong(QStringLiteral("--sections goes with --export-setup"));
+            return wrong(tr("--sections goes with --export-setup"));
         }
         if (!number || line.sections < 1 || line.sections > CourseSheet::kMostSections) {
-            return wrong(QStringLiteral("--sections takes a number from 1 to %1")
-                             .arg(CourseSheet::kMostSections));
+            return wrong(
+                tr("--sections takes a number from 1 to %1").arg(CourseSheet::kMostSections));
         }
     }
     if (found.isEmpty()) {
         if (names.size() > 1) {
-            return wrong(QStringLiteral("one map file at a time"));
+            return wrong(tr("one map file at a time"));
         }
         line.map = names.value(0);
         return line;
@@ -170,29 +180,29 @@ CommandLine CommandLine::parse(const QStringList& arguments) {
         const QString option = QStringLiteral("--") + known.option.names().first();
         if (!known.output) {
             if (found.size() > 1 || !names.isEmpty()) {
-                return wrong(QStringLiteral("%1 takes nothing more").arg(option));
+                return wrong(tr("%1 takes nothing more").arg(option));
             }
             line.action = known.action;
             return line;
         }
         if (known.action == Action::CourseReport || known.action == Action::Check) {
             if (found.size() > 1 || names.size() != 1) {
-                return wrong(QStringLiteral("%1 takes a map file").arg(option));
+                return wrong(tr("%1 takes a map file").arg(option));
             }
             line.action = known.action;
             line.map = names[0];
             return line;
         }
         if (found.size() > 1 || names.size() != 2) {
-            return wrong(QStringLiteral("%1 takes a map file and %2")
-                             .arg(option, QLatin1String(known.output)));
+            //: %2 is what the export writes: "a JPEG file", "a PDF file" or "a PNG file".
+            return wrong(tr("%1 takes a map file and %2").arg(option, translated(known.output)));
         }
         line.action = known.action;
         line.map = names[0];
         line.output = names[1];
         return line;
     }
-    return wrong(QStringLiteral("unknown option %1").arg(found.first()));
+    return wrong(tr("unknown option %1").arg(found.first()));
 }
 
 CommandLine CommandLine::parse(int argc, char* argv[]) {
@@ -217,67 +227,88 @@ CommandLine CommandLine::parse(int argc, char* argv[]) {
     return line;
 }
 
+namespace {
+// What --help says of each option: the option as it is typed, and what it does, in lines that
+// --help sets below one another beside the option.
+const struct {
+    const char* option;
+    const char* text;
+} kOptionHelp[] = {
+    {"--export-jpeg MAP OUT",
+     QT_TRANSLATE_NOOP("CommandLine",
+                       "writes the map as File > Export to JPG does, without a window\n"
+                       "or a display; the exit status is 0 when OUT was written, 1\n"
+                       "when the map could not be read or OUT not written (OUT is\n"
+                       "then left as it was), 2 for wrong arguments, 130 when Ctrl+C\n"
+                       "stopped it (nothing is then written).")},
+    {"--export-pdf MAP OUT",
+     QT_TRANSLATE_NOOP("CommandLine",
+                       "writes the map's course sheet as File > Export Sheet does, as\n"
+                       "a PDF, with the sheet settings saved in the map; the exit\n"
+                       "status is that of --export-jpeg.")},
+    {"--halo", QT_TRANSLATE_NOOP("CommandLine",
+                                 "with --export-jpeg: captions with a thin white outline, as\n"
+                                 "File > Export Options > Captions with halo draws them.")},
+    {"--with-line",
+     QT_TRANSLATE_NOOP("CommandLine",
+                       "with --export-jpeg: the map's driving line, as File > Export\n"
+                       "Options > Include driving line draws it.")},
+    {"--export-png MAP OUT", QT_TRANSLATE_NOOP("CommandLine", "the same as a PNG picture.")},
+    {"--export-setup MAP OUT",
+     QT_TRANSLATE_NOOP("CommandLine",
+                       "writes the setup sheets as File > Export Setup Sheets does: a\n"
+                       "page of the whole course with pylon numbers, then one page for\n"
+                       "each section along the driving line (--sections N, 4 at first).")},
+    {"--course-report MAP",
+     QT_TRANSLATE_NOOP("CommandLine",
+                       "prints the length, the estimated run time and the top speed\n"
+                       "of the map's driving line, one a line, in the unit of its\n"
+                       "scale; exit status 1 when it has no line or no scale.")},
+    {"--check MAP",
+     QT_TRANSLATE_NOOP("CommandLine",
+                       "prints what the course breaks of the club-autocross rules, one\n"
+                       "line each (\"slalom spacing 41.2 ft < 45 ft at cones 12, 13\"); exit\n"
+                       "status 0 when nothing, 3 when something, 1 when the map has no\n"
+                       "line or no scale.")},
+    {"--help", QT_TRANSLATE_NOOP("CommandLine", "shows this text.")},
+    {"--version", QT_TRANSLATE_NOOP("CommandLine", "shows the program's name and version.")},
+    {"--", QT_TRANSLATE_NOOP("CommandLine",
+                             "every argument after it is a file name, even one that starts\n"
+                             "with '-'.")},
+};
+
+// The options and what they do, each line of the text indented to the column after the widest
+// option.
+QString optionHelp() {
+    constexpr qsizetype kOptionWidth = 22;
+    const QString indent(2 + kOptionWidth + 1, u' ');
+    QString said;
+    for (const auto& entry : kOptionHelp) {
+        const QStringList lines = translated(entry.text).split(u'\n');
+        said += QStringLiteral("  ") +
+                QString::fromLatin1(entry.option).leftJustified(kOptionWidth) + u' ' +
+                lines.join(u'\n' + indent) + u'\n';
+    }
+    return said;
+}
+}  // namespace
+
 QString CommandLine::usage(Program program) {
     const bool editor = program == Program::Editor;
-    return QStringLiteral("Usage: ") + programName(program) +
-           (editor ? QStringLiteral(" [MAP.mv_map] |") : QString()) +
-           QStringLiteral(
-               " --export-jpeg MAP.mv_map OUT.jpg [--halo] [--with-line] | --export-pdf MAP.mv_map "
-               "OUT.pdf | "
-               "--export-png MAP.mv_map OUT.png | --course-report MAP.mv_map | --check MAP.mv_map "
-               "| "
-               "--help | "
-               "--version\n\n") +
-           (editor ? QStringLiteral("With no options, shows the map editor, with MAP.mv_map "
-                                    "open when one is given.\n\n")
-                   : QStringLiteral("Writes the exports of marvane-map-tool, the map editor, "
-                                    "and opens no window.\n\n")) +
-           QStringLiteral(
-               "  --export-jpeg MAP OUT  writes the map as File > Export to JPG does, without a "
-               "window\n"
-               "                         or a display; the exit status is 0 when OUT was written, "
-               "1\n"
-               "                         when the map could not be read or OUT not written (OUT "
-               "is\n"
-               "                         then left as it was), 2 for wrong arguments, 130 when "
-               "Ctrl+C\n"
-               "                         stopped it (nothing is then written).\n"
-               "  --export-pdf MAP OUT   writes the map's course sheet as File > Export Sheet "
-               "does, as\n"
-               "                         a PDF, with the sheet settings saved in the map; the "
-               "exit\n"
-               "                         status is that of --export-jpeg.\n"
-               "  --halo                 with --export-jpeg: captions with a thin white "
-               "outline, as\n"
-               "                         File > Export Options > Captions with halo draws "
-               "them.\n"
-               "  --with-line            with --export-jpeg: the map's driving line, as File > "
-               "Export\n"
-               "                         Options > Include driving line draws it.\n"
-               "  --export-png MAP OUT   the same as a PNG picture.\n"
-               "  --export-setup MAP OUT writes the setup sheets as File > Export Setup Sheets "
-               "does: a\n"
-               "                         page of the whole course with pylon numbers, then one "
-               "page for\n"
-               "                         each section along the driving line (--sections N, 4 at "
-               "first).\n"
-               "  --course-report MAP    prints the length, the estimated run time and the top "
-               "speed\n"
-               "                         of the map's driving line, one a line, in the unit of "
-               "its\n"
-               "                         scale; exit status 1 when it has no line or no scale.\n"
-               "  --check MAP            prints what the course breaks of the club-autocross "
-               "rules, one\n"
-               "                         line each (\"slalom spacing 41.2 ft < 45 ft at cones 12, "
-               "13\"); exit\n"
-               "                         status 0 when nothing, 3 when something, 1 when the map "
-               "has no\n"
-               "                         line or no scale.\n"
-               "  --help                 shows this text.\n"
-               "  --version              shows the program's name and version.\n"
-               "  --                     every argument after it is a file name, even one that "
-               "starts\n"
-               "                         with '-'.\n");
+    const QString call =
+        programName(program) + (editor ? QStringLiteral(" [MAP.mv_map] |") : QString()) +
+        QStringLiteral(
+            " --export-jpeg MAP.mv_map OUT.jpg [--halo] [--with-line] | --export-pdf MAP.mv_map "
+            "OUT.pdf | --export-png MAP.mv_map OUT.png | --course-report MAP.mv_map | --check "
+            "MAP.mv_map | --help | --version");
+    //: The first line of --help and of a wrong call's message; %1 is the program with its
+    //: options.
+    return tr("Usage: %1").arg(call) + QStringLiteral("\n\n") +
+           (editor ? tr("With no options, shows the map editor, with MAP.mv_map open when one "
+                        "is given.")
+                   : tr("Writes the exports of marvane-map-tool, the map editor, and opens no "
+                        "window.")) +
+           QStringLiteral("\n\n") + optionHelp();
 }
 
 QString CommandLine::version() {
@@ -290,11 +321,11 @@ int CommandLine::run(Program program) const {
             if (program == Program::Editor) {
                 return 0;
             }
-            return wrongCall(program, map.isEmpty()
-                                          ? QStringLiteral("nothing to export")
-                                          : QStringLiteral("%1 opens in marvane-map-tool, "
-                                                           "this program shows no window")
-                                                .arg(map));
+            return wrongCall(
+                program,
+                map.isEmpty()
+                    ? tr("nothing to export")
+                    : tr("%1 opens in marvane-map-tool, this program shows no window").arg(map));
         case Action::Help:
             print(stdout, usage(program));
             return 0;
@@ -319,9 +350,8 @@ int CommandLine::run(Program program) const {
     QString error;
     MapFile::Content content;
     if (!MapFile::readFile(map, content, &error)) {
-        print(
-            stderr,
-            QStringLiteral("%1: The map file could not be opened. %2\n").arg(map, oneLine(error)));
+        print(stderr,
+              tr("%1: The map file could not be opened. %2").arg(map, oneLine(error)) + u'\n');
         return 1;
     }
     MapDocument document;
@@ -330,9 +360,8 @@ int CommandLine::run(Program program) const {
         const CourseCheck::Result checked = CourseCheck::check(
             document, document.course().rules, Distances::shownUnit(document.course().scale));
         if (!checked.problem.isEmpty()) {
-            print(
-                stderr,
-                QStringLiteral("%1: The course cannot be checked. %2\n").arg(map, checked.problem));
+            print(stderr,
+                  tr("%1: The course cannot be checked. %2").arg(map, checked.problem) + u'\n');
             return 1;
         }
         QString said;
@@ -359,14 +388,12 @@ int CommandLine::run(Program program) const {
     const int dpiX = screen ? qRound(screen->logicalDotsPerInchX()) : MapExport::kDefaultDpi;
     const int dpiY = screen ? qRound(screen->logicalDotsPerInchY()) : MapExport::kDefaultDpi;
     if (!document.hasBackground()) {
-        print(stderr,
-              QStringLiteral("%1: There is no background image in this Map File.\n").arg(map));
+        print(stderr, tr("%1: There is no background image in this Map File.").arg(map) + u'\n');
         return 1;
     }
     StopOnSignal signals;
     const auto stopped = [&] {
-        print(stderr,
-              QStringLiteral("%1: The export was stopped; no file was written.\n").arg(output));
+        print(stderr, tr("%1: The export was stopped; no file was written.").arg(output) + u'\n');
         return kStopped;
     };
     if (action == Action::ExportSetup) {
@@ -374,8 +401,9 @@ int CommandLine::run(Program program) const {
             if (error == QLatin1String(CourseSheet::kCancelled)) {
                 return stopped();
             }
-            print(stderr, QStringLiteral("%1: Unable to export the setup sheets. %2\n")
-                              .arg(output, oneLine(error)));
+            print(stderr,
+                  tr("%1: Unable to export the setup sheets. %2").arg(output, oneLine(error)) +
+                      u'\n');
             return 1;
         }
         return 0;
@@ -388,8 +416,9 @@ int CommandLine::run(Program program) const {
             if (error == QLatin1String(CourseSheet::kCancelled)) {
                 return stopped();
             }
-            print(stderr, QStringLiteral("%1: Unable to export the course sheet. %2\n")
-                              .arg(output, oneLine(error)));
+            print(stderr,
+                  tr("%1: Unable to export the course sheet. %2").arg(output, oneLine(error)) +
+                      u'\n');
             return 1;
         }
         return 0;
@@ -400,8 +429,8 @@ int CommandLine::run(Program program) const {
         if (error == QLatin1String(MapExport::kCancelled)) {
             return stopped();
         }
-        print(stderr, QStringLiteral("%1: Unable to export the map picture. %2\n")
-                          .arg(output, oneLine(error)));
+        print(stderr,
+              tr("%1: Unable to export the map picture. %2").arg(output, oneLine(error)) + u'\n');
         return 1;
     }
     return 0;
@@ -421,6 +450,12 @@ int CommandLine::runHeadless(int& argc, char* argv[], Program program) const {
     });
     QGuiApplication application(argc, argv);
     Identity::apply();
+    Translations::install();
     Pictures::allowLargePictures();
+    // A wrong call was put into words before there was an application to translate them: it
+    // is read again, for its problem in the user's language.
+    if (action == Action::Wrong) {
+        return parse(arguments).run(program);
+    }
     return run(program);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QString>
 #include <QStringList>
 
@@ -31,6 +32,8 @@ struct CommandLine {
     // --sections N: how many parts the setup sheets cut the course into.
     int sections = 4;
     QString problem;
+    // The arguments it was read from.
+    QStringList arguments;
     // A map or output name given in bytes that are not text in the system's encoding: it
     // cannot name the file meant, so an export refuses it.
     QString unusableName;
@@ -60,4 +63,8 @@ struct CommandLine {
     // Runs a headless action as the program's main(): on a QGuiApplication made from `argc`
     // and `argv`, with no display unless QT_QPA_PLATFORM names one.
     int runHeadless(int& argc, char* argv[], Program program = Program::Editor) const;
+
+    // What it says to the user goes through the translation layer, in the context
+    // "CommandLine".
+    Q_DECLARE_TR_FUNCTIONS(CommandLine)
 };
