@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 
 #include "platform/Identity.h"
@@ -39,4 +40,9 @@ public:
     // beside it when there, else in "../share/marvane-map-tool/help" when installed there,
     // else (nothing found) the one beside it.
     static QUrl helpPageFrom(const QString& programFolder);
+
+    // The sample course of the help's tutorial for a program in programFolder: in the "sample"
+    // folder beside it when there, else in "../share/marvane-map-tool/sample" when installed
+    // there; empty when neither holds it. `looked` (when given) gets both places.
+    static QString sampleCourseFrom(const QString& programFolder, QStringList* looked = nullptr);
 };
