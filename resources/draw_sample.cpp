@@ -214,11 +214,11 @@ QImage drawSite() {
     g.setRenderHint(QPainter::Antialiasing, true);
 
     // Grass everywhere, then the asphalt with a concrete curb around it.
-    g.drawImage(0, 0, groundTexture(random, QColor(92, 124, 58), 24, 14.0, 10.0));
+    g.drawImage(0, 0, groundTexture(random, QColor(92, 124, 58), 24, 14.0, 5.0));
     const QPainterPath asphalt = asphaltArea();
     g.save();
     g.setClipPath(asphalt);
-    g.drawImage(0, 0, groundTexture(random, QColor(84, 85, 88), 40, 6.0, 9.0));
+    g.drawImage(0, 0, groundTexture(random, QColor(84, 85, 88), 40, 6.0, 4.0));
 
     // Patches of newer asphalt, darker, and oil stains where cars stand.
     g.setPen(Qt::NoPen);
@@ -277,7 +277,7 @@ QImage drawSite() {
     island.addRoundedRect(kIsland, 35, 35);
     g.save();
     g.setClipPath(island);
-    g.drawImage(0, 0, groundTexture(random, QColor(98, 132, 60), 10, 10.0, 10.0));
+    g.drawImage(0, 0, groundTexture(random, QColor(98, 132, 60), 10, 10.0, 5.0));
     g.restore();
     g.setPen(QPen(QColor(186, 184, 176), 4.0));
     g.drawPath(island);

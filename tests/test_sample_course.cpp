@@ -140,6 +140,16 @@ private Q_SLOTS:
         QVERIFY(brightest(1185) < 150);
     }
 
+    // The build puts the current sample beside the program, where the menu item finds it.
+    void theBuiltProgramHasTheSampleBesideIt() {
+        const QString program = QFileInfo(qEnvironmentVariable("MV_PROGRAM")).absolutePath();
+        for (const QString& name : {kCourse, QStringLiteral("sample-site.jpg")}) {
+            const QString copy = QDir(program).filePath("sample/" + name);
+            QVERIFY2(fileBytes(copy) == fileBytes(sourceSample(name)), qPrintable(copy));
+        }
+        QCOMPARE(App::sampleCourseFrom(program), QDir(program).filePath("sample/" + kCourse));
+    }
+
     void theSampleIsFoundBesideTheProgramOrInstalled_data() {
         QTest::addColumn<bool>("beside");
         QTest::addColumn<bool>("installed");
