@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # Makes the pictures of the help pages (help/mvmap/images/*.png) from the program itself: builds
 # it when needed, draws a sample site picture, writes a sample map on it, runs the program in a
-# virtual X server (Xvfb) with a throwaway configuration folder, and captures its windows.
+# virtual X server (Xvfb) with a throwaway configuration folder, and captures its windows. Then
+# it follows the tutorial (help/mvmap/tutorial.htm) in the program step by step on the sample
+# site that the build puts beside it, with the mouse and the keys as a user does, captures each
+# step, and checks that the map it saved holds the sample course, kept small.
 #
 # Usage: scripts/help-screenshots.sh [BUILD_DIR]   (default: build/release)
 #
@@ -89,9 +92,275 @@ capture() {
     wait "$app" 2>/dev/null || true
 }
 
+# ---- The tutorial (help/mvmap/tutorial.htm), followed in the program step by step ----
+
+# The last column of a row of a window's picture where the site's grass shows: the site's right
+# edge on the screen.
+site_right() {
+    local picture="$1" row="$2"
+    "$CONVERT" "$picture" -crop "2000x1+0+$row" +repage -depth 8 txt:- |
+        awk -F'[(),: ]+' 'NR > 1 && $4 > $3 + 20 && $4 > $5 + 20 { last = $1 } END { print last }'
+}
+
+# Keys for the main window, which gets the keyboard back first (no window manager does it once
+# a dialog has closed); a pause between keys lets a menu open.
+keys() {
+    xdotool windowfocus --sync "$main"
+    xdotool key --delay 300 "$@"
+    sleep 0.5
+}
+
+# Where a point of the map is on the screen, at the zoom the site was fitted in.
+at() {
+    awk -v x="$1" -v y="$2" -v left="$left" -v upper="$upper" -v zoom="$zoom" \
+        'BEGIN { printf "%d %d\n", left + x * zoom + 0.5, upper + y * zoom + 0.5 }'
+}
+
+# Drags with the left button from one map point to another in small steps: drag X1 Y1 X2 Y2
+# [PICTURE], PICTURE taken before the button is let go.
+drag() {
+    xdotool mousemove $(at "$1" "$2") mousedown 1
+    local step
+    for step in 1 2 3 4 5 6 7 8; do
+        xdotool mousemove $(at "$(($1 + ($3 - $1) * step / 8))" "$(($2 + ($4 - $2) * step / 8))")
+        sleep 0.05
+    done
+    sleep 0.4
+    [ -z "${5:-}" ] || import -window root "$5"
+    xdotool mouseup 1
+    sleep 0.5
+}
+
+# Drags a tool button onto the map, where its object lands with its middle: drop BUTTON_X
+# BUTTON_Y MAP_X MAP_Y (the button's place in the window).
+drop() {
+    xdotool mousemove $((wx + $1)) $((wy + $2)) mousedown 1
+    sleep 0.1
+    xdotool mousemove $((wx + $1 + 40)) $((wy + $2 + 40))
+    sleep 0.1
+    xdotool mousemove $(at "$3" "$4")
+    sleep 0.2
+    xdotool mouseup 1
+    sleep 0.4
+}
+
+# Edit > Turn To... for the selected object: turn DEGREES
+turn() {
+    keys ctrl+t
+    sleep 0.5
+    xdotool key ctrl+a
+    xdotool type "$1"
+    xdotool key Return
+    sleep 0.3
+}
+
+# Types a file's path into the file dialog that has just opened, and takes it.
+choose_file() {
+    sleep 1.2
+    xdotool type --delay 5 "$1"
+    xdotool key Return
+    sleep 1.5
+}
+
+# A dialog shown now, by its title: capture_dialog TITLE PICTURE
+capture_dialog() {
+    local dialog
+    dialog=$(timeout 10 xdotool search --sync --onlyvisible --limit 1 --name "^$1\$")
+    sleep 0.5
+    import -window "$dialog" "$2"
+}
+
+# Types into a palette's field at a point of it: palette_field TITLE X Y TEXT
+palette_field() {
+    local palette
+    palette=$(timeout 10 xdotool search --sync --onlyvisible --limit 1 --name "^$1\$")
+    eval "$(xdotool getwindowgeometry --shell "$palette")"
+    xdotool mousemove $((X + $2)) $((Y + $3)) click 1
+    xdotool key ctrl+a
+    xdotool type "$4"
+    sleep 0.3
+}
+
+# A part of a picture of the screen, given in map points (the site's pixels): crop_map PICTURE
+# X1 Y1 X2 Y2 OUT
+crop_map() {
+    local p1 p2
+    read -r -a p1 < <(at "$2" "$3")
+    read -r -a p2 < <(at "$4" "$5")
+    "$CONVERT" "$1" -crop "$((p2[0] - p1[0]))x$((p2[1] - p1[1]))+${p1[0]}+${p1[1]}" +repage "$6"
+}
+
+tutorial() {
+    local program="$1" work="$2" sample="$3"
+    "$program" &
+    local app=$!
+    main=$(timeout 30 xdotool search --sync --onlyvisible --limit 1 --name '^Marvane Map Tool$')
+    sleep 1
+    eval "$(xdotool getwindowgeometry --shell "$main")"
+    wx=$X wy=$Y
+
+    # 1. File > Background Image...: the site shows whole, fitted in the window.
+    keys alt+f i
+    choose_file "$sample/sample-site.jpg"
+    import -window "$main" "$work/tutorial-site.png"
+    local top right
+    top=$(canvas_top "$work/tutorial-site.png" 500)
+    right=$(site_right "$work/tutorial-site.png" $((top + 250)))
+    [ -n "$top" ] && [ -n "$right" ] || { echo "the site was not found in the window" >&2; exit 1; }
+    left=$((wx + 113)) upper=$((wy + top))
+    zoom=$(awk -v w="$((right + 1 - 113))" 'BEGIN { print w / 1600 }')
+    echo "The site is fitted at a zoom of $zoom"
+
+    # 2. Tools > Set Scale... along the row of 16 bays, 40 m.
+    keys alt+t s
+    drag 760 205 1160 205 "$work/tutorial-scale-line.png"
+    capture_dialog "Set Scale" "$work/tutorial-scale-dialog.png"
+    xdotool key ctrl+a
+    xdotool type 40
+    xdotool key Return
+    sleep 0.3
+    crop_map "$work/tutorial-scale-line.png" 700 160 1480 270 "$work/tutorial-scale.png"
+
+    # 3. Window > Grid: the division width is 5 m already; gates of 8 m, slaloms of 15 m.
+    keys ctrl+shift+g
+    palette_field Grid 170 227 8
+    palette_field Grid 170 265 15
+    import -window "$(xdotool search --onlyvisible --limit 1 --name '^Grid$')" \
+        "$work/tutorial-grid.png"
+
+    # 4. The start: two green cones placed by clicks (Ctrl+click on the button, Esc ends), the
+    # caption, and the straight arrow dragged in and turned to 90 degrees.
+    xdotool mousemove $((wx + 79)) $((wy + 41)) keydown ctrl click 1 keyup ctrl
+    sleep 0.3
+    xdotool mousemove $(at 200 850) click 1
+    sleep 0.2
+    xdotool mousemove $(at 200 950) click 1
+    sleep 0.2
+    keys Escape ctrl+shift+c
+    palette_field Caption 177 30 Start
+    drop 31 135 290 900
+    turn 90
+
+    # 5. Arrange > Make Slalom...: five orange cones at the proposed spacing, dragged to the
+    # right from the first cone's place.
+    keys alt+a s
+    capture_dialog "Make Slalom" "$work/tutorial-slalom-dialog.png"
+    xdotool key Return
+    sleep 0.3
+    drag 400 900 1050 900 "$work/tutorial-slalom-line.png"
+    crop_map "$work/tutorial-slalom-line.png" 140 780 1110 1010 "$work/tutorial-slalom.png"
+
+    # 6. The gate: an orange cone dropped, its gate circle shown with Shift held, the second
+    # cone dropped on the circle.
+    drop 31 41 1150 860
+    xdotool mousemove $(at 1150 860) keydown shift
+    sleep 0.3
+    xdotool mousedown 1
+    sleep 0.8
+    import -window root "$work/tutorial-gate-full.png"
+    xdotool mouseup 1 keyup shift
+    sleep 0.3
+    drop 31 41 1150 940
+    crop_map "$work/tutorial-gate-full.png" 940 680 1360 1060 "$work/tutorial-gate.png"
+
+    # 7. The turn: the left arrow, and three orange pointers turned to point into it.
+    drop 79 104 1240 965
+    turn 90
+    drop 31 72 1441 891
+    turn 225
+    drop 31 72 1520 700
+    turn 180
+    drop 31 72 1441 509
+    turn 135
+
+    # 8. The finish: two green cones and the caption.
+    xdotool mousemove $((wx + 79)) $((wy + 41)) keydown ctrl click 1 keyup ctrl
+    sleep 0.3
+    xdotool mousemove $(at 300 450) click 1
+    sleep 0.2
+    xdotool mousemove $(at 300 550) click 1
+    sleep 0.2
+    keys Escape ctrl+shift+c
+    palette_field Caption 177 30 Finish
+    # A click on an empty spot clears the selection.
+    xdotool mousemove $(at 800 300) click 1
+    sleep 0.5
+    import -window root "$work/tutorial-course-full.png"
+    crop_map "$work/tutorial-course-full.png" 130 790 440 1000 "$work/tutorial-start.png"
+    crop_map "$work/tutorial-course-full.png" 1180 380 1600 1060 "$work/tutorial-turn.png"
+
+    # 9. Tools > Measure: from the start line to the first slalom cone.
+    keys ctrl+m
+    drag 200 900 400 900
+    import -window root "$work/tutorial-measure-full.png"
+    crop_map "$work/tutorial-measure-full.png" 140 780 760 1010 "$work/tutorial-measure.png"
+    keys Escape
+
+    # 10. File > Keep Site Picture Compressed, then File > Save...
+    keys alt+f c
+    keys ctrl+s
+    choose_file "$work/my-course.mv_map"
+
+    # 11. File > Export to JPG... and File > Export Sheet... (as a PNG picture).
+    keys ctrl+e
+    choose_file "$work/my-course.jpg"
+    # Export Sheet shares its access key with Save: the item is clicked.
+    keys alt+f
+    xdotool mousemove $((wx + 78)) $((wy + 227)) click 1
+    sleep 1
+    xdotool key ctrl+a
+    xdotool type "Club sprint"
+    xdotool key Tab ctrl+a
+    xdotool type "Sample site"
+    capture_dialog "Course Sheet" "$work/tutorial-sheet-dialog.png"
+    xdotool key Return
+    choose_file "$work/my-course.png"
+    # The sheet's title is part of the map: saved again, to the same file.
+    keys ctrl+s
+
+    # Help > Open Sample Course: the finished course, to compare.
+    keys alt+h s
+    sleep 1.5
+    import -window "$main" "$work/tutorial-finished.png"
+
+    kill "$app"
+    wait "$app" 2>/dev/null || true
+    check_tutorial "$work" "$sample"
+}
+
+# The kinds and captions of a map file's objects, one a line, counted.
+objects_of() {
+    grep -o 'type\\":\\"[a-z_]*\|caption\\":\\"[A-Za-z]\+' "$1" | sed 's/\\"//g' | sort | uniq -c
+}
+
+# What the tutorial made is what it says: a map of a few hundred kilobytes (the site kept
+# compressed) with the sample course's objects, its exported picture and its course sheet.
+check_tutorial() {
+    local work="$1" sample="$2" size
+    size=$(stat -c %s "$work/my-course.mv_map")
+    if [ "$size" -gt 1000000 ]; then
+        echo "The tutorial's map is $size bytes: the site was not kept compressed" >&2
+        exit 1
+    fi
+    if [ "$(objects_of "$work/my-course.mv_map")" != "$(objects_of "$sample/sample-course.mv_map")" ]; then
+        echo "The tutorial's course differs from the sample course:" >&2
+        diff <(objects_of "$work/my-course.mv_map") <(objects_of "$sample/sample-course.mv_map") >&2
+        exit 1
+    fi
+    for file in my-course.jpg my-course.png; do
+        [ -s "$work/$file" ] || { echo "The tutorial made no $file" >&2; exit 1; }
+    done
+    echo "Followed the tutorial: my-course.mv_map ($size bytes), my-course.jpg, my-course.png"
+}
+
 if [ "${1:-}" = "--inside" ]; then
     CONVERT="$2"
     capture "$3" "$4"
+    exit 0
+fi
+if [ "${1:-}" = "--inside-tutorial" ]; then
+    CONVERT="$2"
+    tutorial "$3" "$4" "$5"
     exit 0
 fi
 
@@ -207,14 +476,43 @@ XDG_CONFIG_HOME="$config" QT_QPA_PLATFORM=xcb \
 QT_QPA_PLATFORM=offscreen "$program" --export-png "$work/sample.mv_map" "$work/sheet-full.png"
 "$CONVERT" "$work/sheet-full.png" -resize 560x "$work/course-sheet.png"
 
+# ---- The tutorial, in a window of its own size with the palettes beside it ----
+
+# The sample site and course as the build put them beside the program.
+sample="$build/src/sample"
+tutorial_config="$work/tutorial-config"
+mkdir -p "$tutorial_config/Brisvale Software/MV-Map-Tool"
+cat >"$tutorial_config/Brisvale Software/MV-Map-Tool/MV-Map.json" <<'EOF'
+{"MainWidth":942,"MainHeight":600,"MainTop":0,"MainLeft":0,
+"GridWidth":274,"GridHeight":292,"GridTop":0,"GridLeft":960,
+"RotateWidth":274,"RotateHeight":72,"RotateTop":330,"RotateLeft":960,
+"CaptionWidth":274,"CaptionHeight":64,"CaptionTop":430,"CaptionLeft":960}
+EOF
+XDG_CONFIG_HOME="$tutorial_config" XDG_DATA_HOME="$work/tutorial-data" QT_QPA_PLATFORM=xcb \
+    xvfb-run -a -s "-screen 0 1280x800x24" "$0" --inside-tutorial "$CONVERT" "$program" "$work" \
+    "$sample"
+# The sheet the tutorial exported, at a size for the page.
+"$CONVERT" "$work/my-course.png" -resize 560x "$work/tutorial-sheet.png"
+
 # ---- Smaller pictures for the pages ----
 
-for name in main-window grid-palette circles rotate-palette caption-palette course-sheet; do
+tutorial_pictures=(tutorial-finished tutorial-site tutorial-scale tutorial-scale-dialog
+    tutorial-grid tutorial-start tutorial-slalom-dialog tutorial-slalom tutorial-gate
+    tutorial-turn tutorial-measure tutorial-sheet-dialog tutorial-sheet)
+# The tutorial's pictures show the sample site's grainy asphalt: without dithering they take
+# half the room.
+smaller() {
     if command -v pngquant >/dev/null; then
-        pngquant --force --quality 60-90 --speed 1 --output "$images/$name.png" "$work/$name.png"
+        pngquant --force "$@" --speed 1 --output "$images/$name.png" "$work/$name.png"
     else
         "$CONVERT" "$work/$name.png" -colors 256 "$images/$name.png"
     fi
+}
+for name in main-window grid-palette circles rotate-palette caption-palette course-sheet; do
+    smaller --quality 60-90
+done
+for name in "${tutorial_pictures[@]}"; do
+    smaller --quality 50-80 --nofs
 done
 echo "Wrote the pictures to $images in $((SECONDS - started)) s:"
 ls -l "$images"

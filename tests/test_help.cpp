@@ -34,6 +34,17 @@ QDir sourceHelp() {
     return QDir(qEnvironmentVariable("MV_TEST_DATA") + QStringLiteral("/../../help"));
 }
 
+// The ids of a page's elements, the anchors that links can name.
+QSet<QString> idsOf(const QString& pagePath) {
+    const QString page = QString::fromUtf8(fileBytes(pagePath));
+    QSet<QString> ids;
+    const QRegularExpression id(QStringLiteral("\\bid=\"([^\"]+)\""));
+    for (const QRegularExpressionMatch& m : id.globalMatch(page)) {
+        ids << m.captured(1);
+    }
+    return ids;
+}
+
 void makeFile(const QString& path) {
     QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
     QFile file(path);
@@ -135,33 +146,64 @@ private Q_SLOTS:
         QVERIFY(files > 1);
     }
 
-    void everyLinkAndPictureOfThePageIsThere() {
-        const QString pagePath = programFolder().filePath(kPage);
-        const QString page = QString::fromUtf8(fileBytes(pagePath));
-        QVERIFY(page.contains(QLatin1String("<title>")));
-        QSet<QString> ids;
-        const QRegularExpression id(QStringLiteral("\\bid=\"([^\"]+)\""));
-        for (const QRegularExpressionMatch& m : id.globalMatch(page)) {
-            ids << m.captured(1);
-        }
+    // Every page of the help: its links and pictures are there, anchors included (in the page
+    // itself or in the one it links to), nothing comes from elsewhere, and the start pages
+    // lead with the tutorial.
+    void everyLinkAndPictureOfEachPageIsThere_data() {
+        QTest::addColumn<QString>("page");       // under help/mvmap beside the program
+        QTest::addColumn<int>("leastPictures");  // what the page shows at least
+        QTest::addColumn<QString>("firstLink");  // the first link of its text
+        QTest::newRow("reference") << "index.htm" << 4 << "tutorial.htm";
+        QTest::newRow("tutorial") << "tutorial.htm" << 10 << "index.htm";
+        QTest::newRow("German start page") << "de/index.htm" << 0 << "tutorial.htm";
+        QTest::newRow("German tutorial") << "de/tutorial.htm" << 10 << "index.htm";
+    }
+    void everyLinkAndPictureOfEachPageIsThere() {
+        QFETCH(QString, page);
+        QFETCH(int, leastPictures);
+        QFETCH(QString, firstLink);
+        const QDir help(programFolder().filePath("help/mvmap"));
+        const QString pagePath = help.filePath(page);
+        const QString text = QString::fromUtf8(fileBytes(pagePath));
+        QVERIFY(text.contains(QLatin1String("<title>")));
         const QRegularExpression reference(QStringLiteral("\\b(href|src)=\"([^\"]*)\""));
         int pictures = 0;
-        for (const QRegularExpressionMatch& m : reference.globalMatch(page)) {
+        QStringList links;
+        for (const QRegularExpressionMatch& m : reference.globalMatch(text)) {
             const QString target = m.captured(2);
             // The pages are read offline: nothing comes from elsewhere.
             QVERIFY2(!target.contains(u':'), qPrintable(target));
             const QString file = target.section(u'#', 0, 0);
             const QString anchor = target.section(u'#', 1);
-            if (!file.isEmpty()) {
-                QVERIFY2(QFileInfo(QFileInfo(pagePath).dir().filePath(file)).isFile(),
-                         qPrintable(target));
-            }
+            const QString targetPath =
+                file.isEmpty() ? pagePath : QFileInfo(pagePath).dir().filePath(file);
+            QVERIFY2(QFileInfo(targetPath).isFile(), qPrintable(target));
             if (!anchor.isEmpty()) {
-                QVERIFY2(file.isEmpty() && ids.contains(anchor), qPrintable(target));
+                QVERIFY2(idsOf(targetPath).contains(anchor), qPrintable(target));
             }
-            pictures += m.captured(1) == QLatin1String("src") ? 1 : 0;
+            if (m.captured(1) == QLatin1String("src")) {
+                ++pictures;
+            } else if (text.indexOf(QLatin1String("<main>")) < m.capturedStart() &&
+                       !file.isEmpty() && !file.endsWith(QLatin1String(".css"))) {
+                links << file;
+            }
         }
-        QVERIFY(pictures >= 4);
+        QVERIFY2(pictures >= leastPictures, qPrintable(QString::number(pictures)));
+        QVERIFY(!links.isEmpty());
+        QCOMPARE(links.first(), firstLink);
+    }
+
+    // No page of the help is left out of the check above.
+    void everyPageIsChecked() {
+        QStringList pages;
+        const QDir help(sourceHelp().filePath("mvmap"));
+        QDirIterator it(help.path(), {"*.htm"}, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            pages << help.relativeFilePath(it.next());
+        }
+        pages.sort();
+        QCOMPARE(pages,
+                 QStringList({"de/index.htm", "de/tutorial.htm", "index.htm", "tutorial.htm"}));
     }
 
     void helpPageFromAProgramFolder_data() {
@@ -289,6 +331,16 @@ private Q_SLOTS:
                                           "marvane-map-tool_de.qm"))
                     .isFile());
         QCOMPARE(Translations::install({QStringLiteral("de")}, bin), QStringLiteral("de"));
+        QVERIFY(QFileInfo(QFileInfo(page).dir().filePath("de/tutorial.htm")).isFile());
+
+        // The sample course of the tutorial, with its site, where Help > Open Sample Course
+        // finds it.
+        const QString sample = prefix.filePath("share/marvane-map-tool/sample");
+        for (const QString name : {"sample-course.mv_map", "sample-site.jpg"}) {
+            QCOMPARE(fileBytes(QDir(sample).filePath(name)),
+                     fileBytes(sourceHelp().filePath("../resources/sample/" + name)));
+        }
+        QCOMPARE(App::sampleCourseFrom(bin), QDir(sample).filePath("sample-course.mv_map"));
     }
 };
 

@@ -195,7 +195,7 @@ private Q_SLOTS:
                      "&Features|, &Vehicle...|, Course &Rules...|, Course &Panel|",
                      "&Window: &Grid|Ctrl+Shift+G, &Caption|Ctrl+Shift+C, "
                      "&Rotate|Ctrl+Shift+R, &Object Size|Ctrl+Shift+O",
-                     "&Help: Help &Topics...|F1, &About MV-Map Tool...|",
+                     "&Help: Help &Topics...|F1, Open &Sample Course|, &About MV-Map Tool...|",
                  }));
         QCOMPARE(window->Menus->EditRedo->shortcuts(),
                  QList<QKeySequence>({QKeySequence("Ctrl+Shift+Z"), QKeySequence("Ctrl+Y")}));

@@ -78,3 +78,20 @@ QUrl App::helpPageFrom(const QString& programFolder, const QString& language) {
     }
     return QUrl::fromLocalFile(beside + QStringLiteral("/mvmap/index.htm"));
 }
+
+QString App::sampleCourseFrom(const QString& programFolder, QStringList* looked) {
+    const QDir folder(programFolder);
+    const QString name = QStringLiteral("sample-course.mv_map");
+    const QString beside = folder.filePath(QStringLiteral("sample/") + name);
+    const QString installed = QDir::cleanPath(
+        folder.filePath(QStringLiteral("../share/marvane-map-tool/sample/") + name));
+    if (looked) {
+        *looked = {beside, installed};
+    }
+    for (const QString& course : {beside, installed}) {
+        if (QFileInfo(course).isFile()) {
+            return course;
+        }
+    }
+    return QString();
+}

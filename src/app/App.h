@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 
 #include "platform/Identity.h"
@@ -43,4 +44,9 @@ public:
     // else (nothing found) the one beside it. Given a language ("de"), that folder's
     // "mvmap/<language>/index.htm" in its place when there is one.
     static QUrl helpPageFrom(const QString& programFolder, const QString& language = QString());
+
+    // The sample course of the help's tutorial for a program in programFolder: in the "sample"
+    // folder beside it when there, else in "../share/marvane-map-tool/sample" when installed
+    // there; empty when neither holds it. `looked` (when given) gets both places.
+    static QString sampleCourseFrom(const QString& programFolder, QStringList* looked = nullptr);
 };

@@ -149,6 +149,7 @@ MainMenuBar::MainMenuBar(QWidget* parent) : QMenuBar(parent) {
 
     HelpMenu = addNamedMenu(this, "HelpMenu", tr("&Help"));
     HelpTopics = addItem(HelpMenu, "HelpTopics", tr("Help &Topics..."), QKeySequence(tr("F1")));
+    HelpSample = addItem(HelpMenu, "HelpSample", tr("Open &Sample Course"), {});
     HelpAbout = addItem(HelpMenu, "HelpAbout", tr("&About MV-Map Tool..."), {});
     HelpAbout->setMenuRole(QAction::AboutRole);
 }

@@ -91,5 +91,7 @@ public:
     QAction* WindowObjectSize;
     QMenu* HelpMenu;
     QAction* HelpTopics;
+    // Opens the finished course of the help's tutorial as a new map.
+    QAction* HelpSample;
     QAction* HelpAbout;
 };

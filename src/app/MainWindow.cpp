@@ -353,6 +353,7 @@ void MainWindow::AddMenuHandlers() {
     handle(Menus->FileSaveAs, &MainWindow::_FileSaveAs_Action);
     handle(Menus->HelpAbout, &MainWindow::_HelpAbout_Action);
     handle(Menus->HelpTopics, &MainWindow::_HelpTopics_Action);
+    handle(Menus->HelpSample, &MainWindow::openSampleCourse);
     handle(Menus->WindowCaption, &MainWindow::_WindowCaption_Action);
     handle(Menus->WindowGrid, &MainWindow::_WindowGrid_Action);
     handle(Menus->WindowObjectSize, &MainWindow::_WindowObjectSize_Action);
@@ -1084,6 +1085,31 @@ bool MainWindow::_HelpTopics_Action() {
         Dialogs::get().message(this, tr("The help page could not be opened in a web browser. "
                                         "Open it yourself at:\n%1")
                                          .arg(where));
+    }
+    return true;
+}
+
+bool MainWindow::openSampleCourse() {
+    QStringList looked;
+    const QString path = App::sampleCourseFrom(QCoreApplication::applicationDirPath(), &looked);
+    if (path.isEmpty()) {
+        for (QString& place : looked) {
+            place = QDir::toNativeSeparators(place);
+        }
+        Dialogs::get().message(this, tr("The sample course was not found. It belongs at:\n%1\n\n"
+                                        "Reinstalling the program puts it back.")
+                                         .arg(looked.join(QStringLiteral("\n"))));
+        return true;
+    }
+    if (!promptToSave(QStringLiteral("Do you want to save this map before opening another one?"))) {
+        return true;
+    }
+    // The shipped file is not the map's file: the map is a new one, unchanged, that Save asks
+    // a place for. Neither the recent maps nor the dialogs' folder learn the sample's folder.
+    if (loadMapFile(path)) {
+        mRecovery->remove();
+        MapFile.clear();
+        showFileName();
     }
     return true;
 }

@@ -109,6 +109,10 @@ public:
     bool turnTo();
     bool _HelpAbout_Action();
     bool _HelpTopics_Action();
+    // Help > Open Sample Course: the tutorial's finished course, opened as File > Open opens a
+    // map but as a new map without a file, so that Save asks where to put it and never writes
+    // over the shipped one. Where no sample is found, a message names the places looked in.
+    bool openSampleCourse();
     bool _WindowCaption_Action();
     bool _WindowGrid_Action();
     bool _WindowObjectSize_Action();
