@@ -304,9 +304,7 @@ tutorial() {
     # 11. File > Export to JPG... and File > Export Sheet... (as a PNG picture).
     keys ctrl+e
     choose_file "$work/my-course.jpg"
-    # Export Sheet shares its access key with Save: the item is clicked.
-    keys alt+f
-    xdotool mousemove $((wx + 78)) $((wy + 227)) click 1
+    keys alt+f h
     sleep 1
     xdotool key ctrl+a
     xdotool type "Club sprint"

@@ -213,6 +213,25 @@ private Q_SLOTS:
         QCOMPARE(canvas->scrollPosition(), QPoint(0, 0));
     }
 
+    void aFittedSiteNeedsNoScrollBarAtAnyWidth_data() {
+        QTest::addColumn<int>("width");
+        // Widths at which 1600 * (width / 1600) comes out above the width itself.
+        QTest::newRow("805") << 805;
+        QTest::newRow("830") << 830;
+        QTest::newRow("1005") << 1005;
+    }
+    void aFittedSiteNeedsNoScrollBarAtAnyWidth() {
+        QFETCH(int, width);
+        window->resize(window->width() + width - canvas->width(), window->height());
+        QTRY_COMPARE(canvas->width(), width);
+        canvas->setBackdrop(site(1600, 300));
+        window->Menus->ViewFitSite->trigger();
+        QCOMPARE(canvas->zoom(), width / 1600.0);
+        QVERIFY(!canvas->horizontalScrollBar()->isVisible());
+        QVERIFY(!canvas->verticalScrollBar()->isVisible());
+        QCOMPARE(canvas->horizontalScrollBar()->maximum(), 0);
+    }
+
     void theWheelScrollsAndZoomsAboutThePointer() {
         canvas->setBackdrop(site(4000, 3000));
         wheel(canvas, QPoint(300, 200), -2, Qt::NoModifier);

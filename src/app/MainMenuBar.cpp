@@ -38,9 +38,9 @@ MainMenuBar::MainMenuBar(QWidget* parent) : QMenuBar(parent) {
     FileExporttoPNG =
         addItem(FileMenu, "FileExporttoPNG", tr("Export to &JPG..."), QKeySequence(tr("Ctrl+E")));
     FilePrint = addItem(FileMenu, "FilePrint", tr("&Print..."), QKeySequence(tr("Ctrl+P")));
-    FileExportSheet = addItem(FileMenu, "FileExportSheet", tr("Export &Sheet..."), {});
+    FileExportSheet = addItem(FileMenu, "FileExportSheet", tr("Export S&heet..."), {});
     FileExportSetup = addItem(FileMenu, "FileExportSetup", tr("Export Set&up Sheets..."), {});
-    FileExportOptions = addItem(FileMenu, "FileExportOptions", tr("Export &Options..."), {});
+    FileExportOptions = addItem(FileMenu, "FileExportOptions", tr("Export Op&tions..."), {});
     FileQuit = addItem(FileMenu, "FileQuit", tr("E&xit"), {});
     FileQuit->setMenuRole(QAction::QuitRole);
 

@@ -131,8 +131,15 @@ void ObjectContainerCanvas::layoutScrollBars() {
     if (!objects.isNull()) {
         content = content.united(objects);
     }
-    const QRectF zoomed(content.left() * mZoom, content.top() * mZoom, content.width() * mZoom,
-                        content.height() * mZoom);
+    // A fitted site's zoom times its size can come out a hair above the window's width (1600
+    // pixels at 830 / 1600 make 830.0000000001): edges that close to a whole pixel are on it.
+    const auto onPixel = [](double edge) {
+        const double pixel = std::round(edge);
+        return std::abs(edge - pixel) < 1e-6 ? pixel : edge;
+    };
+    const QRectF zoomed(
+        QPointF(onPixel(content.left() * mZoom), onPixel(content.top() * mZoom)),
+        QPointF(onPixel(content.right() * mZoom), onPixel(content.bottom() * mZoom)));
     const int extent = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
     // The canvas reaches a pixel past the window's edges: the bars keep clear of that pixel.
     const int width = std::max(0, this->width() - 1);
