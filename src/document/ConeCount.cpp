@@ -2,14 +2,28 @@
 
 #include "document/ObjectKinds.h"
 
+namespace {
+// The kinds in the count's order, with what the count calls their objects.
+struct Counted {
+    const char* kind;
+    const char* plural;
+};
+constexpr Counted kCounted[ConeCount::kKinds] = {
+    {"cone", QT_TRANSLATE_NOOP("ConeCount", "Orange cones")},
+    {"marker", QT_TRANSLATE_NOOP("ConeCount", "Green cones")},
+    {"pointer", QT_TRANSLATE_NOOP("ConeCount", "Orange pointers")},
+    {"marker_pointer", QT_TRANSLATE_NOOP("ConeCount", "Green pointers")},
+    {"directional_left", QT_TRANSLATE_NOOP("ConeCount", "Left arrows")},
+    {"directional_right", QT_TRANSLATE_NOOP("ConeCount", "Right arrows")},
+    {"directional", QT_TRANSLATE_NOOP("ConeCount", "Straight arrows")},
+};
+}  // namespace
+
 const std::array<const ObjectKind*, ConeCount::kKinds>& ConeCount::order() {
     static const std::array<const ObjectKind*, kKinds> kOrder = [] {
         std::array<const ObjectKind*, kKinds> kinds{};
-        const char* names[kKinds] = {"cone",           "marker",           "pointer",
-                                     "marker_pointer", "directional_left", "directional_right",
-                                     "directional"};
         for (int i = 0; i < kKinds; ++i) {
-            kinds[static_cast<size_t>(i)] = ObjectKinds::find(QLatin1String(names[i]));
+            kinds[static_cast<size_t>(i)] = ObjectKinds::find(QLatin1String(kCounted[i].kind));
         }
         return kinds;
     }();
@@ -17,7 +31,12 @@ const std::array<const ObjectKind*, ConeCount::kKinds>& ConeCount::order() {
 }
 
 QString ConeCount::plural(const ObjectKind& kind) {
-    return QLatin1String(kind.displayName) + u's';
+    for (const Counted& counted : kCounted) {
+        if (qstrcmp(counted.kind, kind.name) == 0) {
+            return tr(counted.plural);
+        }
+    }
+    return ObjectKinds::shownName(kind);
 }
 
 ConeCount::ConeCount(const std::vector<CanvasObjectRef>& objects) {
@@ -50,8 +69,11 @@ qint64 ConeCount::of(const ObjectKind& kind) const {
 QString ConeCount::text() const {
     QString text;
     for (int i = 0; i < kKinds; ++i) {
-        text += plural(*order()[static_cast<size_t>(i)]) + QStringLiteral(": ") +
-                QString::number(at(i)) + u'\n';
+        //: A line of Edit > Copy Cone Count: a kind and how many of it the map holds,
+        //: "Orange cones: 12".
+        text += tr("%1: %2").arg(plural(*order()[static_cast<size_t>(i)]), QString::number(at(i))) +
+                u'\n';
     }
-    return text + QStringLiteral("Total: ") + QString::number(mTotal) + u'\n';
+    //: The last line of Edit > Copy Cone Count: how many cones and arrows the map holds.
+    return text + tr("Total: %1").arg(mTotal) + u'\n';
 }

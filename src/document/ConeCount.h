@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QString>
 #include <array>
 #include <vector>
@@ -10,6 +11,8 @@ struct ObjectKind;
 
 // How many objects of each kind a map holds: the list for loading the trailer.
 class ConeCount {
+    Q_DECLARE_TR_FUNCTIONS(ConeCount)
+
 public:
     // The kinds in the order the count lists them: orange and green cones, orange and green
     // pointers, left, right and straight arrows.

@@ -1,5 +1,6 @@
 #include "document/CourseCheck.h"
 
+#include <QCoreApplication>
 #include <QLineF>
 #include <algorithm>
 #include <cmath>
@@ -90,7 +91,10 @@ QString length(double metres, const QString& unit) {
 
 namespace {
 QString hazardName(const SiteFeatures::Hazard& hazard, std::size_t index) {
-    return hazard.name.isEmpty() ? QStringLiteral("hazard %1").arg(index + 1) : hazard.name;
+    //: A hazard without a name, in the course check's texts: "hazard 2".
+    return hazard.name.isEmpty()
+               ? QCoreApplication::translate("CourseCheck", "hazard %1").arg(index + 1)
+               : hazard.name;
 }
 
 // The rules that concern the site's features: the clearance from solid hazards, the worker
@@ -130,7 +134,10 @@ void checkFeatures(const MapDocument& map, const Rules& rules, const DrivingLine
             if (closestAt < n) {
                 result.violations.push_back(
                     {QStringLiteral("hazard clearance"),
-                     QStringLiteral("hazard clearance %1 < %2 from %3 at %4 from the start")
+                     //: %1 is the line's distance from the hazard, %2 the least allowed, %3 the
+                     //: hazard's name, %4 how far along the driving line.
+                     QCoreApplication::translate(
+                         "CourseCheck", "hazard clearance %1 < %2 from %3 at %4 from the start")
                          .arg(length(closest / perMetre, unit),
                               limitText(inUnit(rules.leastClearance, unit), unit),
                               hazardName(hazard, h), length(run.distance[closestAt], unit)),
@@ -146,7 +153,10 @@ void checkFeatures(const MapDocument& map, const Rules& rules, const DrivingLine
                 if (d < least) {
                     result.violations.push_back(
                         {QStringLiteral("hazard clearance"),
-                         QStringLiteral("hazard clearance %1 < %2 from %3 at cone %4")
+                         //: %1 is the cone's distance from the hazard, %2 the least allowed, %3
+                         //: the hazard's name, %4 the cone's pylon number.
+                         QCoreApplication::translate("CourseCheck",
+                                                     "hazard clearance %1 < %2 from %3 at cone %4")
                              .arg(length(d / perMetre, unit),
                                   limitText(inUnit(rules.leastClearance, unit), unit),
                                   hazardName(hazard, h))
@@ -170,7 +180,10 @@ void checkFeatures(const MapDocument& map, const Rules& rules, const DrivingLine
             if (nearest > reach) {
                 result.violations.push_back(
                     {QStringLiteral("worker station"),
-                     QStringLiteral("station distance %1 > %2 at cone %3")
+                     //: %1 is the distance to the nearest worker station, %2 the most allowed,
+                     //: %3 the cone's pylon number.
+                     QCoreApplication::translate("CourseCheck",
+                                                 "station distance %1 > %2 at cone %3")
                          .arg(length(nearest / perMetre, unit),
                               limitText(inUnit(rules.stationReach, unit), unit))
                          .arg(cone.number),
@@ -210,7 +223,10 @@ void checkFeatures(const MapDocument& map, const Rules& rules, const DrivingLine
                 }
                 result.violations.push_back(
                     {QStringLiteral("slow-down zone"),
-                     QStringLiteral("slow-down zone of %1 after the finish reaches %2 at %3")
+                     //: %1 is the zone's length, %2 the name of the paddock or spectators'
+                     //: area, %3 how far after the finish.
+                     QCoreApplication::translate(
+                         "CourseCheck", "slow-down zone of %1 after the finish reaches %2 at %3")
                          .arg(limitText(inUnit(rules.slowDown, unit), unit), hazardName(hazard, h),
                               length(along, unit)),
                      {},
@@ -229,7 +245,8 @@ Result check(const MapDocument& map, const Rules& rules, const QString& unitAske
     result.numbers.assign(objects.size(), 0);
     if (!run || run->points.size() < 2) {
         if (result.problem.isEmpty()) {
-            result.problem = QStringLiteral("The map has no driving line.");
+            result.problem =
+                QCoreApplication::translate("CourseCheck", "The map has no driving line.");
         }
         return result;
     }
@@ -377,11 +394,21 @@ Result check(const MapDocument& map, const Rules& rules, const QString& unitAske
                 continue;
             }
             const auto [shown, where] = at({a, b});
+            QString text;
+            if (gate) {
+                //: %1 is the width of a gate, %2 the least allowed, %3 and %4 the pylon numbers
+                //: of its cones.
+                text = QCoreApplication::translate("CourseCheck",
+                                                   "course width %1 < %2 at cones %3, %4");
+            } else {
+                //: %1 is the distance between two cones of a slalom, %2 the least allowed, %3
+                //: and %4 their pylon numbers.
+                text = QCoreApplication::translate("CourseCheck",
+                                                   "slalom spacing %1 < %2 at cones %3, %4");
+            }
             result.violations.push_back(
                 {gate ? QStringLiteral("course width") : QStringLiteral("slalom spacing"),
-                 QStringLiteral("%1 %2 < %3 at cones %4, %5")
-                     .arg(gate ? QStringLiteral("course width") : QStringLiteral("slalom spacing"),
-                          length(element.spans[k], unit), limitText(inUnit(least, unit), unit))
+                 text.arg(length(element.spans[k], unit), limitText(inUnit(least, unit), unit))
                      .arg(cone(a).number)
                      .arg(cone(b).number),
                  shown, where});
@@ -426,8 +453,11 @@ Result check(const MapDocument& map, const Rules& rules, const QString& unitAske
             if (tightest < rules.tightestRadius) {
                 result.violations.push_back(
                     {QStringLiteral("straight into a tight turn"),
-                     QStringLiteral("straight of %1 > %2 into a turn of radius %3 < %4 at %5 from "
-                                    "the start")
+                     //: %1 is the straight's length, %2 the longest allowed, %3 the radius of
+                     //: the turn after it, %4 the tightest allowed, %5 how far along the line.
+                     QCoreApplication::translate("CourseCheck",
+                                                 "straight of %1 > %2 into a turn of radius %3 < "
+                                                 "%4 at %5 from the start")
                          .arg(length(straightLength, unit),
                               limitText(inUnit(rules.longestStraight, unit), unit),
                               length(tightest, unit),
@@ -441,7 +471,9 @@ Result check(const MapDocument& map, const Rules& rules, const QString& unitAske
     if (rules.topSpeedOn && run->topSpeed > rules.topSpeed + 1e-9) {
         result.violations.push_back(
             {QStringLiteral("top speed"),
-             QStringLiteral("top speed %1 %2 > %3 at %4 from the start")
+             //: %1 %2 is the top speed and its unit, %3 the most allowed, %4 how far along the
+             //: driving line.
+             QCoreApplication::translate("CourseCheck", "top speed %1 %2 > %3 at %4 from the start")
                  .arg(QString::number(inSpeedUnit(run->topSpeed, unit), 'f', 1), speedUnit(unit),
                       limitText(inSpeedUnit(rules.topSpeed, unit), speedUnit(unit)),
                       length(run->distance[run->topAt], unit)),
@@ -453,7 +485,8 @@ Result check(const MapDocument& map, const Rules& rules, const QString& unitAske
         const bool fast = run->runTime < rules.leastRunTime;
         result.violations.push_back(
             {QStringLiteral("run time"),
-             QStringLiteral("run time %1 s %2 %3 s")
+             //: %1 is the estimated run time, %2 "<" or ">", %3 the least or most allowed.
+             QCoreApplication::translate("CourseCheck", "run time %1 s %2 %3 s")
                  .arg(run->runTime, 0, 'f', 1)
                  .arg(fast ? QStringLiteral("<") : QStringLiteral(">"))
                  .arg(QString::number(fast ? rules.leastRunTime : rules.mostRunTime, 'g', 4)),

@@ -1,5 +1,6 @@
 #include "document/CourseFile.h"
 
+#include <QCoreApplication>
 #include <algorithm>
 #include <cmath>
 #include <iterator>
@@ -503,7 +504,8 @@ bool checkCourse(const boost::json::object& members, QString* error) {
     const boost::json::value* line = fields ? fields->if_contains(kLine) : nullptr;
     if (!fields || (line && !readLine(*line))) {
         if (error) {
-            *error = QStringLiteral(
+            *error = QCoreApplication::translate(
+                "CourseFile",
                 "Its driving line is damaged: the \"course\" member holds something that is "
                 "not a list of points.");
         }
@@ -512,7 +514,8 @@ bool checkCourse(const boost::json::object& members, QString* error) {
     const boost::json::value* rules = fields->if_contains(kRules);
     if (rules && !readRules(*rules)) {
         if (error) {
-            *error = QStringLiteral(
+            *error = QCoreApplication::translate(
+                "CourseFile",
                 "Its course rules are damaged: the \"course\" member holds a rule whose value "
                 "is not a number in its range or a switch.");
         }
@@ -520,7 +523,8 @@ bool checkCourse(const boost::json::object& members, QString* error) {
     }
     if (!readFeatures(*fields)) {
         if (error) {
-            *error = QStringLiteral(
+            *error = QCoreApplication::translate(
+                "CourseFile",
                 "Its site features are damaged: the \"course\" member holds a hazard, worker "
                 "station, timing equipment or timing cable that is not a list of places, names "
                 "and numbers as the program writes them.");
@@ -530,7 +534,8 @@ bool checkCourse(const boost::json::object& members, QString* error) {
     const boost::json::value* vehicle = fields->if_contains(kVehicle);
     if (vehicle && !readVehicle(*vehicle)) {
         if (error) {
-            *error = QStringLiteral(
+            *error = QCoreApplication::translate(
+                "CourseFile",
                 "Its vehicle is damaged: the \"course\" member holds a grip, acceleration, "
                 "braking or start interval that is not a number in its range.");
         }

@@ -1,6 +1,7 @@
 #include "document/CourseSheet.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QFont>
 #include <QFontMetricsF>
 #include <QImageWriter>
@@ -66,6 +67,19 @@ double roundLength(double most) {
         }
     }
     return power;
+}
+
+// A timing device as the legend lists it, after "Timing: ".
+QString timingListed(SiteFeatures::Timing::Kind kind) {
+    switch (kind) {
+        case SiteFeatures::Timing::Kind::StartLights:
+            return QCoreApplication::translate("CourseSheet", "start lights");
+        case SiteFeatures::Timing::Kind::FinishLights:
+            return QCoreApplication::translate("CourseSheet", "finish lights");
+        case SiteFeatures::Timing::Kind::Trailer:
+            return QCoreApplication::translate("CourseSheet", "timing trailer");
+    }
+    return {};
 }
 
 QString lengthText(double length, const QString& unit) {
@@ -265,9 +279,11 @@ void drawNorth(QPainter& g, const QRectF& disc, double north, double dpi) {
     const QFontMetricsF metrics(font);
     g.setFont(font);
     g.setPen(kInk);
-    g.drawText(QPointF(letter.x() - metrics.horizontalAdvance(QStringLiteral("N")) / 2.0,
+    //: The letter by the course sheet's north arrow: the initial of North.
+    const QString initial = QCoreApplication::translate("CourseSheet", "N");
+    g.drawText(QPointF(letter.x() - metrics.horizontalAdvance(initial) / 2.0,
                        letter.y() + (metrics.ascent() - metrics.descent()) / 2.0),
-               QStringLiteral("N"));
+               initial);
 }
 }  // namespace
 
@@ -339,26 +355,31 @@ CourseSheet::Layout CourseSheet::paint(QPainter& g, const MapDocument& map, cons
             layout.legend.push_back(
                 {kind,
                  count.at(i),
-                 ConeCount::plural(*kind) + QStringLiteral(": ") + QString::number(count.at(i)),
+                 //: A legend line of the course sheet: a kind and how many of it there are,
+                 //: "Orange cones: 12".
+                 tr("%1: %2").arg(ConeCount::plural(*kind), QString::number(count.at(i))),
                  {},
                  {}});
         }
     }
     layout.legend.push_back({nullptr,
                              count.total(),
-                             QStringLiteral("Total: ") + QString::number(count.total()),
+                             //: The legend's count of all cones and arrows.
+                             tr("Total: %1").arg(count.total()),
                              {},
                              {}});
     // The driving line, with its figures when the map has a run.
     const bool hasLine = map.course().line.size() >= 2;
     if (hasLine) {
-        QString text = QStringLiteral("Driving line (dashed)");
+        QString text = tr("Driving line (dashed)");
         if (const auto& run = map.lineRun()) {
             const QString unit = Distances::shownUnit(siteScale);
-            text += QStringLiteral(": %1, about %2 s, top %3")
-                        .arg(DrivingLine::lengthText(run->length, unit))
-                        .arg(run->runTime, 0, 'f', 1)
-                        .arg(DrivingLine::speedText(run->topSpeed, unit));
+            //: The legend's line of the driving line: its length, the estimated run time in
+            //: seconds and the top speed.
+            text = tr("Driving line (dashed): %1, about %2 s, top %3")
+                       .arg(DrivingLine::lengthText(run->length, unit))
+                       .arg(run->runTime, 0, 'f', 1)
+                       .arg(DrivingLine::speedText(run->topSpeed, unit));
         }
         layout.legend.push_back({nullptr, 0, text, {}, {}});
     }
@@ -366,34 +387,27 @@ CourseSheet::Layout CourseSheet::paint(QPainter& g, const MapDocument& map, cons
     const SiteFeatures::Features& features = map.course().features;
     if (!features.hazards.empty()) {
         layout.legend.push_back(
-            {nullptr,
-             0,
-             QStringLiteral("Hazards: ") + QString::number(features.hazards.size()),
-             {},
-             {}});
+            {nullptr, 0, tr("Hazards: %1").arg(features.hazards.size()), {}, {}});
     }
     if (!features.stations.empty()) {
         layout.legend.push_back(
-            {nullptr,
-             0,
-             QStringLiteral("Worker stations: ") + QString::number(features.stations.size()),
-             {},
-             {}});
+            {nullptr, 0, tr("Worker stations: %1").arg(features.stations.size()), {}, {}});
     }
     if (!features.timing.empty()) {
         QStringList names;
         for (const SiteFeatures::Timing& timing : features.timing) {
-            names << SiteFeatures::timingName(timing.kind).toLower();
+            names << timingListed(timing.kind);
         }
+        //: The legend's line of the timing equipment: "Timing: start lights, finish lights".
         layout.legend.push_back(
-            {nullptr, 0, QStringLiteral("Timing: ") + names.join(QStringLiteral(", ")), {}, {}});
+            {nullptr, 0, tr("Timing: %1").arg(names.join(QStringLiteral(", "))), {}, {}});
     }
     if (features.cable.size() >= 2) {
         layout.legend.push_back(
             {nullptr,
              0,
-             QStringLiteral("Timing cable: ") +
-                 Distances::text(SiteFeatures::pathLength(features.cable), siteScale),
+             tr("Timing cable: %1")
+                 .arg(Distances::text(SiteFeatures::pathLength(features.cable), siteScale)),
              {},
              {}});
     }
@@ -532,8 +546,10 @@ CourseSheet::Layout CourseSheet::paint(QPainter& g, const MapDocument& map, cons
                                    smallMetrics.horizontalAdvance(layout.scaleBarText) / 2.0,
                                textY),
                        layout.scaleBarText);
-            layout.ratioText = QStringLiteral("Scale 1:") +
-                               QString::number(static_cast<qint64>(std::llround(layout.ratio)));
+            //: The scale of the sheet on paper: "Scale 1:1000".
+            layout.ratioText =
+                tr("Scale 1:%1")
+                    .arg(QString::number(static_cast<qint64>(std::llround(layout.ratio))));
             g.drawText(QPointF(layout.scaleBar.x2() +
                                    smallMetrics.horizontalAdvance(layout.scaleBarText) + 6.0 * mm,
                                start.y() + barHeight),
@@ -542,7 +558,7 @@ CourseSheet::Layout CourseSheet::paint(QPainter& g, const MapDocument& map, cons
     } else {
         g.setPen(kFaint);
         g.drawText(QPointF(inner.left(), row + 2.0 * mm + smallMetrics.ascent()),
-                   QStringLiteral("No scale set"));
+                   tr("No scale set"));
     }
     g.setPen(kFaint);
     const QString program = MapExport::title();
@@ -587,13 +603,13 @@ QString CourseSheet::sheetCaption(const QString& caption) {
 
 bool CourseSheet::writePdf(const MapDocument& map, const QString& path, QString* error,
                            Progress* progress) {
-    return failOnNoMemory(error, QString::fromLatin1(kNoMemory),
+    return failOnNoMemory(error, tr(kNoMemory),
                           [&] { return writePdfPage(map, path, error, progress); });
 }
 
 bool CourseSheet::writePng(const MapDocument& map, const QString& path, QString* error,
                            Progress* progress) {
-    return failOnNoMemory(error, QString::fromLatin1(kNoMemory),
+    return failOnNoMemory(error, tr(kNoMemory),
                           [&] { return writePngPicture(map, path, error, progress); });
 }
 
@@ -607,7 +623,7 @@ bool CourseSheet::writePdfPages(const MapDocument& map, std::span<const Section>
                                 bool sections, const QString& path, QString* error,
                                 Progress* progress) {
     if (!map.hasBackground()) {
-        setError(error, QString::fromLatin1(kNoBackground));
+        setError(error, tr(kNoBackground));
         return false;
     }
     QByteArray bytes;
@@ -621,7 +637,7 @@ bool CourseSheet::writePdfPages(const MapDocument& map, std::span<const Section>
         pdf.setTitle(map.course().sheet.title);
         QPainter painter;
         if (!painter.begin(&pdf)) {
-            setError(error, QStringLiteral("The PDF could not be made."));
+            setError(error, tr("The PDF could not be made."));
             return false;
         }
         for (std::size_t i = 0; i < pages.size(); ++i) {
@@ -647,8 +663,8 @@ std::vector<CourseSheet::Section> CourseSheet::setupSections(const MapDocument& 
         CourseCheck::check(map, map.course().rules, QStringLiteral("m"));
     const std::optional<DrivingLine::Run>& run = map.lineRun();
     if (!check.problem.isEmpty() || !run) {
-        setError(error, check.problem.isEmpty() ? QStringLiteral("The map has no driving line.")
-                                                : check.problem);
+        setError(error,
+                 check.problem.isEmpty() ? tr("The map has no driving line.") : check.problem);
         return {};
     }
     sections = std::clamp(sections, 1, kMostSections);
@@ -656,11 +672,11 @@ std::vector<CourseSheet::Section> CourseSheet::setupSections(const MapDocument& 
     const std::size_t cones = check.cones.size();
     std::vector<Section> pages;
     Section overview;
-    overview.heading = QStringLiteral("Setup: the whole course, %1 section%2, %3 cone%4")
-                           .arg(sections)
-                           .arg(sections == 1 ? "" : "s")
-                           .arg(cones)
-                           .arg(cones == 1 ? "" : "s");
+    //: The heading of the first setup sheet: "Setup: the whole course, 4 sections, 62 cones".
+    overview.heading =
+        tr("Setup: the whole course, %1, %2")
+            .arg(sections == 1 ? tr("%1 section").arg(sections) : tr("%1 sections").arg(sections),
+                 cones == 1 ? tr("%1 cone").arg(cones) : tr("%1 cones").arg(cones));
     overview.numbers = check.numbers;
     pages.push_back(overview);
     const double length = run->length;
@@ -690,13 +706,12 @@ std::vector<CourseSheet::Section> CourseSheet::setupSections(const MapDocument& 
         // Room around it for the cones' pictures and numbers.
         const double margin = std::max(40.0, 0.1 * std::max(area.width(), area.height()));
         page.area = area.adjusted(-margin, -margin, margin, margin);
-        page.heading = first > 0
-                           ? QStringLiteral("Section %1 of %2: cones %3 to %4")
-                                 .arg(k + 1)
-                                 .arg(sections)
-                                 .arg(first)
-                                 .arg(final)
-                           : QStringLiteral("Section %1 of %2: no cones").arg(k + 1).arg(sections);
+        page.heading = first > 0 ? tr("Section %1 of %2: cones %3 to %4")
+                                       .arg(k + 1)
+                                       .arg(sections)
+                                       .arg(first)
+                                       .arg(final)
+                                 : tr("Section %1 of %2: no cones").arg(k + 1).arg(sections);
         pages.push_back(std::move(page));
     }
     return pages;
@@ -705,27 +720,27 @@ std::vector<CourseSheet::Section> CourseSheet::setupSections(const MapDocument& 
 bool CourseSheet::writeSetupPdf(const MapDocument& map, int sections, const QString& path,
                                 QString* error, Progress* progress) {
     if (!map.hasBackground()) {
-        setError(error, QString::fromLatin1(kNoBackground));
+        setError(error, tr(kNoBackground));
         return false;
     }
     const std::vector<Section> pages = setupSections(map, sections, error);
     if (pages.empty()) {
         return false;
     }
-    return failOnNoMemory(error, QString::fromLatin1(kNoMemory),
+    return failOnNoMemory(error, tr(kNoMemory),
                           [&] { return writePdfPages(map, pages, true, path, error, progress); });
 }
 
 bool CourseSheet::writePngPicture(const MapDocument& map, const QString& path, QString* error,
                                   Progress* progress) {
     if (!map.hasBackground()) {
-        setError(error, QString::fromLatin1(kNoBackground));
+        setError(error, tr(kNoBackground));
         return false;
     }
     Layout drawn;
     const QImage sheet = render(map, kPngDpi, &drawn, progress);
     if (sheet.isNull()) {
-        setError(error, QString::fromLatin1(drawn.cancelled ? kCancelled : kNoMemory));
+        setError(error, drawn.cancelled ? QString::fromLatin1(kCancelled) : tr(kNoMemory));
         return false;
     }
     QByteArray bytes;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QImage>
 #include <QLineF>
 #include <QPageLayout>
@@ -22,6 +23,8 @@ struct ObjectKind;
 //
 // Printing, the PDF and the PNG all draw through paint(); the JPEG export is another thing.
 class CourseSheet {
+    Q_DECLARE_TR_FUNCTIONS(CourseSheet)
+
 public:
     // Resolution of the PDF's page (the site picture is embedded at no more than this) and of
     // the PNG.
@@ -110,8 +113,13 @@ public:
     static constexpr int kCaptionChars = 100;
     static QString sheetCaption(const QString& caption);
 
-    static constexpr char kNoBackground[] = "There is no background image in this Map File.";
-    static constexpr char kNoMemory[] = "There is not enough memory to draw the sheet.";
+    // Why a write failed, in English; the writes give them translated.
+    static constexpr const char* kNoBackground =
+        QT_TRANSLATE_NOOP("CourseSheet", "There is no background image in this Map File.");
+    static constexpr const char* kNoMemory =
+        QT_TRANSLATE_NOOP("CourseSheet", "There is not enough memory to draw the sheet.");
+    // The progress said stop. Given as it is, never translated: callers tell a stopped export
+    // by it, and they say so in their own words.
     static constexpr char kCancelled[] = "The export was cancelled.";
 
 private:

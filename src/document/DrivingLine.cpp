@@ -1,5 +1,6 @@
 #include "document/DrivingLine.h"
 
+#include <QCoreApplication>
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -262,14 +263,15 @@ std::optional<Run> estimate(const std::vector<QPointF>& line, const SiteScale& s
         return std::nullopt;
     };
     if (line.empty()) {
-        return refuse(QStringLiteral("The map has no driving line."));
+        return refuse(QCoreApplication::translate("DrivingLine", "The map has no driving line."));
     }
     if (line.size() < 2) {
-        return refuse(QStringLiteral("The driving line needs at least two waypoints."));
+        return refuse(QCoreApplication::translate(
+            "DrivingLine", "The driving line needs at least two waypoints."));
     }
     if (!scale.isSet()) {
-        return refuse(
-            QStringLiteral("The map has no scale: set one with Tools > Set Scale to estimate."));
+        return refuse(QCoreApplication::translate(
+            "DrivingLine", "The map has no scale: set one with Tools > Set Scale to estimate."));
     }
     std::vector<QPointF> metres;
     metres.reserve(line.size());
@@ -280,7 +282,8 @@ std::optional<Run> estimate(const std::vector<QPointF>& line, const SiteScale& s
     const std::vector<QPointF>& sampled =
         (kept ? *kept : fresh).update(metres, kSampleMetres, kMostCurvePoints);
     if (sampled.size() < 2) {
-        return refuse(QStringLiteral("The driving line's waypoints all lie on one spot."));
+        return refuse(QCoreApplication::translate(
+            "DrivingLine", "The driving line's waypoints all lie on one spot."));
     }
     return run(sampled, vehicle);
 }
@@ -301,36 +304,46 @@ QString lengthText(double metres, const QString& unit) {
 }
 
 QStringList report(const Run& run, const QString& unit) {
-    return {QStringLiteral("Length: ") + lengthText(run.length, unit),
-            QStringLiteral("Estimated run time: %1 s").arg(run.runTime, 0, 'f', 1),
-            QStringLiteral("Top speed: ") + speedText(run.topSpeed, unit)};
+    // The status bar shows what follows the first ": " of each.
+    //: The driving line's length; keep the ": " before the figure.
+    return {
+        QCoreApplication::translate("DrivingLine", "Length: %1").arg(lengthText(run.length, unit)),
+        //: The estimated run time in seconds; keep the ": " before the figure.
+        QCoreApplication::translate("DrivingLine", "Estimated run time: %1 s")
+            .arg(run.runTime, 0, 'f', 1),
+        //: The run's top speed with its unit; keep the ": " before the figure.
+        QCoreApplication::translate("DrivingLine", "Top speed: %1")
+            .arg(speedText(run.topSpeed, unit))};
 }
 
 QList<std::pair<QString, QString>> figures(const Run& run, const QString& unit,
                                            double startInterval) {
     QList<std::pair<QString, QString>> shown;
-    shown.append({QStringLiteral("Length"), lengthText(run.length, unit)});
     shown.append(
-        {QStringLiteral("Estimated run time"), QStringLiteral("%1 s").arg(run.runTime, 0, 'f', 1)});
-    const auto along = [&](std::size_t at) {
-        return at < run.distance.size() ? lengthText(run.distance[at], unit) : QString();
+        {QCoreApplication::translate("DrivingLine", "Length"), lengthText(run.length, unit)});
+    shown.append({QCoreApplication::translate("DrivingLine", "Estimated run time"),
+                  QStringLiteral("%1 s").arg(run.runTime, 0, 'f', 1)});
+    // A speed and where along the line it is: "62.3 km/h, 120.50 m from the start".
+    const auto where = [&](double speed, std::size_t at) {
+        //: A speed of the run and how far along the driving line it is reached.
+        return QCoreApplication::translate("DrivingLine", "%1, %2 from the start")
+            .arg(speedText(speed, unit),
+                 at < run.distance.size() ? lengthText(run.distance[at], unit) : QString());
     };
-    shown.append({QStringLiteral("Top speed"), speedText(run.topSpeed, unit) +
-                                                   QStringLiteral(", ") + along(run.topAt) +
-                                                   QStringLiteral(" from the start")});
-    shown.append({QStringLiteral("Slowest corner"),
+    shown.append(
+        {QCoreApplication::translate("DrivingLine", "Top speed"), where(run.topSpeed, run.topAt)});
+    shown.append({QCoreApplication::translate("DrivingLine", "Slowest corner"),
                   run.slowestCorner > 0.0
-                      ? speedText(run.slowestCorner, unit) + QStringLiteral(", ") +
-                            along(run.slowestAt) + QStringLiteral(" from the start")
-                      : QStringLiteral("none")});
+                      ? where(run.slowestCorner, run.slowestAt)
+                      : QCoreApplication::translate("DrivingLine", "none", "slowest corner")});
     if (startInterval > 0.0) {
         // A car starts every interval; each is on the course for the run's time.
         const auto atOnce = static_cast<qint64>(std::ceil(run.runTime / startInterval - 1e-9));
-        shown.append({QStringLiteral("Start interval"),
+        shown.append({QCoreApplication::translate("DrivingLine", "Start interval"),
                       QStringLiteral("%1 s").arg(startInterval, 0, 'f', 0)});
-        shown.append({QStringLiteral("Cars on course at once"),
+        shown.append({QCoreApplication::translate("DrivingLine", "Cars on course at once"),
                       QString::number(std::max<qint64>(1, atOnce))});
-        shown.append({QStringLiteral("Runs per hour"),
+        shown.append({QCoreApplication::translate("DrivingLine", "Runs per hour"),
                       QString::number(static_cast<qint64>(std::floor(3600.0 / startInterval)))});
     }
     return shown;

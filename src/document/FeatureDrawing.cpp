@@ -1,5 +1,6 @@
 #include "document/FeatureDrawing.h"
 
+#include <QCoreApplication>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
@@ -94,11 +95,14 @@ QPointF halfWay(const std::vector<QPointF>& path) {
 QString timingLetter(SiteFeatures::Timing::Kind kind) {
     switch (kind) {
         case SiteFeatures::Timing::Kind::StartLights:
-            return QStringLiteral("S");
+            //: The letter on the start lights' mark on the map: the initial of Start.
+            return QCoreApplication::translate("FeatureDrawing", "S");
         case SiteFeatures::Timing::Kind::FinishLights:
-            return QStringLiteral("F");
+            //: The letter on the finish lights' mark on the map: the initial of Finish.
+            return QCoreApplication::translate("FeatureDrawing", "F");
         case SiteFeatures::Timing::Kind::Trailer:
-            return QStringLiteral("T");
+            //: The letter on the timing trailer's mark on the map: the initial of Trailer.
+            return QCoreApplication::translate("FeatureDrawing", "T");
     }
     return {};
 }
@@ -187,7 +191,9 @@ void drawHaloText(QPainter& g, QPointF at, const QFont& font, const QString& tex
 }
 
 QString cableText(const std::vector<QPointF>& cable, const SiteScale& scale) {
-    return QStringLiteral("Cable ") + Distances::text(SiteFeatures::pathLength(cable), scale);
+    //: The timing cable's label on the map, with its length: "Cable 42.00 m".
+    return QCoreApplication::translate("FeatureDrawing", "Cable %1")
+        .arg(Distances::text(SiteFeatures::pathLength(cable), scale));
 }
 
 std::vector<QRectF> areas(const SiteFeatures::Features& features, double pixel,

@@ -80,7 +80,8 @@ QStringList jpegPatterns() {
 }  // namespace
 
 QString FileTypeGroup1::mapOpenFilter() {
-    return entry(QStringLiteral("Marvane maps"), MapFileFormat().patterns());
+    //: The map files' entry in the Open and Save dialogs' file types: "Marvane maps (*.mv_map)".
+    return entry(tr("Marvane maps"), MapFileFormat().patterns());
 }
 
 QString FileTypeGroup1::mapSaveFilter() {
@@ -89,13 +90,13 @@ QString FileTypeGroup1::mapSaveFilter() {
 
 QString FileTypeGroup1::backgroundImageFilter() {
     // Qt separates filter entries with ";;".
-    return entry(QStringLiteral("Pictures"), jpegPatterns() + Png().patterns()) +
-           QStringLiteral(";;") + jpegExportFilter() + QStringLiteral(";;") +
-           entry(QStringLiteral("PNG pictures"), Png().patterns());
+    //: JPEG and PNG files together, in the Background Image dialog's file types.
+    return entry(tr("Pictures"), jpegPatterns() + Png().patterns()) + QStringLiteral(";;") +
+           jpegExportFilter() + QStringLiteral(";;") + entry(tr("PNG pictures"), Png().patterns());
 }
 
 QString FileTypeGroup1::jpegExportFilter() {
-    return entry(QStringLiteral("JPEG pictures"), jpegPatterns());
+    return entry(tr("JPEG pictures"), jpegPatterns());
 }
 
 void FileTypeGroup1::registerAll() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QString>
 #include <QStringList>
 #include <vector>
@@ -24,6 +25,8 @@ struct FileType {
 
 // The three file types of the program's dialogs: the map file, JPEG and PNG.
 class FileTypeGroup1 {
+    Q_DECLARE_TR_FUNCTIONS(FileTypeGroup1)
+
 public:
     static const FileType& MapFileFormat();
     static const FileType& Jpeg();

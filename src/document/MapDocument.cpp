@@ -606,7 +606,8 @@ void MapDocument::insertObjects(qint64 at, const std::vector<CanvasObjectRef>& o
     if (objects.empty()) {
         return;
     }
-    Edit edit(*this, QStringLiteral("Add"));
+    //: An undo step, as Edit > Undo names it: objects added to the map.
+    Edit edit(*this, tr("Add"));
     at = std::clamp<qint64>(at, 0, static_cast<qint64>(mObjects.size()));
     Entries entries;
     entries.reserve(objects.size());
@@ -630,7 +631,7 @@ void MapDocument::removeObjectsAt(std::vector<qint64> positions) {
     if (positions.empty()) {
         return;
     }
-    Edit edit(*this, QStringLiteral("Delete"));
+    Edit edit(*this, tr("Delete"));
     // From the back, so that every position is still the object's own when it goes.
     Entries entries;
     entries.reserve(positions.size());
@@ -673,7 +674,7 @@ void changeObjects(MapDocument& document, const std::vector<CanvasObjectRef>& ob
 
 void MapDocument::setPlaces(const std::vector<CanvasObjectRef>& objects,
                             const std::vector<std::pair<qint64, qint64>>& places) {
-    Edit edit(*this, QStringLiteral("Move"));
+    Edit edit(*this, tr("Move"));
     std::vector<PlacesMoved::Entry> entries;
     entries.reserve(objects.size());
     for (size_t i = 0; i < objects.size(); ++i) {
@@ -703,7 +704,8 @@ void MapDocument::setRotation(const CanvasObjectRef& object, double rotation) {
 void MapDocument::setRotations(const std::vector<CanvasObjectRef>& objects,
                                const std::vector<double>& rotations,
                                const std::vector<std::pair<qint64, qint64>>& places) {
-    Edit edit(*this, QStringLiteral("Turn"));
+    //: An undo step: objects turned (rotated).
+    Edit edit(*this, tr("Turn"));
     std::vector<ObjectsChanged::Entry> entries;
     changeObjects(
         *this, objects,
@@ -722,7 +724,8 @@ void MapDocument::setCaption(const CanvasObjectRef& object, const QString& capti
     if (!object) {
         return;
     }
-    Edit edit(*this, QStringLiteral("Caption"));
+    //: An undo step: an object's caption changed.
+    Edit edit(*this, tr("Caption"));
     std::vector<ObjectsChanged::Entry> entries;
     changeObjects(
         *this, {object}, [&caption](CanvasObject& o, size_t) { o.Caption = caption; }, entries);
@@ -782,7 +785,7 @@ QImage MapDocument::pictureAtSize(const QImage& source, qint64 size) {
 }
 
 void MapDocument::resizeGroup(SizeGroup group, qint64 size) {
-    Edit edit(*this, QStringLiteral("Object Size"));
+    Edit edit(*this, tr("Object Size"));
     // One picture for each kind of the group at this size, shared by all its objects.
     std::vector<std::pair<const ObjectKind*, QImage>> sized;
     std::vector<PicturesChanged::Entry> entries;
@@ -827,7 +830,7 @@ CanvasObjectRef MapDocument::makeObject(const QImage& picture, const QString& ca
 
 void MapDocument::setBackground(QImage picture, QByteArray bytes) {
     picture = fastToDraw(std::move(picture));
-    Edit edit(*this, QStringLiteral("Background Image"));
+    Edit edit(*this, tr("Background Image"));
     auto change =
         std::make_unique<BackgroundChanged>(mBackground, mBackgroundBytes, picture, bytes);
     doBackground(std::move(picture), std::move(bytes));
@@ -853,7 +856,8 @@ void MapDocument::changeSettings(const QString& text, const MapSettings& setting
 }
 
 void MapDocument::setSettings(const MapSettings& settings) {
-    changeSettings(QStringLiteral("Settings"), settings);
+    //: An undo step: the map's grid and size settings changed at once.
+    changeSettings(tr("Settings"), settings);
 }
 
 namespace {
@@ -865,58 +869,53 @@ MapSettings with(MapSettings settings, T MapSettings::*field, T value) {
 }  // namespace
 
 void MapDocument::setGridSize(qint64 value) {
-    Edit edit(*this, QStringLiteral("Grid Size"));
-    changeSettings(QStringLiteral("Grid Size"), with(mSettings, &MapSettings::GridSize, value));
+    Edit edit(*this, tr("Grid Size"));
+    changeSettings(tr("Grid Size"), with(mSettings, &MapSettings::GridSize, value));
     Q_EMIT gridSizeSet(value);
 }
 
 void MapDocument::setGridHorzontal(qint64 value) {
-    Edit edit(*this, QStringLiteral("Grid Position"));
-    changeSettings(QStringLiteral("Grid Position"),
-                   with(mSettings, &MapSettings::GridHorzontal, value));
+    Edit edit(*this, tr("Grid Position"));
+    changeSettings(tr("Grid Position"), with(mSettings, &MapSettings::GridHorzontal, value));
     Q_EMIT gridHorzontalSet(value);
 }
 
 void MapDocument::setGridHorizMax(qint64 value) {
-    Edit edit(*this, QStringLiteral("Grid Position"));
-    changeSettings(QStringLiteral("Grid Position"),
-                   with(mSettings, &MapSettings::GridHorizMax, value));
+    Edit edit(*this, tr("Grid Position"));
+    changeSettings(tr("Grid Position"), with(mSettings, &MapSettings::GridHorizMax, value));
     Q_EMIT gridHorizMaxSet(value);
 }
 
 void MapDocument::setShowGrid(bool value) {
-    Edit edit(*this, QStringLiteral("Show Grid"));
-    changeSettings(QStringLiteral("Show Grid"), with(mSettings, &MapSettings::ShowGrid, value));
+    Edit edit(*this, tr("Show Grid"));
+    changeSettings(tr("Show Grid"), with(mSettings, &MapSettings::ShowGrid, value));
     Q_EMIT showGridSet(value);
 }
 
 void MapDocument::setGateDivWidth(qint64 value) {
-    changeSettings(QStringLiteral("Grid Division Width"),
-                   with(mSettings, &MapSettings::GateDivWidth, value));
+    changeSettings(tr("Grid Division Width"), with(mSettings, &MapSettings::GateDivWidth, value));
 }
 
 void MapDocument::setGateWidth(qint64 value) {
-    changeSettings(QStringLiteral("Gate Width"), with(mSettings, &MapSettings::GateWidth, value));
+    changeSettings(tr("Gate Width"), with(mSettings, &MapSettings::GateWidth, value));
 }
 
 void MapDocument::setSlalomWidth(qint64 value) {
-    changeSettings(QStringLiteral("Slalom Width"),
-                   with(mSettings, &MapSettings::SlalomWidth, value));
+    changeSettings(tr("Slalom Width"), with(mSettings, &MapSettings::SlalomWidth, value));
 }
 
 void MapDocument::setSize(SizeGroup group, qint64 value) {
     MapSettings settings = mSettings;
     settings.sizeOf(group) = value;
-    changeSettings(QStringLiteral("Object Size"), settings);
+    changeSettings(tr("Object Size"), settings);
 }
 
 void MapDocument::setGridSteps(qint64 value) {
-    changeSettings(QStringLiteral("Grid Size"), with(mSettings, &MapSettings::gridSteps, value));
+    changeSettings(tr("Grid Size"), with(mSettings, &MapSettings::gridSteps, value));
 }
 
 void MapDocument::setGridHorizStartPos(qint64 value) {
-    changeSettings(QStringLiteral("Grid Position"),
-                   with(mSettings, &MapSettings::gridHorizStartPos, value));
+    changeSettings(tr("Grid Position"), with(mSettings, &MapSettings::gridHorizStartPos, value));
 }
 
 // ---- The scale and the course sheet ----
@@ -934,13 +933,13 @@ void MapDocument::setCourse(const CourseSettings& course, const QString& text) {
 void MapDocument::setScale(const SiteScale& scale) {
     CourseSettings course = mCourse;
     course.scale = scale.isSet() ? scale : SiteScale();
-    setCourse(course, QStringLiteral("Set Scale"));
+    setCourse(course, tr("Set Scale"));
 }
 
 void MapDocument::setLine(const std::vector<QPointF>& line, MergeKey key) {
     CourseSettings course = mCourse;
     course.line = line;
-    const QString text = QStringLiteral("Driving Line");
+    const QString text = tr("Driving Line");
     Edit edit(*this, text, key);
     setCourse(course, text);
 }
@@ -949,13 +948,13 @@ void MapDocument::setVehicle(const DrivingLine::Vehicle& vehicle, double startIn
     CourseSettings course = mCourse;
     course.vehicle = vehicle;
     course.startInterval = startInterval;
-    setCourse(course, QStringLiteral("Vehicle"));
+    setCourse(course, tr("Vehicle"));
 }
 
 void MapDocument::setRules(const CourseCheck::Rules& rules) {
     CourseSettings course = mCourse;
     course.rules = rules;
-    setCourse(course, QStringLiteral("Course Rules"));
+    setCourse(course, tr("Course Rules"));
 }
 
 void MapDocument::setFeatures(const SiteFeatures::Features& features, const QString& text,
@@ -982,7 +981,8 @@ const std::optional<DrivingLine::Run>& MapDocument::lineRun(QString* problem) co
 void MapDocument::setSheet(const SheetSettings& sheet) {
     CourseSettings course = mCourse;
     course.sheet = sheet;
-    setCourse(course, QStringLiteral("Sheet Setup"));
+    //: An undo step: the course sheet's title, page and scale changed.
+    setCourse(course, tr("Sheet Setup"));
 }
 
 // ---- Selection ----
@@ -1201,11 +1201,11 @@ void MapDocument::countAsChanged() {
 // ---- Whole maps ----
 
 void MapDocument::clear() {
-    Edit edit(*this, QStringLiteral("New Map"));
+    Edit edit(*this, tr("New Map"));
     deselectAll();
     removeAllObjects();
     clearBackground();
-    setCourse(CourseSettings(), QStringLiteral("New Map"));
+    setCourse(CourseSettings(), tr("New Map"));
 }
 
 void MapDocument::resetToStart() {

@@ -158,7 +158,7 @@ QImage MapExport::render(const MapDocument& map, const QString& title, int dpiX,
 bool MapExport::writeJpeg(const MapDocument& map, const QString& title, int dpiX, int dpiY,
                           const QString& path, QString* error, Progress* progress, int bandRows,
                           bool captionHalo, bool drivingLine) {
-    return failOnNoMemory(error, QString::fromLatin1(kNoMemory), [&] {
+    return failOnNoMemory(error, tr(kNoMemory), [&] {
         return writeJpegBands(map, title, dpiX, dpiY, path, error, progress, bandRows, captionHalo,
                               drivingLine);
     });
@@ -169,11 +169,11 @@ bool MapExport::writeJpegBands(const MapDocument& map, const QString& title, int
                                int bandRows, bool captionHalo, bool drivingLine) {
     const QImage& background = map.background();
     if (background.isNull()) {
-        setError(error, QString::fromLatin1(kNoBackground));
+        setError(error, tr(kNoBackground));
         return false;
     }
     if (QFileInfo(path).isDir()) {
-        setError(error, QString::fromLatin1(kIsFolder));
+        setError(error, tr(kIsFolder));
         return false;
     }
     const QImage::Format format = drawingFormat(background);
@@ -185,7 +185,7 @@ bool MapExport::writeJpegBands(const MapDocument& map, const QString& title, int
     // resolution are the background's, as a copy of the background would have them.
     QImage band(width, bandRows, format);
     if (band.isNull()) {
-        setError(error, QString::fromLatin1(kNoMemory));
+        setError(error, tr(kNoMemory));
         return false;
     }
     band.setDotsPerMeterX(background.dotsPerMeterX());

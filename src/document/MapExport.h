@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QImage>
 #include <QString>
 
@@ -10,6 +11,8 @@ class Progress;
 // at its own box with its caption under it, and the title line at the bottom left. No grid,
 // edge line, selection frame or guide circles.
 class MapExport {
+    Q_DECLARE_TR_FUNCTIONS(MapExport)
+
 public:
     // The resolution at which the export measures text when no screen tells one.
     static constexpr int kDefaultDpi = 96;
@@ -47,10 +50,18 @@ private:
                                int bandRows, bool captionHalo, bool drivingLine);
 
 public:
-    static constexpr char kNoBackground[] = "There is no background image in this Map File.";
+    // Why a write failed, in English; writeJpeg gives them translated (context "MapExport").
+    static constexpr const char* kNoBackground =
+        QT_TRANSLATE_NOOP("MapExport", "There is no background image in this Map File.");
+    // Where the cause is known. The file's and the encoder's writers tell a full disk in words
+    // of their own that read the same.
+    static constexpr const char* kDiskFull =
+        QT_TRANSLATE_NOOP("MapExport", "The disk may be full.");
+    static constexpr const char* kIsFolder =
+        QT_TRANSLATE_NOOP("MapExport", "The file chosen is a folder.");
+    static constexpr const char* kNoMemory =
+        QT_TRANSLATE_NOOP("MapExport", "There is not enough memory to export the map.");
+    // The progress said stop. Given as it is, never translated: callers tell a stopped export
+    // by it, and they say so in their own words.
     static constexpr char kCancelled[] = "The export was cancelled.";
-    // Why a write failed, where the cause is known.
-    static constexpr char kDiskFull[] = "The disk may be full.";
-    static constexpr char kIsFolder[] = "The file chosen is a folder.";
-    static constexpr char kNoMemory[] = "There is not enough memory to export the map.";
 };

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QCoreApplication>
 #include <QImage>
 #include <QString>
 #include <boost/json/object.hpp>
@@ -82,14 +83,20 @@ void load(MapDocument& map, Content&& content, QObject* window = nullptr);
 // The "objects" member: the JSON text of the map's objects ("{}" when there are none).
 QByteArray objectsText(const MapDocument& map);
 
-// The reasons read() gives.
-inline constexpr char kNotJson[] = "The file is not valid JSON.";
-inline constexpr char kNotObject[] = "The file is not a map file: its JSON text is not an object.";
-inline constexpr char kNoBackground[] = "The file holds no background picture.";
-inline constexpr char kBadBase64[] =
-    "The file's background picture is damaged: it is not base64 text.";
-inline constexpr char kBadPicture[] = "The file's background picture cannot be read.";
-inline constexpr char kNoMemory[] = "There is not enough memory to open the file.";
-inline constexpr char kCancelled[] = "Opening the file was cancelled.";
+// The reasons read() and readFile() give, in English; they give them translated (context
+// "MapFile").
+inline constexpr const char* kNotJson = QT_TRANSLATE_NOOP("MapFile", "The file is not valid JSON.");
+inline constexpr const char* kNotObject =
+    QT_TRANSLATE_NOOP("MapFile", "The file is not a map file: its JSON text is not an object.");
+inline constexpr const char* kNoBackground =
+    QT_TRANSLATE_NOOP("MapFile", "The file holds no background picture.");
+inline constexpr const char* kBadBase64 = QT_TRANSLATE_NOOP(
+    "MapFile", "The file's background picture is damaged: it is not base64 text.");
+inline constexpr const char* kBadPicture =
+    QT_TRANSLATE_NOOP("MapFile", "The file's background picture cannot be read.");
+inline constexpr const char* kNoMemory =
+    QT_TRANSLATE_NOOP("MapFile", "There is not enough memory to open the file.");
+inline constexpr const char* kCancelled =
+    QT_TRANSLATE_NOOP("MapFile", "Opening the file was cancelled.");
 
 }  // namespace MapFile

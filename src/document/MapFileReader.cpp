@@ -1,3 +1,4 @@
+#include <QCoreApplication>
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -24,6 +25,11 @@ void setError(QString* error, const QString& reason) {
     if (error) {
         *error = reason;
     }
+}
+
+// One of the reasons of MapFile.h, in the user's language.
+QString reason(const char* english) {
+    return QCoreApplication::translate("MapFile", english);
 }
 
 // Feeds a map file's UTF-8 text to the parser in pieces. The background's base64 text is
@@ -78,22 +84,22 @@ public:
         boost::json::error_code ec;
         mParser.write_some(false, nullptr, 0, ec);
         if (ec || !mParser.done()) {
-            setError(error, QString::fromLatin1(kNotJson));
+            setError(error, reason(kNotJson));
             return false;
         }
         boost::json::value top = mParser.handler().stack.release();
         if (!top.is_object()) {
-            setError(error, QString::fromLatin1(kNotObject));
+            setError(error, reason(kNotObject));
             return false;
         }
         content.members = std::move(top.get_object());
         const boost::json::value* background = content.members.if_contains(kBackground);
         if (!background || !background->is_string()) {
-            setError(error, QString::fromLatin1(kNoBackground));
+            setError(error, reason(kNoBackground));
             return false;
         }
         if (!mParser.handler().backgroundOk()) {
-            setError(error, QString::fromLatin1(kBadBase64));
+            setError(error, reason(kBadBase64));
             return false;
         }
         // Taken out with the other members kept in their order: erasing it would move the
@@ -160,10 +166,10 @@ private:
         const QByteArrayView bytes = mDecoder.decoded();
         switch (mRows.feed(bytes.data(), bytes.size())) {
             case BmpRows::Reader::State::Refused:
-                mWhy = QString::fromLatin1(kBadPicture) + u' ' + mRows.why();
+                mWhy = reason(kBadPicture) + u' ' + mRows.why();
                 return false;
             case BmpRows::Reader::State::NoMemory:
-                mWhy = QString::fromLatin1(kNoMemory);
+                mWhy = reason(kNoMemory);
                 return false;
             default:
                 return true;
@@ -189,12 +195,11 @@ bool decodePicture(Content& content, QString* error, Progress* progress) {
     content.background =
         Pictures::decodeWatched(content.backgroundBytes, &why, progress, &cancelled);
     if (cancelled) {
-        setError(error, QString::fromLatin1(kCancelled));
+        setError(error, reason(kCancelled));
         return false;
     }
     if (content.background.isNull()) {
-        setError(error, why.isEmpty() ? QString::fromLatin1(kBadPicture)
-                                      : QString::fromLatin1(kBadPicture) + u' ' + why);
+        setError(error, why.isEmpty() ? reason(kBadPicture) : reason(kBadPicture) + u' ' + why);
         return false;
     }
     return true;
@@ -209,9 +214,9 @@ bool guarded(QString* error, Read read) {
     try {
         return read();
     } catch (const std::bad_alloc&) {
-        setError(error, QString::fromLatin1(kNoMemory));
+        setError(error, reason(kNoMemory));
     } catch (const std::exception&) {
-        setError(error, QString::fromLatin1(kNotJson));  // e.g. a string too long for Boost.JSON
+        setError(error, reason(kNotJson));  // e.g. a string too long for Boost.JSON
     }
     return false;
 }
@@ -230,7 +235,7 @@ bool read(QByteArray utf8, Content& content, QString* error) {
             reader.write(utf8.constData() + bom, static_cast<size_t>(utf8.size() - bom));
         utf8 = QByteArray();  // parsed: the text is no longer needed
         if (!written) {
-            setError(error, reader.why().isEmpty() ? QString::fromLatin1(kNotJson) : reader.why());
+            setError(error, reader.why().isEmpty() ? reason(kNotJson) : reader.why());
             return false;
         }
         return reader.finish(content, error) && checkCourse(content.members, error) &&
@@ -262,10 +267,9 @@ bool readFile(const QString& path, Content& content, QString* error, Progress* p
         };
         if (!TextFile::readPieces(path, take, error)) {
             if (cancelled) {
-                setError(error, QString::fromLatin1(kCancelled));
+                setError(error, reason(kCancelled));
             } else if (refused) {
-                setError(error,
-                         reader->why().isEmpty() ? QString::fromLatin1(kNotJson) : reader->why());
+                setError(error, reader->why().isEmpty() ? reason(kNotJson) : reader->why());
             }
             return false;
         }

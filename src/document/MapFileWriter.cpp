@@ -105,7 +105,7 @@ bool MapFileWriter::storesCompressed(const MapDocument& map) {
 QByteArray MapFileWriter::documentText(const MapDocument& map, QString* error,
                                        bool keepCompressed) {
     if (!map.hasBackground()) {
-        setError(error, QString::fromLatin1(kNoBackground));
+        setError(error, tr(kNoBackground));
         return {};
     }
     if (keepCompressed && storesCompressed(map)) {
@@ -115,7 +115,7 @@ QByteArray MapFileWriter::documentText(const MapDocument& map, QString* error,
     }
     const QByteArray bmp = Pictures::encodeBmp(map.background());
     if (bmp.isEmpty()) {
-        setError(error, QStringLiteral("The background picture could not be encoded as BMP."));
+        setError(error, tr("The background picture could not be encoded as BMP."));
         return {};
     }
     QByteArray text;
@@ -136,7 +136,7 @@ qint64 MapFileWriter::compressedFileSize(const MapDocument& map) {
 bool MapFileWriter::write(const MapDocument& map, const QString& path, QString* error,
                           Progress* progress, qsizetype pieceBytes, bool keepCompressed) {
     if (!map.hasBackground()) {
-        setError(error, QString::fromLatin1(kNoBackground));
+        setError(error, tr(kNoBackground));
         return false;
     }
     const QImage& picture = map.background();
@@ -174,7 +174,7 @@ bool MapFileWriter::write(const MapDocument& map, const QString& path, QString* 
         done += end - out.constData();
         if (!Progress::tell(progress, done, total)) {
             file.cancel();
-            setError(error, QString::fromLatin1(kCancelled));
+            setError(error, tr(kCancelled));
             return false;
         }
     }

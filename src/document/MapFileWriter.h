@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QString>
 
 class MapDocument;
@@ -13,6 +14,8 @@ class Progress;
 // own bytes in place of the BMP (readers recognise the picture's format from its bytes): a map
 // file about the size of the picture file. Other backgrounds are stored as BMP all the same.
 class MapFileWriter {
+    Q_DECLARE_TR_FUNCTIONS(MapFileWriter)
+
 public:
     // The whole file's bytes. Empty, with the reason in error, when the map has no background
     // picture or the picture cannot be encoded.
@@ -39,8 +42,10 @@ public:
     // About how many bytes of the file are made and written at a time.
     static constexpr qsizetype kPieceBytes = 256 * 1024;
 
-    // The reason documentText gives when the map has no background picture.
-    static constexpr char kNoBackground[] = "There is no background image in this Map File.";
-    // The reason write gives when the progress said stop.
-    static constexpr char kCancelled[] = "Saving the file was cancelled.";
+    // The reason documentText gives when the map has no background picture (given translated).
+    static constexpr const char* kNoBackground =
+        QT_TRANSLATE_NOOP("MapFileWriter", "There is no background image in this Map File.");
+    // The reason write gives when the progress said stop (given translated).
+    static constexpr const char* kCancelled =
+        QT_TRANSLATE_NOOP("MapFileWriter", "Saving the file was cancelled.");
 };

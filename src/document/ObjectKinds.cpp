@@ -1,5 +1,6 @@
 #include "document/ObjectKinds.h"
 
+#include <QCoreApplication>
 #include <array>
 
 #include "document/ObjectPictures.h"
@@ -8,16 +9,19 @@ namespace ObjectKinds {
 namespace {
 using namespace ObjectPictures;
 const std::array<ObjectKind, 7> kKinds = {{
-    {"cone", Cone_Top, Cone_Top, SizeGroup::Cones, "Orange cone"},
-    {"marker", Cone_Top_Green, Cone_Top_Green, SizeGroup::Cones, "Green cone"},
-    {"pointer", Cone_Pointer_Orange, Cone_Pointer_Orange, SizeGroup::Pointers, "Orange pointer"},
+    {"cone", Cone_Top, Cone_Top, SizeGroup::Cones, QT_TRANSLATE_NOOP("ObjectKinds", "Orange cone")},
+    {"marker", Cone_Top_Green, Cone_Top_Green, SizeGroup::Cones,
+     QT_TRANSLATE_NOOP("ObjectKinds", "Green cone")},
+    {"pointer", Cone_Pointer_Orange, Cone_Pointer_Orange, SizeGroup::Pointers,
+     QT_TRANSLATE_NOOP("ObjectKinds", "Orange pointer")},
     {"marker_pointer", Cone_Pointer_Green, Cone_Pointer_Green, SizeGroup::Pointers,
-     "Green pointer"},
-    {"directional", direction_arrow, direction_icon, SizeGroup::Directionals, "Straight arrow"},
+     QT_TRANSLATE_NOOP("ObjectKinds", "Green pointer")},
+    {"directional", direction_arrow, direction_icon, SizeGroup::Directionals,
+     QT_TRANSLATE_NOOP("ObjectKinds", "Straight arrow")},
     {"directional_left", direction_left_arrow, direction_left_icon, SizeGroup::Directionals,
-     "Left arrow"},
+     QT_TRANSLATE_NOOP("ObjectKinds", "Left arrow")},
     {"directional_right", direction_right_arrow, direction_right_icon, SizeGroup::Directionals,
-     "Right arrow"},
+     QT_TRANSLATE_NOOP("ObjectKinds", "Right arrow")},
 }};
 }  // namespace
 
@@ -32,6 +36,10 @@ const ObjectKind* find(const QString& name) {
         }
     }
     return nullptr;
+}
+
+QString shownName(const ObjectKind& kind) {
+    return QCoreApplication::translate("ObjectKinds", kind.displayName);
 }
 
 }  // namespace ObjectKinds

@@ -1,5 +1,6 @@
 #include "document/SiteFeatures.h"
 
+#include <QCoreApplication>
 #include <QLineF>
 #include <QPolygonF>
 #include <algorithm>
@@ -33,11 +34,11 @@ std::optional<Timing::Kind> timingFromKey(const QString& key) {
 QString timingName(Timing::Kind kind) {
     switch (kind) {
         case Timing::Kind::StartLights:
-            return QStringLiteral("Start lights");
+            return QCoreApplication::translate("SiteFeatures", "Start lights");
         case Timing::Kind::FinishLights:
-            return QStringLiteral("Finish lights");
+            return QCoreApplication::translate("SiteFeatures", "Finish lights");
         case Timing::Kind::Trailer:
-            return QStringLiteral("Timing trailer");
+            return QCoreApplication::translate("SiteFeatures", "Timing trailer");
     }
     return {};
 }

@@ -1,5 +1,6 @@
 #include "editing/MapEditor.h"
 
+#include <QCoreApplication>
 #include <QSet>
 #include <algorithm>
 
@@ -27,6 +28,12 @@ CanvasObjectRef copyOf(const CanvasObject& source, qint64 left, qint64 top) {
     copy->rotation = source.rotation;
     copy->type = source.type;
     return copy;
+}
+
+// The undo step of placing an object: "Add Orange cone".
+QString addText(const ObjectKind& kind) {
+    //: The undo step of placing an object; %1 is its kind, as its tool button's tip names it.
+    return QCoreApplication::translate("MapEditor", "Add %1").arg(ObjectKinds::shownName(kind));
 }
 }  // namespace
 
@@ -209,8 +216,7 @@ CanvasObjectRef MapEditor::addObject(const QImage& picture, const QString& capti
     object->Left = spot.x();
     object->Top = spot.y();
     const ObjectKind* known = ObjectKinds::find(kind);
-    MapDocument::Edit edit(
-        mDocument, QStringLiteral("Add ") + QLatin1String(known ? known->displayName : "Object"));
+    MapDocument::Edit edit(mDocument, known ? addText(*known) : tr("Add Object"));
     mDocument.appendObject(object);
     select(object);
     return object;
@@ -262,7 +268,7 @@ void MapEditor::removeObject(qint64 index) {
     if (index < 0 || index > mDocument.lastIndex()) {
         return;
     }
-    MapDocument::Edit edit(mDocument, QStringLiteral("Delete"));
+    MapDocument::Edit edit(mDocument, tr("Delete"));
     const CanvasObjectRef removed = objects()[static_cast<size_t>(index)];
     mDocument.removeObjectsAt({index});
     if (index <= mDocument.lastIndex()) {
@@ -289,7 +295,7 @@ bool MapEditor::removeSelection() {
             positions.push_back(static_cast<qint64>(i));
         }
     }
-    MapDocument::Edit edit(mDocument, QStringLiteral("Delete"));
+    MapDocument::Edit edit(mDocument, tr("Delete"));
     mDocument.removeObjectsAt(std::move(positions));
     mDocument.deselectAll();
     return true;
@@ -347,7 +353,7 @@ bool MapEditor::paste(const std::vector<CanvasObjectRef>& sources, bool atContex
                 : copyOf(*source, Saturating::add(source->Left, kPasteOffset),
                          Saturating::add(source->Top, kPasteOffset)));
     }
-    MapDocument::Edit edit(mDocument, QStringLiteral("Paste"));
+    MapDocument::Edit edit(mDocument, tr("Paste"));
     if (!selectCopies) {
         for (const CanvasObjectRef& source : kept) {
             mDocument.unflag(source);
@@ -378,7 +384,7 @@ bool MapEditor::duplicateSelection() {
             selected = copies.back();
         }
     }
-    MapDocument::Edit edit(mDocument, QStringLiteral("Duplicate"));
+    MapDocument::Edit edit(mDocument, tr("Duplicate"));
     mDocument.insertObjects(static_cast<qint64>(objects().size()), copies);
     mDocument.setSelection(copies, selected ? selected : copies.back());
     return true;
@@ -442,19 +448,20 @@ bool MapEditor::nudge(int dx, int dy, bool large) {
 }
 
 bool MapEditor::alignSelection(Arrange::Align how) {
-    static const char* const kTexts[] = {"Align Left", "Align Centre", "Align Right",
-                                         "Align Top",  "Align Middle", "Align Bottom"};
+    static const char* const kTexts[] = {QT_TR_NOOP("Align Left"),   QT_TR_NOOP("Align Centre"),
+                                         QT_TR_NOOP("Align Right"),  QT_TR_NOOP("Align Top"),
+                                         QT_TR_NOOP("Align Middle"), QT_TR_NOOP("Align Bottom")};
     const std::vector<CanvasObjectRef> moving = selection();
     if (moving.size() < 2) {
         return false;
     }
-    return moveObjects(moving, Arrange::aligned(moving, how),
-                       QLatin1String(kTexts[static_cast<int>(how)]));
+    return moveObjects(moving, Arrange::aligned(moving, how), tr(kTexts[static_cast<int>(how)]));
 }
 
 bool MapEditor::spreadSelection(Arrange::Spread how) {
-    static const char* const kTexts[] = {"Distribute Horizontally", "Distribute Vertically",
-                                         "Distribute Along Line"};
+    static const char* const kTexts[] = {QT_TR_NOOP("Distribute Horizontally"),
+                                         QT_TR_NOOP("Distribute Vertically"),
+                                         QT_TR_NOOP("Distribute Along Line")};
     // Along the line, the objects in the order they were selected: the first and the last
     // selected are the line's ends.
     const std::vector<CanvasObjectRef> moving =
@@ -462,8 +469,7 @@ bool MapEditor::spreadSelection(Arrange::Spread how) {
     if (moving.size() < 3) {
         return false;
     }
-    return moveObjects(moving, Arrange::spread(moving, how),
-                       QLatin1String(kTexts[static_cast<int>(how)]));
+    return moveObjects(moving, Arrange::spread(moving, how), tr(kTexts[static_cast<int>(how)]));
 }
 
 // ---- Placing ----
@@ -482,8 +488,7 @@ CanvasObjectRef MapEditor::placeObject(const QString& kind, QPointF mapPoint) {
     if (!known) {
         return nullptr;
     }
-    placeOn(kind, {mapPoint}, QStringLiteral("Add ") + QLatin1String(known->displayName),
-            snapGrid());
+    placeOn(kind, {mapPoint}, addText(*known), snapGrid());
     return selectedObject();
 }
 
