@@ -7,15 +7,22 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QProcess>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <functional>
 #include <vector>
 
+#include "app/MainMenuBar.h"
+#include "app/MainWindow.h"
 #include "cli/CommandLine.h"
+#include "palettes/wGrid.h"
 #include "platform/Translations.h"
+#include "support/ScriptedDialogs.h"
+#include "support/WindowFixture.h"
 
 namespace {
 // The folder of the built programs, with the built translations in "translations" beside them.
@@ -81,6 +88,37 @@ Seen standardButton(QDialogButtonBox::StandardButton which) {
     };
 }
 
+// What the main window shows, opened afresh after the language was installed (as the program
+// opens it after installing the user's), found by `look`; the window is closed afterwards.
+struct OpenWindow : WindowFixture {
+    OpenWindow() { openActiveWindow(400, 300); }
+    ~OpenWindow() { closeWindow(); }
+    MainWindow& shown() { return *window; }
+    ScriptedDialogs& scripted() { return *dialogs; }
+};
+Seen inWindow(std::function<QString(OpenWindow&)> look) {
+    return [look](const QString&) {
+        OpenWindow opened;
+        return look(opened);
+    };
+}
+
+// The message the window gives for a map file that is not JSON, opened through File > Open.
+QString messageForDamagedMap(OpenWindow& opened) {
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("damaged.mv_map"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write("not a map") < 0) {
+        return QStringLiteral("(the damaged map could not be written)");
+    }
+    file.close();
+    opened.scripted().answerOpen(path);
+    opened.scripted().expectMessage();
+    opened.shown().Menus->FileOpen->trigger();
+    const auto& calls = opened.scripted().calls();
+    return calls.empty() ? QString() : calls.back().text;
+}
+
 // The texts checked, one row each: the area of the program, the English the user sees there
 // as the code has it, the German expected in its place, and where it shows. A text of another
 // area is checked by one more row here.
@@ -116,6 +154,36 @@ std::vector<Row> rows() {
         {"cli (marvane-map-tool)", ": The map file could not be opened.",
          ": Die Kartendatei konnte nicht geöffnet",
          editorHeadless({"--course-report", missingMap()})},
+        // The window: its menus, messages, status texts, undo steps and palettes.
+        {"menus", "&File", "&Datei",
+         inWindow([](OpenWindow& opened) { return opened.shown().Menus->FileMenu->title(); })},
+        {"menus", "Open &Sample Course", "Beispiel&parcours öffnen",
+         inWindow([](OpenWindow& opened) { return opened.shown().Menus->HelpSample->text(); })},
+        {"messages", "The map file could not be opened.\nThe file is not valid JSON.",
+         "Die Kartendatei konnte nicht geöffnet werden.\nDie Datei ist kein gültiges JSON.",
+         inWindow(messageForDamagedMap)},
+        {"status texts", "Measure: drag for a distance, click the points of a path; Esc ends",
+         "Messen: Ziehen Sie für eine Entfernung, klicken Sie die Punkte eines Wegs an; Esc "
+         "beendet",
+         inWindow([](OpenWindow& opened) {
+             opened.shown().Menus->ToolsMeasure->trigger();
+             auto* readout = opened.shown().statusBar()->findChild<QLabel*>("measureLabel");
+             return readout ? readout->text() : QString();
+         })},
+        {"undo steps", "&Undo Add Orange cone", "&Rückgängig: Orange Pylone hinzufügen",
+         inWindow([](OpenWindow& opened) {
+             opened.shown().toolOrangeCone_Action();
+             return opened.shown().Menus->EditUndo->text();
+         })},
+        {"palettes", "Grid", "Raster", inWindow([](OpenWindow& opened) {
+             opened.shown().Menus->WindowGrid->trigger();
+             wGrid* grid = wGrid::existing();
+             const QString title = grid ? grid->windowTitle() : QString();
+             if (grid) {
+                 grid->close();
+             }
+             return title;
+         })},
         // Qt's own words, from its catalogue: the command-line parser's, and a standard
         // button's in a real widget.
         {"Qt", "missing value after '--sections'", "nach '--sections' fehlt der Wert",
