@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The Debian package installed into this machine as a club volunteer installs it, with apt-get,
 # and tried from the installed paths: both programs' versions, a JPEG export decoded and looked
-# at, F1 in a real window opening the installed help page, the desktop entry, the description
+# at, the sample course, German from the installed catalogue, F1 in a real window opening the installed help page, the desktop entry, the description
 # for software centres, the map file type and the icons where the desktop finds them. Then the
 # package is removed again, also when a check fails, with whatever the install brought in
 # besides, so that the machine is left as it was found.
@@ -140,6 +140,24 @@ if env -u DISPLAY /usr/bin/marvane-map-tool-cli --export-jpeg "$work/cone.mv_map
     pass "marvane-map-tool-cli --export-jpeg wrote the same JPEG"
 else
     fail "marvane-map-tool-cli --export-jpeg did not write the same JPEG"
+fi
+
+# The sample course of the tutorial is installed and exports; the installed programs speak
+# German when asked to, from the installed catalogue.
+sample=/usr/share/marvane-map-tool/sample
+if [ -f "$sample/sample-site.jpg" ] &&
+    env -u DISPLAY /usr/bin/marvane-map-tool-cli --export-jpeg "$sample/sample-course.mv_map" \
+        "$work/sample.jpg" && [ "$(head -c 3 "$work/sample.jpg" | od -An -tx1 | tr -d ' ')" = "ffd8ff" ]; then
+    pass "the sample site and course are installed, and the course exports"
+else
+    fail "the sample course is not installed in $sample or does not export"
+fi
+if env -u DISPLAY LANG=C LANGUAGE=de /usr/bin/marvane-map-tool-cli --help | grep -q "^Aufruf: " &&
+    env -u DISPLAY LANG=C LANGUAGE=de /usr/bin/marvane-map-tool --help | grep -q "^Aufruf: " &&
+    env -u DISPLAY LANG=C /usr/bin/marvane-map-tool-cli --help | grep -q "^Usage: "; then
+    pass "both programs speak German with LANGUAGE=de, English at the C locale"
+else
+    fail "the installed programs do not speak German with LANGUAGE=de"
 fi
 
 # ---- F1 in a real window opens the installed help page ----
