@@ -271,6 +271,9 @@ QImage readScaled(QByteArrayView bytes, int denominator, QSize* size) {
     d.cinfo.scale_num = 1;
     d.cinfo.scale_denom = static_cast<unsigned>(denominator);
     d.cinfo.out_color_space = JCS_EXT_BGRX;
+    // A picture to be seen at once and replaced soon: the quicker transform and upsampling.
+    d.cinfo.dct_method = JDCT_IFAST;
+    d.cinfo.do_fancy_upsampling = FALSE;
     jpeg_start_decompress(&d.cinfo);
     picture = QImage(static_cast<int>(d.cinfo.output_width),
                      static_cast<int>(d.cinfo.output_height), QImage::Format_RGB32);
