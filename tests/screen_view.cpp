@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QScreen>
+#include <QSignalSpy>
 #include <QSlider>
 #include <QTemporaryDir>
 #include <QTest>
@@ -20,12 +21,14 @@
 #include "app/MainWindow.h"
 #include "canvas/ObjectContainerCanvas.h"
 #include "document/MapDocument.h"
+#include "document/MapFileWriter.h"
 #include "document/MapRenderer.h"
 #include "document/ObjectKinds.h"
 #include "palettes/CaptionEdit.h"
 #include "palettes/WindowState.h"
 #include "palettes/wObjectSize.h"
 #include "palettes/wRotateTool.h"
+#include "platform/Pictures.h"
 #include "support/ScriptedDialogs.h"
 #include "support/Widgets.h"
 #include "support/WindowFixture.h"
@@ -191,6 +194,31 @@ private Q_SLOTS:
         const Match shifted =
             match(screen, drawn(true, QPointF(2.0, 2.0) * ratio()), siteOnly, area, reach);
         QVERIFY2(!shifted.holds(), "objects moved by two pixels would still pass");
+    }
+
+    // Screen = the canvas repainted whole, once a large site that showed from its reduced
+    // picture first has opened: at fit and at 100 %.
+    void aSiteSeenFromItsPreviewShowsAsRepaintedWhole_data() {
+        QTest::addColumn<double>("zoom");
+        QTest::newRow("fit") << 0.0;
+        QTest::newRow("100 %") << 1.0;
+    }
+    void aSiteSeenFromItsPreviewShowsAsRepaintedWhole() {
+        QFETCH(double, zoom);
+        QImage picture = site().scaled(4000, 3000);
+        MapDocument large;
+        const QByteArray jpeg = Pictures::encodeJpeg(picture);
+        large.setBackground(Pictures::decode(jpeg), jpeg);
+        const QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("large.mv_map"));
+        QVERIFY(
+            MapFileWriter::write(large, path, nullptr, nullptr, MapFileWriter::kPieceBytes, true));
+        QSignalSpy shown(canvas, &ObjectContainerCanvas::sitePreviewShown);
+        QVERIFY(window->openMapFile(path));
+        QCOMPARE(shown.count(), 1);
+        QVERIFY(!canvas->showsSitePreview());
+        view(zoom, QPointF(0, 0));
+        QVERIFY(sameAsRepaintedWhole("opening from the reduced picture"));
     }
 
     // Screen = the canvas repainted whole: what an edit, its undo and its redo repaint leaves

@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QCursor>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QKeyEvent>
@@ -444,8 +445,8 @@ void MainWindow::offerRecovery() {
             case Dialogs::Recovery::Recover:
                 // A copy that cannot be read is told and kept.
                 if (loadMapFile(copy.copyPath(), [&copy](MapFile::Content& content, QString* error,
-                                                         Progress* progress) {
-                        return RecoveryCopies::read(copy, content, error, progress);
+                                                         Progress* progress, SitePreview* preview) {
+                        return RecoveryCopies::read(copy, content, error, progress, preview);
                     })) {
                     // The map is the original file's, with changes not yet saved in it.
                     MapFile = copy.mapFile;
@@ -958,14 +959,36 @@ bool MainWindow::openMapFile(const QString& path) {
     return true;
 }
 
+namespace {
+// Shows a large site's reduced picture on the canvas while its whole picture is decoded; the
+// map comes back when it goes out of scope, unless the new map took its place by then.
+class CanvasPreview : public SitePreview {
+public:
+    explicit CanvasPreview(ObjectContainerCanvas& canvas) : mCanvas(canvas) {}
+    ~CanvasPreview() override { mCanvas.endSitePreview(); }
+    CanvasPreview(const CanvasPreview&) = delete;
+    CanvasPreview& operator=(const CanvasPreview&) = delete;
+
+    int reduction(QSize site) override { return mCanvas.sitePreviewReduction(site); }
+    void show(const QImage& reduced, QSize site) override {
+        mCanvas.showSitePreview(reduced, site);
+    }
+
+private:
+    ObjectContainerCanvas& mCanvas;
+};
+}  // namespace
+
 bool MainWindow::loadMapFile(
-    const QString& path, const std::function<bool(MapFile::Content&, QString*, Progress*)>& read) {
+    const QString& path,
+    const std::function<bool(MapFile::Content&, QString*, Progress*, SitePreview*)>& read) {
     MapFile::Content content;
     QString error;
+    CanvasPreview preview(*DrawingCanvas);
     {
         LongWork work(this, tr("Opening the map file..."));
-        if (read ? !read(content, &error, &work)
-                 : !MapFile::readFile(path, content, &error, &work)) {
+        if (read ? !read(content, &error, &work, &preview)
+                 : !MapFile::readFile(path, content, &error, &work, &preview)) {
             if (work.cancelled()) {
                 return false;  // the map stays as it was
             }
@@ -974,11 +997,14 @@ bool MainWindow::loadMapFile(
         }
     }
     if (!error.isEmpty()) {
+        // The message is seen over the map as it was.
+        DrawingCanvas->endSitePreview();
         Dialogs::get().message(this, error);
         return false;
     }
     DrawingCanvas->loadContent(std::move(content));
     DrawingCanvas->showNewSite();
+    DrawingCanvas->endSitePreview();
     Palettes::tellDocumentOpen();
     // What the palettes' controls did as they followed the opened map is no step to undo.
     map().clearHistory();
@@ -1025,6 +1051,22 @@ bool lackedMemoryFor(const QString& path) {
     const QImage pixels(size, QImage::Format_ARGB32);
     return pixels.isNull();
 }
+
+// A JPEG picture file's reduced picture, shown by the preview while the whole picture is
+// decoded elsewhere; nothing for any other file.
+void showReducedJpeg(const QString& path, SitePreview& preview) {
+    QFile file(path);
+    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly) ||
+        !file.peek(3).startsWith("\xFF\xD8\xFF")) {
+        return;
+    }
+    const QByteArray bytes = file.readAll();
+    QSize site;
+    const QImage reduced = Pictures::reducedJpeg(bytes, preview, &site);
+    if (!reduced.isNull()) {
+        preview.show(reduced, site);
+    }
+}
 }  // namespace
 
 bool MainWindow::_FileLoadImage_Action() {
@@ -1047,8 +1089,10 @@ bool MainWindow::_FileLoadImage_Action() {
         decoded.lackedMemory = decoded.picture.isNull() && lackedMemoryFor(path);
         return decoded;
     });
+    CanvasPreview preview(*DrawingCanvas);
     {
         LongWork work(this, tr("Opening the picture..."));
+        showReducedJpeg(path, preview);
         if (!work.await([&decoding] { return decoding.isFinished(); })) {
             return true;  // the map stays as it was
         }
@@ -1064,6 +1108,7 @@ bool MainWindow::_FileLoadImage_Action() {
     }
     DrawingCanvas->setBackdrop(std::move(picture), std::move(compressed));
     DrawingCanvas->showNewSite();
+    DrawingCanvas->endSitePreview();
     return true;
 }
 

@@ -20,6 +20,7 @@ class QLabel;
 class QToolButton;
 class QMouseEvent;
 class RecoveryCopies;
+class SitePreview;
 namespace MapFile {
 struct Content;
 }
@@ -168,8 +169,9 @@ private:
     // leaves the map's file name alone; a file that cannot be read is told in a message and
     // changes nothing. True when read. The file is read by `read` when one is given (a
     // recovery copy with its site).
-    bool loadMapFile(const QString& path,
-                     const std::function<bool(MapFile::Content&, QString*, Progress*)>& read = {});
+    bool loadMapFile(
+        const QString& path,
+        const std::function<bool(MapFile::Content&, QString*, Progress*, SitePreview*)>& read = {});
     // A file was chosen in a file dialog: its folder is the one to start in next time.
     void remember(const QString& path);
     // Places objects of the kind at every click on the map until Escape.

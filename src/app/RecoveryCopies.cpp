@@ -300,8 +300,8 @@ std::vector<RecoveryCopies::Left> RecoveryCopies::leftBehind() {
 }
 
 bool RecoveryCopies::read(const Left& copy, MapFile::Content& content, QString* error,
-                          Progress* progress) {
-    if (!MapFile::readFile(copy.copyPath(), content, error, progress)) {
+                          Progress* progress, SitePreview* preview) {
+    if (!MapFile::readFile(copy.copyPath(), content, error, progress, preview)) {
         return false;
     }
     if (copy.site.isEmpty()) {
@@ -312,7 +312,7 @@ bool RecoveryCopies::read(const Left& copy, MapFile::Content& content, QString* 
         return false;
     }
     bool cancelled = false;
-    QImage site = Pictures::decodeWatched(bytes, error, progress, &cancelled);
+    QImage site = Pictures::decodeWatched(bytes, error, progress, &cancelled, preview);
     if (cancelled) {
         if (error) {
             *error = QString::fromLatin1(MapFile::kCancelled);

@@ -13,6 +13,7 @@
 
 class MapDocument;
 class Progress;
+class SitePreview;
 namespace MapFile {
 struct Content;
 }
@@ -76,7 +77,7 @@ public:
     static std::vector<Left> leftBehind();
     // Reads a copy as MapFile::readFile reads a map file, with its site picture.
     static bool read(const Left& copy, MapFile::Content& content, QString* error = nullptr,
-                     Progress* progress = nullptr);
+                     Progress* progress = nullptr, SitePreview* preview = nullptr);
     // Removes a copy's files.
     static void discard(Left& copy);
 

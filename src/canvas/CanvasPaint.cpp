@@ -649,8 +649,22 @@ void ObjectContainerCanvas::paintHint(QPainter& g, const QRect& area) {
     g.restore();
 }
 
+void ObjectContainerCanvas::paintSitePreview(QPainter& g, const QRegion& region) {
+    // Where the site will be once it is loaded and fitted, its reduced picture scaled up.
+    const double zoom = fittingZoom(QSizeF(mSitePreviewSize));
+    const QRectF target(0.0, 0.0, mSitePreviewSize.width() * zoom,
+                        mSitePreviewSize.height() * zoom);
+    g.setClipRegion(region);
+    g.setRenderHint(QPainter::SmoothPixmapTransform);
+    g.drawImage(target, mSitePreview);
+}
+
 void ObjectContainerCanvas::paintEvent(QPaintEvent* event) {
     QPainter g(this);
+    if (!mSitePreview.isNull()) {
+        paintSitePreview(g, event->region());
+        return;
+    }
     paintRegion(g, event->region());
 }
 

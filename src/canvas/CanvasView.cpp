@@ -10,6 +10,7 @@
 #include "canvas/ObjectContainerCanvas.h"
 #include "canvas/SelectTool.h"
 #include "platform/Keyboard.h"
+#include "platform/Pictures.h"
 
 namespace {
 // The zooms that Zoom In and Zoom Out step through.
@@ -213,17 +214,44 @@ void ObjectContainerCanvas::actualSize() {
     setZoom(1.0);
 }
 
+double ObjectContainerCanvas::fittingZoom(QSizeF site) const {
+    return std::clamp(std::min(width() / site.width(), height() / site.height()), kMinZoom,
+                      kMaxZoom);
+}
+
 void ObjectContainerCanvas::fitSite() {
     QRectF site =
         mDocument->hasBackground() ? QRectF(mDocument->background().rect()) : mIndex.bounds();
     if (site.isEmpty()) {
         site = QRectF(rect());
     }
-    const double zoom =
-        std::clamp(std::min(width() / site.width(), height() / site.height()), kMinZoom, kMaxZoom);
-    setZoom(zoom, QPointF(0.0, 0.0));
+    setZoom(fittingZoom(site.size()), QPointF(0.0, 0.0));
     setScroll(
         QPoint(bounded(std::floor(site.left() * mZoom)), bounded(std::floor(site.top() * mZoom))));
+}
+
+int ObjectContainerCanvas::sitePreviewReduction(QSize site) const {
+    // A site that fits opens at its own size (see showNewSite).
+    if (site.isEmpty() || (site.width() <= width() && site.height() <= height())) {
+        return 1;
+    }
+    return Pictures::reductionFor(fittingZoom(QSizeF(site)) * devicePixelRatioF());
+}
+
+void ObjectContainerCanvas::showSitePreview(const QImage& reduced, QSize site) {
+    mSitePreview = reduced;
+    mSitePreviewSize = site;
+    repaint();
+    Q_EMIT sitePreviewShown();
+}
+
+void ObjectContainerCanvas::endSitePreview() {
+    if (mSitePreview.isNull()) {
+        return;
+    }
+    mSitePreview = QImage();
+    mSitePreviewSize = QSize();
+    repaintAll();
 }
 
 void ObjectContainerCanvas::showNewSite() {

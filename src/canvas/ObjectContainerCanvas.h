@@ -92,6 +92,19 @@ public:
     void setBackdrop(QImage picture, QByteArray bytes = {});
     void clearBackdrop();
 
+    // ---- A site being opened ----
+    // While a large site's whole picture is decoded, a reduced picture of it, shown fitted to
+    // the canvas as the site of that size will be, in place of the map (which stays as it
+    // is until the new one is loaded). Shown at once: sitePreviewShown() follows the paint.
+    void showSitePreview(const QImage& reduced, QSize site);
+    // Back to the map: after the new map is loaded, or when it was not.
+    void endSitePreview();
+    bool showsSitePreview() const { return !mSitePreview.isNull(); }
+    const QImage& sitePreview() const { return mSitePreview; }
+    // How many times smaller than a site of that size a picture may be that covers its
+    // fitted view here (1: it opens at a scale no reduced picture covers).
+    int sitePreviewReduction(QSize site) const;
+
     // ---- The view ----
     static constexpr double kMinZoom = 0.05;
     static constexpr double kMaxZoom = 8.0;
@@ -303,6 +316,8 @@ Q_SIGNALS:
     void ObjectSelected(const CanvasObjectRef& object);
     // The zoom or the scroll position changed.
     void viewChanged();
+    // A site being opened was painted from its reduced picture.
+    void sitePreviewShown();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -336,6 +351,11 @@ private:
     // kept as a picture of the view, and a repaint of objects alone copies its part of it: the
     // line and the features are drawn again only where they, the site or the view changed.
     bool usesBackdrop() const;
+    // The zoom at which a site of that size fills the canvas.
+    double fittingZoom(QSizeF site) const;
+    void paintSitePreview(QPainter& g, const QRegion& region);
+    QImage mSitePreview;
+    QSize mSitePreviewSize;
     void paintBackdrop(QPainter& g, const QRect& area);
     // The backdrop is to be drawn again in the map area (and the area repainted), or whole.
     void restage(const QRectF& mapArea);

@@ -16,6 +16,7 @@
 class MapDocument;
 class Progress;
 class QObject;
+class SitePreview;
 
 namespace MapFile {
 
@@ -67,9 +68,10 @@ bool read(QByteArray utf8, Content& content, QString* error = nullptr);
 // background's bytes. A BMP background that declares a picture larger than the program opens
 // is refused from its header, before the picture's memory is asked for. The file is refused
 // as TextFile::readBytes refuses it. The progress counts the file's bytes; when it says stop,
-// the read ends with kCancelled.
+// the read ends with kCancelled. With a progress, a preview is shown a reduced picture of a
+// large JPEG site while its whole picture is decoded (see Pictures::decodeWatched).
 bool readFile(const QString& path, Content& content, QString* error = nullptr,
-              Progress* progress = nullptr);
+              Progress* progress = nullptr, SitePreview* preview = nullptr);
 
 // Replaces the map by what a file held, as File > Open does. The new map is made aside and
 // put in place in one step, which only MapDocument::replaced() tells: the settings are read

@@ -186,14 +186,15 @@ private:
 
 // A JPEG or PNG site is decoded once the file is read, on a thread of its own, while the
 // progress is told: a big one takes seconds.
-bool decodePicture(Content& content, QString* error, Progress* progress) {
+bool decodePicture(Content& content, QString* error, Progress* progress,
+                   SitePreview* preview = nullptr) {
     if (!content.background.isNull()) {
         return true;  // decoded while it was read
     }
     QString why;
     bool cancelled = false;
     content.background =
-        Pictures::decodeWatched(content.backgroundBytes, &why, progress, &cancelled);
+        Pictures::decodeWatched(content.backgroundBytes, &why, progress, &cancelled, preview);
     if (cancelled) {
         setError(error, reason(kCancelled));
         return false;
@@ -243,7 +244,8 @@ bool read(QByteArray utf8, Content& content, QString* error) {
     });
 }
 
-bool readFile(const QString& path, Content& content, QString* error, Progress* progress) {
+bool readFile(const QString& path, Content& content, QString* error, Progress* progress,
+              SitePreview* preview) {
     return guarded(error, [&] {
         std::optional<Reader> reader;
         bool refused = false;
@@ -277,7 +279,7 @@ bool readFile(const QString& path, Content& content, QString* error, Progress* p
             reader.emplace(0);  // an empty file
         }
         return reader->finish(content, error) && checkCourse(content.members, error) &&
-               decodePicture(content, error, progress);
+               decodePicture(content, error, progress, preview);
     });
 }
 

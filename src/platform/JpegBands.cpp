@@ -5,6 +5,7 @@
 #include <QIODevice>
 #include <QMap>
 #include <QtMath>
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 #include <vector>
@@ -212,4 +213,96 @@ bool JpegBands::finish(QString* error) {
     }
     jpeg_finish_compress(&s.cinfo);
     return true;
+}
+
+namespace {
+// A decompression that gives up on errors by jumping back to read().
+struct Decompression {
+    struct Errors : jpeg_error_mgr {
+        std::jmp_buf jump;
+    };
+    jpeg_decompress_struct cinfo{};
+    Errors errors;
+
+    static void errorExit(j_common_ptr cinfo) {
+        std::longjmp(static_cast<Errors*>(cinfo->err)->jump, 1);
+    }
+    static void outputMessage(j_common_ptr) {}
+};
+
+// Decodes at 1 / denominator of the size (0: the header only); the full size in size.
+QImage readScaled(QByteArrayView bytes, int denominator, QSize* size) {
+    if (size) {
+        *size = QSize();
+    }
+    if (bytes.size() < 4 || !bytes.startsWith("\xFF\xD8\xFF")) {
+        return {};
+    }
+    Decompression d;
+    d.cinfo.err = jpeg_std_error(&d.errors);
+    d.errors.error_exit = &Decompression::errorExit;
+    d.errors.output_message = &Decompression::outputMessage;
+    jpeg_create_decompress(&d.cinfo);
+    // Made before the jump point: what is assigned after setjmp() is not to be read after a
+    // jump back to it.
+    QImage picture;
+    std::vector<JSAMPROW> rows;
+    if (setjmp(d.errors.jump)) {
+        jpeg_destroy_decompress(&d.cinfo);
+        return {};
+    }
+    jpeg_mem_src(&d.cinfo, reinterpret_cast<const unsigned char*>(bytes.data()),
+                 static_cast<unsigned long>(bytes.size()));
+    if (jpeg_read_header(&d.cinfo, TRUE) != JPEG_HEADER_OK) {
+        jpeg_destroy_decompress(&d.cinfo);
+        return {};
+    }
+    if (size) {
+        *size =
+            QSize(static_cast<int>(d.cinfo.image_width), static_cast<int>(d.cinfo.image_height));
+    }
+    const bool colour = d.cinfo.jpeg_color_space == JCS_GRAYSCALE ||
+                        d.cinfo.jpeg_color_space == JCS_YCbCr ||
+                        d.cinfo.jpeg_color_space == JCS_RGB;
+    if (denominator <= 0 || !colour) {
+        jpeg_destroy_decompress(&d.cinfo);
+        return {};
+    }
+    d.cinfo.scale_num = 1;
+    d.cinfo.scale_denom = static_cast<unsigned>(denominator);
+    d.cinfo.out_color_space = JCS_EXT_BGRX;
+    // A picture to be seen at once and replaced soon: the quicker transform and upsampling.
+    d.cinfo.dct_method = JDCT_IFAST;
+    d.cinfo.do_fancy_upsampling = FALSE;
+    jpeg_start_decompress(&d.cinfo);
+    picture = QImage(static_cast<int>(d.cinfo.output_width),
+                     static_cast<int>(d.cinfo.output_height), QImage::Format_RGB32);
+    if (picture.isNull()) {
+        jpeg_destroy_decompress(&d.cinfo);
+        return {};
+    }
+    constexpr int kRowsAtOnce = 16;
+    rows.resize(kRowsAtOnce);
+    while (d.cinfo.output_scanline < d.cinfo.output_height) {
+        const int top = static_cast<int>(d.cinfo.output_scanline);
+        const int count = std::min(kRowsAtOnce, picture.height() - top);
+        for (int i = 0; i < count; ++i) {
+            rows[static_cast<size_t>(i)] = picture.scanLine(top + i);
+        }
+        jpeg_read_scanlines(&d.cinfo, rows.data(), static_cast<JDIMENSION>(count));
+    }
+    jpeg_finish_decompress(&d.cinfo);
+    jpeg_destroy_decompress(&d.cinfo);
+    return picture;
+}
+}  // namespace
+
+QImage JpegBands::readReduced(QByteArrayView bytes, int denominator, QSize* size) {
+    return readScaled(bytes, std::max(1, denominator), size);
+}
+
+QSize JpegBands::declaredSize(QByteArrayView bytes) {
+    QSize size;
+    readScaled(bytes, 0, &size);
+    return size;
 }

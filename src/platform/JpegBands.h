@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QImage>
 #include <QSize>
 #include <QString>
@@ -31,6 +32,13 @@ public:
         return format == QImage::Format_RGB32 || format == QImage::Format_ARGB32 ||
                format == QImage::Format_ARGB32_Premultiplied;
     }
+
+    // The JPEG file's picture decoded at a share of its size (denominator 1, 2, 4 or 8) with
+    // libjpeg-turbo's scaled decoding, which skips most of the work of the smaller shares; the
+    // file's full size in size. A null picture when the bytes are no JPEG file that decodes.
+    static QImage readReduced(QByteArrayView bytes, int denominator, QSize* size = nullptr);
+    // The full size that a JPEG file's header declares; invalid when it is no JPEG file.
+    static QSize declaredSize(QByteArrayView bytes);
 
 private:
     struct State;

@@ -1,5 +1,6 @@
 #include "platform/Pictures.h"
 
+#include "platform/JpegBands.h"
 #include "platform/PictureChecks.h"
 #include "platform/Progress.h"
 #include "platform/TextFile.h"
@@ -205,8 +206,29 @@ QImage Pictures::decode(const QByteArray& bytes, QString* error) {
     return readFrom(reader, bytes, bytes.size(), error);
 }
 
+int Pictures::reductionFor(double scale) {
+    for (const int reduction : {8, 4, 2}) {
+        if (scale > 0.0 && scale <= 1.0 / reduction) {
+            return reduction;
+        }
+    }
+    return 1;
+}
+
+QImage Pictures::reducedJpeg(QByteArrayView bytes, SitePreview& preview, QSize* site) {
+    const QSize size = JpegBands::declaredSize(bytes);
+    if (site) {
+        *site = size;
+    }
+    if (size.isEmpty() || refuseIfTooLarge(size.width(), size.height(), nullptr)) {
+        return {};
+    }
+    const int reduction = preview.reduction(size);
+    return reduction > 1 ? JpegBands::readReduced(bytes, reduction) : QImage();
+}
+
 QImage Pictures::decodeWatched(const QByteArray& bytes, QString* error, Progress* progress,
-                               bool* cancelled) {
+                               bool* cancelled, SitePreview* preview) {
     if (cancelled) {
         *cancelled = false;
     }
@@ -233,6 +255,13 @@ QImage Pictures::decodeWatched(const QByteArray& bytes, QString* error, Progress
         shared->finished = true;
         shared->done.notify_all();
     }).detach();
+    if (preview) {
+        QSize site;
+        const QImage reduced = reducedJpeg(bytes, *preview, &site);
+        if (!reduced.isNull()) {
+            preview->show(reduced, site);
+        }
+    }
     std::unique_lock<std::mutex> lock(shared->mutex);
     while (!shared->done.wait_for(lock, std::chrono::milliseconds(10),
                                   [&shared] { return shared->finished; })) {

@@ -3,11 +3,25 @@
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QImage>
+#include <QSize>
 #include <QString>
 
 class Progress;
 
 class QPainter;
+
+// What shows a reduced picture of a large site while its whole picture is decoded, so that the
+// site is seen at once. Told on the thread that waits for the decode.
+class SitePreview {
+public:
+    virtual ~SitePreview() = default;
+    // How many times smaller than the site, of that size, the reduced picture may be (2, 4 or
+    // 8, see Pictures::reductionFor); 1 when it is to be shown at a scale that no reduced
+    // picture covers, so that none is made.
+    virtual int reduction(QSize site) = 0;
+    // Shows the reduced picture in place of the site of that size.
+    virtual void show(const QImage& reduced, QSize site) = 0;
+};
 
 // Picture primitives: making, scaling, drawing turned, encoding and decoding.
 class Pictures {
@@ -38,8 +52,17 @@ public:
     // milliseconds (as work whose length is not known) until the picture is there. When the
     // progress says stop, returns a null picture at once with cancelled set; the decode then
     // runs on to its end unseen and is dropped. With no progress, decodes here.
+    // A preview, when there is one, is first shown a reduced picture of a JPEG site, decoded
+    // here while the whole picture is decoded on the other thread.
     static QImage decodeWatched(const QByteArray& bytes, QString* error, Progress* progress,
-                                bool* cancelled);
+                                bool* cancelled, SitePreview* preview = nullptr);
+    // The reduced decode of a JPEG file that the preview asks for: its picture at a half, a
+    // quarter or an eighth of its size. A null picture when the preview wants none or the
+    // bytes are no JPEG file that decodes so. The file's full size in site.
+    static QImage reducedJpeg(QByteArrayView bytes, SitePreview& preview, QSize* site = nullptr);
+    // How many times smaller than the picture a picture covering a view at scale may be: 8,
+    // 4 or 2, or 1 for a scale above a half.
+    static int reductionFor(double scale);
     // Reads a picture file (JPEG, PNG or BMP, or another format Qt reads), recognising the
     // format from the content, not the name. Refuses what decode() refuses, and what is not an
     // ordinary file.

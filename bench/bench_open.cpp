@@ -1,0 +1,161 @@
+// A site usable at once: the time from the end of a map file's read to the first fitted paint
+// of a large JPEG site, against the full decode of its picture, which is what the first paint
+// waited for before. Sites of 8000 x 6000 and 12 000 x 9 000 pixels, an aerial picture with
+// grain, stored as the JPEG file it came from; the canvas is 1920 x 1080.
+//
+// BM_FullDecode is the reference: Pictures::decode of the site's bytes, the same call the open
+// makes on its decoding thread. BM_FirstFittedPaint is what the open does on the GUI thread
+// before its first paint: read the JPEG's header, ask the canvas for the reduction that covers
+// its fitted view, decode at that reduction with libjpeg-turbo, and paint the canvas once from
+// the reduced picture. BM_FirstFittedPaintWhileDecoding does the same while the full decode
+// runs on another thread, as it does in the program (the time until the paint is over; the
+// decode is then waited for, untimed).
+#include <benchmark/benchmark.h>
+
+#include <QImage>
+#include <algorithm>
+#include <chrono>
+#include <map>
+#include <thread>
+
+#include "BenchMain.h"
+#include "canvas/ObjectContainerCanvas.h"
+#include "platform/Pictures.h"
+
+namespace {
+
+constexpr int kScreenWidth = 1920;
+constexpr int kScreenHeight = 1080;
+
+QImage aerialPicture(int width, int height) {
+    QImage picture(width, height, QImage::Format_RGB32);
+    quint32 seed = 2024;
+    for (int y = 0; y < height; ++y) {
+        auto* line = reinterpret_cast<QRgb*>(picture.scanLine(y));
+        for (int x = 0; x < width; ++x) {
+            seed = seed * 1664525u + 1013904223u;
+            const int grain = static_cast<int>(seed >> 28) - 8;
+            line[x] = qRgb(std::clamp(90 + (x / 40 + y / 60) % 60 + grain, 0, 255),
+                           std::clamp(110 + (x / 90 ^ y / 70) % 50 + grain, 0, 255),
+                           std::clamp(80 + (y / 30) % 40 + grain, 0, 255));
+        }
+    }
+    return picture;
+}
+
+// The JPEG bytes of each site, made once.
+const QByteArray& siteJpeg(int width) {
+    static std::map<int, QByteArray> made;
+    auto at = made.find(width);
+    if (at == made.end()) {
+        at = made.emplace(width, Pictures::encodeJpeg(aerialPicture(width, width * 3 / 4))).first;
+    }
+    return at->second;
+}
+
+// The canvas's side of the preview, as the main window passes it on.
+class CanvasPreview : public SitePreview {
+public:
+    explicit CanvasPreview(ObjectContainerCanvas& canvas) : mCanvas(canvas) {}
+    int reduction(QSize site) override { return mCanvas.sitePreviewReduction(site); }
+    void show(const QImage& reduced, QSize site) override {
+        mCanvas.showSitePreview(reduced, site);
+    }
+
+private:
+    ObjectContainerCanvas& mCanvas;
+};
+
+// The canvas of the screen's size, painted into a picture as the window would be.
+struct Screen {
+    ObjectContainerCanvas canvas;
+    QImage shown{kScreenWidth, kScreenHeight, QImage::Format_ARGB32_Premultiplied};
+    Screen() { canvas.resize(kScreenWidth, kScreenHeight); }
+};
+
+void firstPaint(Screen& screen, const QByteArray& jpeg) {
+    CanvasPreview preview(screen.canvas);
+    QSize site;
+    const QImage reduced = Pictures::reducedJpeg(jpeg, preview, &site);
+    if (reduced.isNull()) {
+        std::abort();
+    }
+    preview.show(reduced, site);
+    screen.canvas.render(&screen.shown);
+    screen.canvas.endSitePreview();
+}
+
+void BM_FullDecode(benchmark::State& state) {
+    const QByteArray& jpeg = siteJpeg(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        QImage picture = Pictures::decode(jpeg);
+        benchmark::DoNotOptimize(picture.constBits());
+    }
+    state.counters["jpeg_MiB"] = static_cast<double>(jpeg.size()) / (1024.0 * 1024.0);
+}
+
+void BM_FirstFittedPaint(benchmark::State& state) {
+    const QByteArray& jpeg = siteJpeg(static_cast<int>(state.range(0)));
+    Screen screen;
+    for (auto _ : state) {
+        firstPaint(screen, jpeg);
+    }
+    state.counters["reduction"] =
+        screen.canvas.sitePreviewReduction(QSize(int(state.range(0)), int(state.range(0)) * 3 / 4));
+}
+
+// The reduced decode alone, at the reduction the first paint takes.
+void BM_ReducedDecode(benchmark::State& state) {
+    const QByteArray& jpeg = siteJpeg(static_cast<int>(state.range(0)));
+    Screen screen;
+    CanvasPreview preview(screen.canvas);
+    for (auto _ : state) {
+        QImage reduced = Pictures::reducedJpeg(jpeg, preview);
+        benchmark::DoNotOptimize(reduced.constBits());
+    }
+}
+
+void BM_FirstFittedPaintWhileDecoding(benchmark::State& state) {
+    const QByteArray& jpeg = siteJpeg(static_cast<int>(state.range(0)));
+    Screen screen;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        std::thread decoding(
+            [&jpeg] { benchmark::DoNotOptimize(Pictures::decode(jpeg).constBits()); });
+        firstPaint(screen, jpeg);
+        const auto painted = std::chrono::steady_clock::now();
+        decoding.join();
+        state.SetIterationTime(std::chrono::duration<double>(painted - start).count());
+    }
+}
+
+}  // namespace
+
+BENCHMARK(BM_FullDecode)
+    ->Arg(8000)
+    ->Arg(12000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(5);
+BENCHMARK(BM_FirstFittedPaint)
+    ->Arg(8000)
+    ->Arg(12000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(5);
+BENCHMARK(BM_ReducedDecode)
+    ->Arg(8000)
+    ->Arg(12000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(5);
+BENCHMARK(BM_FirstFittedPaintWhileDecoding)
+    ->Arg(8000)
+    ->Arg(12000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(5);
+
+int main(int argc, char** argv) {
+    return runBenchmarks(argc, argv, [] { Pictures::allowLargePictures(); });
+}
