@@ -54,9 +54,11 @@ struct Run {
     QByteArray err;
 };
 
-Run runProgram(const char* program, const QStringList& arguments) {
+Run runProgram(const char* program, const QStringList& arguments,
+               const QString& language = QStringLiteral("en")) {
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("LANGUAGE"), language);
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
         environment.remove(QString::fromLatin1(name));
     }
@@ -252,6 +254,20 @@ private Q_SLOTS:
         const QByteArray page = fileBytes(out);
         QVERIFY(page.startsWith("<!DOCTYPE html>"));
         QVERIFY(page.contains(escapedText(WebMap::kScriptCaption)));
+        QVERIFY(page.contains(">Fit</button>"));
+        // In German, the page's own labels are German; the map's texts stay as they are.
+        const QString german = dir.filePath(QStringLiteral("german.html"));
+        QCOMPARE(runProgram(program, {QStringLiteral("--export-html"), mapPath, german},
+                            QStringLiteral("de"))
+                     .status,
+                 0);
+        const QByteArray deutsch = fileBytes(german);
+        QVERIFY(deutsch.startsWith("<!DOCTYPE html>\n<html lang=\"de\">"));
+        for (const char* label : {">Einpassen</button>", "> Fahrlinie</label>", "<summary>Legende<",
+                                  "Orange Pylonen: 4", "Erstellt mit Marvane Map Tool"}) {
+            QVERIFY2(deutsch.contains(label), label);
+        }
+        QVERIFY(deutsch.contains(escapedText(WebMap::kTitle)));
 
         const QString missing = dir.filePath(QStringLiteral("missing.mv_map"));
         const QString other = dir.filePath(QStringLiteral("other.html"));
