@@ -56,6 +56,17 @@ done
 grep -q '<details id="legend" open="">' "$work/dom-1280.html" || fail "no open legend at 1280"
 grep -q '<details id="legend">' "$work/dom-360.html" || fail "the legend is not folded at 360"
 
+# Without its script (as a browser with scripts off shows it) the page is a still picture with
+# the legend open below it.
+sed -e ':a;N;$!ba' -e 's|<script>.*</script>||' "$work/course.html" >"$work/still.html"
+! grep -q '<script' "$work/still.html" || fail "the page's script was not taken out"
+chrome --dump-dom --window-size=360,740 "file://$work/still.html" >"$work/still-dom.html" \
+    2>"$work/still.log" || fail "no DOM of the page without its script"
+! grep -h "CONSOLE" "$work/still.log" || fail "the console is not empty without the script"
+grep -q '<html lang="en">' "$work/still-dom.html" || fail "the page without its script is not still"
+grep -q '<details id="legend" open="">' "$work/still-dom.html" ||
+    fail "no open legend without the script"
+
 # Where the site's view is: its left, top and width do not depend on the window's height.
 view="$(grep -o 'data-view="[^"]*"' "$work/dom-1280.html" | head -1 | cut -d'"' -f2)"
 [[ -n "$view" ]] || fail "the page says nothing of its view"
