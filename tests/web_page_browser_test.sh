@@ -67,6 +67,34 @@ grep -q '<html lang="en">' "$work/still-dom.html" || fail "the page without its 
 grep -q '<details id="legend" open="">' "$work/still-dom.html" ||
     fail "no open legend without the script"
 
+# The page's controls, driven by a probe in a copy of the page (without its policy, which would
+# refuse the probe): the toggles hide their layers, the wheel zooms about the pointer, a drag
+# pans, a pinch of two pointers zooms and Fit fits again. The probe writes what it saw into
+# the DOM.
+probe='<script>(function(){var d=document,v=d.getElementById("view"),s=d.getElementById("stage"),out=[];
+function t(){var m=new DOMMatrix(getComputedStyle(s).transform);return [m.a,m.e,m.f];}
+function shown(id){return getComputedStyle(d.getElementById(id)).display!=="none";}
+["captions","line","numbers","features"].forEach(function(id){var c=d.getElementById("show-"+id);var before=shown(id);c.checked=!c.checked;out.push(id+":"+before+"-"+shown(id));});
+var r=v.getBoundingClientRect(),a=t();
+v.dispatchEvent(new WheelEvent("wheel",{deltaY:-300,clientX:r.left+100,clientY:r.top+100,bubbles:true,cancelable:true}));
+var b=t();out.push("wheel:"+(b[0]/a[0]).toFixed(3)+":"+((100-b[1])/b[0]-(100-a[1])/a[0]).toFixed(3));
+function p(type,id,x,y){v.dispatchEvent(new PointerEvent(type,{pointerId:id,clientX:r.left+x,clientY:r.top+y,bubbles:true}));}
+p("pointerdown",1,200,200);p("pointermove",1,260,230);p("pointerup",1,260,230);
+var c=t();out.push("drag:"+(c[1]-b[1]).toFixed(1)+","+(c[2]-b[2]).toFixed(1));
+p("pointerdown",1,300,300);p("pointerdown",2,400,300);p("pointermove",2,500,300);p("pointerup",1,300,300);p("pointerup",2,500,300);
+var e=t();out.push("pinch:"+(e[0]/c[0]).toFixed(3));
+d.getElementById("fit").click();var f=t();out.push("fit:"+(f[0]===a[0]&&f[1]===a[1]&&f[2]===a[2]));
+d.body.setAttribute("data-probe",out.join(" "));})();</script>'
+sed -e 's|<meta http-equiv="Content-Security-Policy"[^>]*>||' "$work/course.html" |
+    awk -v probe="$probe" '{ if ($0 == "</body>") print probe; print }' >"$work/probe.html"
+chrome --dump-dom --window-size=1280,800 "file://$work/probe.html" >"$work/probe-dom.html" \
+    2>"$work/probe.log" || fail "no DOM of the probed page"
+seen="$(grep -o 'data-probe="[^"]*"' "$work/probe-dom.html" | cut -d'"' -f2 || true)"
+echo "the page's controls: $seen"
+expected="captions:true-false line:true-false numbers:false-true features:true-false"
+[[ "$seen" == "$expected wheel:1.822:0.000 drag:60.0,30.0 pinch:2.000 fit:true" ]] ||
+    fail "the page's controls do not do what they should: $seen"
+
 # Where the site's view is: its left, top and width do not depend on the window's height.
 view="$(grep -o 'data-view="[^"]*"' "$work/dom-1280.html" | head -1 | cut -d'"' -f2)"
 [[ -n "$view" ]] || fail "the page says nothing of its view"

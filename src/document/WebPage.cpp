@@ -257,10 +257,21 @@ constexpr char kScript[] = R"script(
     var p = at(e);
     zoom(Math.exp(-e.deltaY * (e.deltaMode ? 0.05 : 0.002)), p[0], p[1]);
   }, { passive: false });
+  function pair() {
+    var a = Array.from(down.values());
+    return {
+      gap: Math.hypot(a[0][0] - a[1][0], a[0][1] - a[1][1]),
+      c: [(a[0][0] + a[1][0]) / 2, (a[0][1] + a[1][1]) / 2]
+    };
+  }
   v.addEventListener("pointerdown", function (e) {
-    v.setPointerCapture(e.pointerId);
+    try {
+      v.setPointerCapture(e.pointerId);
+    } catch (err) {
+      /* a pointer that is already gone */
+    }
     down.set(e.pointerId, at(e));
-    pinch = null;
+    pinch = down.size === 2 ? pair() : null;
   });
   v.addEventListener("pointermove", function (e) {
     if (!down.has(e.pointerId)) return;
@@ -271,15 +282,13 @@ constexpr char kScript[] = R"script(
       y += p[1] - o[1];
       show();
     } else if (down.size === 2) {
-      var a = Array.from(down.values());
-      var gap = Math.hypot(a[0][0] - a[1][0], a[0][1] - a[1][1]);
-      var c = [(a[0][0] + a[1][0]) / 2, (a[0][1] + a[1][1]) / 2];
+      var now = pair();
       if (pinch && pinch.gap > 0) {
-        x += c[0] - pinch.c[0];
-        y += c[1] - pinch.c[1];
-        zoom(gap / pinch.gap, c[0], c[1]);
+        x += now.c[0] - pinch.c[0];
+        y += now.c[1] - pinch.c[1];
+        zoom(now.gap / pinch.gap, now.c[0], now.c[1]);
       }
-      pinch = { gap: gap, c: c };
+      pinch = now;
     }
   });
   function up(e) {
