@@ -33,14 +33,15 @@ QByteArray withoutData(QByteArray page) {
     return QString::fromUtf8(page).replace(data, QStringLiteral("data:")).toUtf8();
 }
 
-// A grainy site, the hard case for the encoder: patches of colour with noise on every pixel.
-QImage grainySite(int width, int height) {
+// A grainy site, the hard case for the encoder: patches of colour with noise on every pixel,
+// of up to `grain` either way.
+QImage grainySite(int width, int height, int grain = 8) {
     QImage picture = WebMap::site(width, height);
-    std::minstd_rand grain(5);
+    std::minstd_rand random(5);
     for (int y = 0; y < height; ++y) {
         auto* line = reinterpret_cast<QRgb*>(picture.scanLine(y));
         for (int x = 0; x < width; ++x) {
-            const int d = static_cast<int>(grain() % 17) - 8;
+            const int d = static_cast<int>(random() % (2 * grain + 1)) - grain;
             const QRgb p = line[x];
             line[x] = qRgb(std::clamp(qRed(p) + d, 0, 255), std::clamp(qGreen(p) + d, 0, 255),
                            std::clamp(qBlue(p) + d, 0, 255));
@@ -178,24 +179,35 @@ private Q_SLOTS:
     void largeSitesStayWithinTheLimit_data() {
         QTest::addColumn<int>("width");
         QTest::addColumn<int>("height");
+        QTest::addColumn<int>("grain");
         QTest::addColumn<int>("embeddedWidth");
-        QTest::newRow("4000 x 3000") << 4000 << 3000 << 4000;
-        QTest::newRow("6000 x 4500") << 6000 << 4500 << 4096;
+        QTest::addColumn<bool>("lowered");
+        QTest::newRow("4000 x 3000") << 4000 << 3000 << 8 << 4000 << false;
+        QTest::newRow("6000 x 4500") << 6000 << 4500 << 8 << 4096 << false;
+        // So noisy that the usual quality would make the page too large: a lower one is taken.
+        QTest::newRow("4000 x 3000, noisy") << 4000 << 3000 << 40 << 4000 << true;
     }
     void largeSitesStayWithinTheLimit() {
         QFETCH(int, width);
         QFETCH(int, height);
+        QFETCH(int, grain);
         QFETCH(int, embeddedWidth);
+        QFETCH(bool, lowered);
         MapDocument map;
         WebMap::fill(map);
-        map.setBackground(grainySite(width, height));
+        map.setBackground(grainySite(width, height, grain));
         const QByteArray page = WebPage::page(map);
         QVERIFY(!page.isEmpty());
         QVERIFY2(page.size() < WebPage::kMostBytes, QByteArray::number(page.size()));
         const WebPage::Embedded embedded = WebPage::lastEmbedded();
         QCOMPARE(embedded.width, embeddedWidth);
         QCOMPARE(embedded.height, embeddedWidth * height / width);
-        QVERIFY(embedded.quality >= 20);
+        if (lowered) {
+            QVERIFY2(embedded.quality >= 20 && embedded.quality < 75,
+                     QByteArray::number(embedded.quality));
+        } else {
+            QCOMPARE(embedded.quality, 75);
+        }
         // The embedded picture is the site, scaled.
         const qsizetype from = page.indexOf("data:image/jpeg;base64,") + 23;
         const QImage decoded = QImage::fromData(
