@@ -225,8 +225,9 @@ constexpr char kScript[] = R"script(
   d.documentElement.classList.add("js");
   m.style.width = W + "px";
   m.style.height = H + "px";
-  var k = 1, x = 0, y = 0, f = 1, down = new Map(), pinch = null;
+  var k = 1, x = 0, y = 0, f = 1, fitted = true, down = new Map(), pinch = null;
   function show() {
+    fitted = false;
     s.style.transform = "translate(" + x + "px," + y + "px) scale(" + k + ")";
   }
   function fit() {
@@ -236,6 +237,7 @@ constexpr char kScript[] = R"script(
     x = (r.width - W * k) / 2;
     y = (r.height - H * k) / 2;
     show();
+    fitted = true;
     v.setAttribute("data-fit", [r.left + x, r.top + y, W * k, H * k].map(function (n) {
       return n.toFixed(2);
     }).join(" "));
@@ -308,7 +310,10 @@ constexpr char kScript[] = R"script(
   d.getElementById("fit").addEventListener("click", fit);
   d.getElementById("zoom-in").addEventListener("click", function () { middle(1.5); });
   d.getElementById("zoom-out").addEventListener("click", function () { middle(1 / 1.5); });
-  window.addEventListener("resize", fit);
+  /* A new size of the window refits the site unless the user has zoomed or moved it. */
+  window.addEventListener("resize", function () {
+    if (fitted) fit();
+  });
   if (window.innerWidth <= 700) d.getElementById("legend").open = false;
   fit();
 })();
