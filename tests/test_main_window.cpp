@@ -179,7 +179,8 @@ private Q_SLOTS:
                      "&File: &New Map...|Ctrl+N, &Open...|Ctrl+O, Open &Recent|, &Save...|Ctrl+S, "
                      "Save &As...|Ctrl+Shift+S, Keep Site Picture &Compressed|, "
                      "Background &Image...|, Export to &JPG...|Ctrl+E, &Print...|Ctrl+P, "
-                     "Export S&heet...|, Export Set&up Sheets...|, Export Op&tions...|, E&xit|",
+                     "Export S&heet...|, Export Set&up Sheets...|, Export Op&tions...|, "
+                     "Export &Web Page...|, E&xit|",
                      "&Edit: &Undo|Ctrl+Z, &Redo|Ctrl+Shift+Z, -|, &Delete|Del, -|, "
                      "Cu&t|Ctrl+X, &Copy|Ctrl+C, &Paste|Ctrl+V, "
                      "-|, Duplicat&e|Ctrl+D, Select &All|Ctrl+A, -|, Copy Cone &Count|, -|, "

@@ -246,7 +246,7 @@ private Q_SLOTS:
             return found;
         };
         QCOMPARE(options(german), options(english));
-        QCOMPARE(options(english).size(), 11);
+        QCOMPARE(options(english).size(), 12);
     }
 
     // The first of the user's languages that the program has a catalogue for, until English

@@ -200,6 +200,24 @@ with &apos;-&apos;.</source>
         <source>%1: Unable to export the map picture. %2</source>
         <translation>%1: Das Kartenbild konnte nicht exportiert werden. %2</translation>
     </message>
+    <message>
+        <source>an HTML file</source>
+        <translation>eine HTML-Datei</translation>
+    </message>
+    <message>
+        <source>writes the course as one web page, as File &gt; Export Web Page
+does: the site, the objects, the legend and the rest in a
+single HTML file that needs nothing else; the exit status is
+that of --export-jpeg.</source>
+        <translation>schreibt den Parcours als eine Webseite, wie Datei &gt; Webseite
+exportieren: das Gelände, die Objekte, die Legende und alles
+Weitere in einer HTML-Datei, die sonst nichts braucht; der
+Exit-Status ist der von --export-jpeg.</translation>
+    </message>
+    <message>
+        <source>%1: Unable to export the web page. %2</source>
+        <translation>%1: Die Webseite konnte nicht exportiert werden. %2</translation>
+    </message>
 </context>
 <context>
     <name>ConeCount</name>
@@ -396,6 +414,15 @@ with &apos;-&apos;.</source>
         <source>Unable to export the course sheet. %1</source>
         <extracomment>%1 is the cause, a sentence of its own.</extracomment>
         <translation>Das Parcoursblatt konnte nicht exportiert werden. %1</translation>
+    </message>
+    <message>
+        <source>Web page (*.html *.htm)</source>
+        <translation>Webseite (*.html *.htm)</translation>
+    </message>
+    <message>
+        <source>Unable to export the web page. %1</source>
+        <extracomment>%1 is the cause, a sentence of its own.</extracomment>
+        <translation>Die Webseite konnte nicht exportiert werden. %1</translation>
     </message>
 </context>
 <context>
@@ -1277,6 +1304,10 @@ with &apos;-&apos;.</source>
         <source>Open &amp;Sample Course</source>
         <translation>Beispiel&amp;parcours öffnen</translation>
     </message>
+    <message>
+        <source>Export &amp;Web Page...</source>
+        <translation>&amp;Webseite exportieren...</translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>
@@ -2091,6 +2122,76 @@ Eine Neuinstallation des Programms stellt ihn wieder her.</translation>
     <message>
         <source>The disk may be full.</source>
         <translation>Der Datenträger ist möglicherweise voll.</translation>
+    </message>
+</context>
+<context>
+    <name>WebPage</name>
+    <message>
+        <source>N</source>
+        <extracomment>The letter by the web page&apos;s north arrow: the initial of North.</extracomment>
+        <translation>N</translation>
+    </message>
+    <message>
+        <source>Scale: 1 %1 is %2 pixels</source>
+        <extracomment>The web page&apos;s legend line of the map&apos;s scale: &quot;Scale: 1 m is 12.5 pixels&quot;.</extracomment>
+        <translation>Maßstab: 1 %1 sind %2 Pixel</translation>
+    </message>
+    <message>
+        <source>Course map</source>
+        <translation>Parcourskarte</translation>
+    </message>
+    <message>
+        <source>en</source>
+        <extracomment>The language of the web page&apos;s own texts, as HTML names it.</extracomment>
+        <translation>de</translation>
+    </message>
+    <message>
+        <source>Fit</source>
+        <translation>Einpassen</translation>
+    </message>
+    <message>
+        <source>Zoom in</source>
+        <translation>Vergrößern</translation>
+    </message>
+    <message>
+        <source>Zoom out</source>
+        <translation>Verkleinern</translation>
+    </message>
+    <message>
+        <source>Captions</source>
+        <translation>Beschriftungen</translation>
+    </message>
+    <message>
+        <source>Site features</source>
+        <translation>Geländemerkmale</translation>
+    </message>
+    <message>
+        <source>Driving line</source>
+        <translation>Fahrlinie</translation>
+    </message>
+    <message>
+        <source>Pylon numbers</source>
+        <translation>Pylonennummern</translation>
+    </message>
+    <message>
+        <source>Legend</source>
+        <translation>Legende</translation>
+    </message>
+    <message>
+        <source>Made with %1</source>
+        <translation>Erstellt mit %1</translation>
+    </message>
+    <message>
+        <source>There is no background image in this Map File.</source>
+        <translation>Diese Kartendatei hat kein Hintergrundbild.</translation>
+    </message>
+    <message>
+        <source>The site is too large to embed in a web page.</source>
+        <translation>Das Gelände ist zu groß, um es in eine Webseite einzubetten.</translation>
+    </message>
+    <message>
+        <source>There is not enough memory to make the web page.</source>
+        <translation>Es ist nicht genug Speicher vorhanden, um die Webseite zu erstellen.</translation>
     </message>
 </context>
 <context>

@@ -23,6 +23,7 @@
 #include "document/DrivingLine.h"
 #include "document/MapDocument.h"
 #include "document/ObjectKinds.h"
+#include "document/WebPage.h"
 #include "platform/Dialogs.h"
 #include "platform/Keyboard.h"
 
@@ -131,6 +132,7 @@ CourseCommands::CourseCommands(MainWindow& window) : QObject(&window), mWindow(w
     connect(menus.FilePrint, &QAction::triggered, this, &CourseCommands::print);
     connect(menus.FileExportSheet, &QAction::triggered, this, &CourseCommands::exportSheet);
     connect(menus.FileExportSetup, &QAction::triggered, this, &CourseCommands::exportSetup);
+    connect(menus.FileExportWebPage, &QAction::triggered, this, &CourseCommands::exportWebPage);
     connect(menus.ToolsUnitAsScale, &QAction::triggered, this, [this] { unitChosen({}); });
     connect(menus.ToolsUnitMetres, &QAction::triggered, this,
             [this] { unitChosen(QStringLiteral("m")); });
@@ -442,5 +444,32 @@ void CourseCommands::exportSheet() {
     if (!written) {
         //: %1 is the cause, a sentence of its own.
         Dialogs::get().message(&mWindow, tr("Unable to export the course sheet. %1").arg(error));
+    }
+}
+
+void CourseCommands::exportWebPage() {
+    if (!mWindow.DrawingCanvas->hasBackdrop()) {
+        Dialogs::get().message(&mWindow, tr("There is no background image in this Map File."));
+        return;
+    }
+    // The page is named after its map; a map never saved is Untitled.
+    const QString name =
+        mWindow.MapFile.isEmpty() ? tr("Untitled") : QFileInfo(mWindow.MapFile).completeBaseName();
+    QString path = Dialogs::get().saveFile(&mWindow, tr("Web page (*.html *.htm)"),
+                                           name + QStringLiteral(".html"));
+    if (path.isEmpty()) {
+        return;
+    }
+    if (!path.endsWith(QLatin1String(".html"), Qt::CaseInsensitive) &&
+        !path.endsWith(QLatin1String(".htm"), Qt::CaseInsensitive)) {
+        path += QStringLiteral(".html");
+    }
+    QString error;
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    const bool written = WebPage::write(map(), path, &error);
+    QGuiApplication::restoreOverrideCursor();
+    if (!written) {
+        //: %1 is the cause, a sentence of its own.
+        Dialogs::get().message(&mWindow, tr("Unable to export the web page. %1").arg(error));
     }
 }

@@ -53,6 +53,8 @@ public:
     void exportSheet();
     // File > Export Setup Sheets...: how many sections, then the PDF.
     void exportSetup();
+    // File > Export Web Page...: the course as one web page.
+    void exportWebPage();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -41,6 +41,7 @@ MainMenuBar::MainMenuBar(QWidget* parent) : QMenuBar(parent) {
     FileExportSheet = addItem(FileMenu, "FileExportSheet", tr("Export S&heet..."), {});
     FileExportSetup = addItem(FileMenu, "FileExportSetup", tr("Export Set&up Sheets..."), {});
     FileExportOptions = addItem(FileMenu, "FileExportOptions", tr("Export Op&tions..."), {});
+    FileExportWebPage = addItem(FileMenu, "FileExportWebPage", tr("Export &Web Page..."), {});
     FileQuit = addItem(FileMenu, "FileQuit", tr("E&xit"), {});
     FileQuit->setMenuRole(QAction::QuitRole);
 

@@ -24,6 +24,7 @@ public:
     QAction* FilePrint;
     QAction* FileExportSheet;
     QAction* FileExportSetup;
+    QAction* FileExportWebPage;
     QAction* FileExportOptions;
     QAction* FileQuit;
     QMenu* EditMenu;

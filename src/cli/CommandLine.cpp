@@ -14,6 +14,7 @@
 #include "document/MapDocument.h"
 #include "document/MapExport.h"
 #include "document/MapFile.h"
+#include "document/WebPage.h"
 #include "platform/Identity.h"
 #include "platform/Paths.h"
 #include "platform/Pictures.h"
@@ -110,6 +111,8 @@ CommandLine CommandLine::parse(const QStringList& arguments) {
         {QCommandLineOption(QStringLiteral("check")), Action::Check, ""},
         {QCommandLineOption(QStringLiteral("export-setup")), Action::ExportSetup,
          QT_TRANSLATE_NOOP("CommandLine", "a PDF file")},
+        {QCommandLineOption(QStringLiteral("export-html")), Action::ExportHtml,
+         QT_TRANSLATE_NOOP("CommandLine", "an HTML file")},
     };
     for (const auto& known : options) {
         parser.addOption(known.option);
@@ -259,6 +262,12 @@ const struct {
                        "writes the setup sheets as File > Export Setup Sheets does: a\n"
                        "page of the whole course with pylon numbers, then one page for\n"
                        "each section along the driving line (--sections N, 4 at first).")},
+    {"--export-html MAP OUT",
+     QT_TRANSLATE_NOOP("CommandLine",
+                       "writes the course as one web page, as File > Export Web Page\n"
+                       "does: the site, the objects, the legend and the rest in a\n"
+                       "single HTML file that needs nothing else; the exit status is\n"
+                       "that of --export-jpeg.")},
     {"--course-report MAP",
      QT_TRANSLATE_NOOP("CommandLine",
                        "prints the length, the estimated run time and the top speed\n"
@@ -338,6 +347,7 @@ int CommandLine::run(Program program) const {
         case Action::ExportPdf:
         case Action::ExportSetup:
         case Action::ExportPng:
+        case Action::ExportHtml:
         case Action::CourseReport:
         case Action::Check:
             break;
@@ -390,6 +400,14 @@ int CommandLine::run(Program program) const {
     if (!document.hasBackground()) {
         print(stderr, tr("%1: There is no background image in this Map File.").arg(map) + u'\n');
         return 1;
+    }
+    if (action == Action::ExportHtml) {
+        if (!WebPage::write(document, output, &error)) {
+            print(stderr,
+                  tr("%1: Unable to export the web page. %2").arg(output, oneLine(error)) + u'\n');
+            return 1;
+        }
+        return 0;
     }
     StopOnSignal signals;
     const auto stopped = [&] {

@@ -18,6 +18,7 @@ struct CommandLine {
         CourseReport,  // print the driving line's length, run time and top speed
         Check,         // print what the course breaks of the rules
         ExportSetup,   // write the setup sheets as a PDF
+        ExportHtml,    // write the course as one web page
         Help,
         Version,
         Wrong,  // the arguments make no sense: `problem` says why

@@ -349,68 +349,9 @@ CourseSheet::Layout CourseSheet::paint(QPainter& g, const MapDocument& map, cons
     const ConeCount count(section && section->counted ? counted : map.objects());
     const QFont legendFont = fontOf(kLegendPt, dpi);
     const QFontMetricsF legendMetrics(legendFont);
-    for (int i = 0; i < ConeCount::kKinds; ++i) {
-        if (count.at(i) > 0) {
-            const ObjectKind* kind = ConeCount::order()[static_cast<size_t>(i)];
-            layout.legend.push_back(
-                {kind,
-                 count.at(i),
-                 //: A legend line of the course sheet: a kind and how many of it there are,
-                 //: "Orange cones: 12".
-                 tr("%1: %2").arg(ConeCount::plural(*kind), QString::number(count.at(i))),
-                 {},
-                 {}});
-        }
-    }
-    layout.legend.push_back({nullptr,
-                             count.total(),
-                             //: The legend's count of all cones and arrows.
-                             tr("Total: %1").arg(count.total()),
-                             {},
-                             {}});
-    // The driving line, with its figures when the map has a run.
+    layout.legend = legend(map, count);
     const bool hasLine = map.course().line.size() >= 2;
-    if (hasLine) {
-        QString text = tr("Driving line (dashed)");
-        if (const auto& run = map.lineRun()) {
-            const QString unit = Distances::shownUnit(siteScale);
-            //: The legend's line of the driving line: its length, the estimated run time in
-            //: seconds and the top speed.
-            text = tr("Driving line (dashed): %1, about %2 s, top %3")
-                       .arg(DrivingLine::lengthText(run->length, unit))
-                       .arg(run->runTime, 0, 'f', 1)
-                       .arg(DrivingLine::speedText(run->topSpeed, unit));
-        }
-        layout.legend.push_back({nullptr, 0, text, {}, {}});
-    }
-    // The site's features, each kind counted.
     const SiteFeatures::Features& features = map.course().features;
-    if (!features.hazards.empty()) {
-        layout.legend.push_back(
-            {nullptr, 0, tr("Hazards: %1").arg(features.hazards.size()), {}, {}});
-    }
-    if (!features.stations.empty()) {
-        layout.legend.push_back(
-            {nullptr, 0, tr("Worker stations: %1").arg(features.stations.size()), {}, {}});
-    }
-    if (!features.timing.empty()) {
-        QStringList names;
-        for (const SiteFeatures::Timing& timing : features.timing) {
-            names << timingListed(timing.kind);
-        }
-        //: The legend's line of the timing equipment: "Timing: start lights, finish lights".
-        layout.legend.push_back(
-            {nullptr, 0, tr("Timing: %1").arg(names.join(QStringLiteral(", "))), {}, {}});
-    }
-    if (features.cable.size() >= 2) {
-        layout.legend.push_back(
-            {nullptr,
-             0,
-             tr("Timing cable: %1")
-                 .arg(Distances::text(SiteFeatures::pathLength(features.cable), siteScale)),
-             {},
-             {}});
-    }
     int rows = 1;
     {
         double x = inner.left();
@@ -567,6 +508,74 @@ CourseSheet::Layout CourseSheet::paint(QPainter& g, const MapDocument& map, cons
                program);
     g.restore();
     return layout;
+}
+
+std::vector<CourseSheet::LegendEntry> CourseSheet::legend(const MapDocument& map,
+                                                          const ConeCount& count) {
+    std::vector<LegendEntry> entries;
+    const SiteScale& siteScale = map.course().scale;
+    for (int i = 0; i < ConeCount::kKinds; ++i) {
+        if (count.at(i) > 0) {
+            const ObjectKind* kind = ConeCount::order()[static_cast<size_t>(i)];
+            entries.push_back(
+                {kind,
+                 count.at(i),
+                 //: A legend line of the course sheet: a kind and how many of it there are,
+                 //: "Orange cones: 12".
+                 tr("%1: %2").arg(ConeCount::plural(*kind), QString::number(count.at(i))),
+                 {},
+                 {}});
+        }
+    }
+    entries.push_back({nullptr,
+                       count.total(),
+                       //: The legend's count of all cones and arrows.
+                       tr("Total: %1").arg(count.total()),
+                       {},
+                       {}});
+    // The driving line, with its figures when the map has a run.
+    const bool hasLine = map.course().line.size() >= 2;
+    if (hasLine) {
+        QString text = tr("Driving line (dashed)");
+        if (const auto& run = map.lineRun()) {
+            const QString unit = Distances::shownUnit(siteScale);
+            //: The legend's line of the driving line: its length, the estimated run time in
+            //: seconds and the top speed.
+            text = tr("Driving line (dashed): %1, about %2 s, top %3")
+                       .arg(DrivingLine::lengthText(run->length, unit))
+                       .arg(run->runTime, 0, 'f', 1)
+                       .arg(DrivingLine::speedText(run->topSpeed, unit));
+        }
+        entries.push_back({nullptr, 0, text, {}, {}});
+    }
+    // The site's features, each kind counted.
+    const SiteFeatures::Features& features = map.course().features;
+    if (!features.hazards.empty()) {
+        entries.push_back({nullptr, 0, tr("Hazards: %1").arg(features.hazards.size()), {}, {}});
+    }
+    if (!features.stations.empty()) {
+        entries.push_back(
+            {nullptr, 0, tr("Worker stations: %1").arg(features.stations.size()), {}, {}});
+    }
+    if (!features.timing.empty()) {
+        QStringList names;
+        for (const SiteFeatures::Timing& timing : features.timing) {
+            names << timingListed(timing.kind);
+        }
+        //: The legend's line of the timing equipment: "Timing: start lights, finish lights".
+        entries.push_back(
+            {nullptr, 0, tr("Timing: %1").arg(names.join(QStringLiteral(", "))), {}, {}});
+    }
+    if (features.cable.size() >= 2) {
+        entries.push_back(
+            {nullptr,
+             0,
+             tr("Timing cable: %1")
+                 .arg(Distances::text(SiteFeatures::pathLength(features.cable), siteScale)),
+             {},
+             {}});
+    }
+    return entries;
 }
 
 QImage CourseSheet::render(const MapDocument& map, int dpi, Layout* layout, Progress* progress) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 class MapDocument;
+class ConeCount;
 class Progress;
 class QPainter;
 struct ObjectKind;
@@ -72,6 +73,11 @@ public:
         bool counted = false;
         std::vector<std::size_t> objects;
     };
+
+    // The legend's entries as the sheet lists them, their places not yet set: each kind the
+    // count holds with its count, the total, the driving line with its figures when the map has
+    // one, and the site's features by kind.
+    static std::vector<LegendEntry> legend(const MapDocument& map, const ConeCount& count);
 
     // The page the map's sheet settings ask for (no margins: the sheet keeps its own).
     static QPageLayout pageLayout(const MapDocument& map);
