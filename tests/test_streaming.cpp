@@ -436,9 +436,11 @@ private:
             dialogs->answerSave(path + (command == "sheet" ? ".pdf" : ""));
         }
     }
-    // A picture that takes the decoder a while: noise, which PNG cannot make small.
-    static constexpr int kPictureWidth = 2400;
-    static constexpr int kPictureHeight = 1800;
+    // A picture that takes the decoder a while: noise, which PNG cannot make small. Its decode
+    // must outlast several of the progress window's steps by far, so that a cancel "midway"
+    // comes while it runs also on a busy machine.
+    static constexpr int kPictureWidth = 4000;
+    static constexpr int kPictureHeight = 3000;
     static const QImage& bigPicture() {
         static const QImage picture = noise(kPictureWidth, kPictureHeight, QImage::Format_RGB32, 3);
         return picture;
