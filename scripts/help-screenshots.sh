@@ -6,13 +6,78 @@
 # site that the build puts beside it, with the mouse and the keys as a user does, captures each
 # step, and checks that the map it saved holds the sample course, kept small.
 #
-# Usage: scripts/help-screenshots.sh [BUILD_DIR]   (default: build/release)
+# With --lang de it follows the German tutorial (help/mvmap/de/tutorial.htm) in the program
+# speaking German and writes its pictures to help/mvmap/de/images: the menus' access keys and
+# the windows' titles it goes by are the German ones of translations/marvane-map-tool_de.ts.
+#
+# Usage: scripts/help-screenshots.sh [--lang LANGUAGE] [BUILD_DIR]   (default: en, build/release)
 #
 # Needs xvfb, xauth, xdotool, imagemagick and x11-utils (pngquant, when there, makes the
 # pictures smaller). Rerun it after a change to what the windows show.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-images="$root/help/mvmap/images"
+
+# ---- The program's texts in the language of the run ----
+
+# The catalogue of the run's language; none for English, whose texts are the code's own.
+catalogue=""
+
+# The text the program shows for a text of its code, in the language of the run: say CONTEXT
+# SOURCE ("MainMenuBar" "Set &Scale..."). An unfinished translation is shown as the English.
+say() {
+    if [ -z "$catalogue" ]; then
+        printf '%s\n' "$2"
+        return 0
+    fi
+    awk -v context="$1" -v source="$2" '
+        function plain(text) {
+            gsub(/&lt;/, "<", text); gsub(/&gt;/, ">", text); gsub(/&apos;/, "\047", text)
+            gsub(/&quot;/, "\"", text); gsub(/&amp;/, "\\&", text)
+            return text
+        }
+        /<name>/ { name = $0; gsub(/.*<name>|<\/name>.*/, "", name) }
+        /<source>/ {
+            text = $0; gsub(/.*<source>|<\/source>.*/, "", text)
+            here = name == context && plain(text) == source
+        }
+        here && /<translation/ {
+            text = $0; gsub(/.*<translation[^>]*>|<\/translation>.*/, "", text)
+            if ($0 ~ /type="(unfinished|vanished|obsolete)"|<translation[^>]*\/>/ || text == "")
+                text = source
+            print plain(text); found = 1; exit
+        }
+        END { if (!found) exit 1 }' "$catalogue" ||
+        { echo "No text \"$2\" ($1) in $catalogue" >&2; return 1; }
+}
+
+# The run's language: its catalogue, the folder of its pictures, what the tutorial types into
+# the Course Sheet dialog, and how far to the right (in map points) the picture of the scale
+# line reaches, to hold the length beside it.
+use_language() {
+    lang="$1"
+    sheet_title="Club sprint" sheet_subtitle="Sample site" scale_right=1480
+    if [ "$lang" = en ]; then
+        catalogue=""
+        images="$root/help/mvmap/images"
+        return 0
+    fi
+    catalogue="$root/translations/marvane-map-tool_$lang.ts"
+    [ -f "$catalogue" ] || { echo "The program has no texts in \"$lang\"" >&2; exit 2; }
+    images="$root/help/mvmap/$lang/images"
+    case "$lang" in
+        de) sheet_title="Clubsprint" sheet_subtitle="Beispielgelände" scale_right=1600 ;;
+    esac
+}
+
+# The key that chooses a menu or a menu item: the letter after its text's "&", for xdotool.
+access_key() {
+    local text letter
+    text=$(say "$1" "$2")
+    letter=$(printf '%s' "$text" | sed -n 's/^[^&]*&\([A-Za-z0-9]\).*/\1/p' |
+        tr '[:upper:]' '[:lower:]')
+    [ -n "$letter" ] || { echo "\"$text\" has no access key of a plain letter" >&2; return 1; }
+    printf '%s\n' "$letter"
+}
 
 # ImageMagick's own convert (a stand-in of that name may come first on the PATH).
 find_convert() {
@@ -110,6 +175,16 @@ keys() {
     sleep 0.5
 }
 
+# Chooses a menu item with the keyboard, as the main window's menus say it in the run's
+# language: the menu's access key with Alt, then the item's. choose MENU ITEM, both as the code
+# says them ("&File" "Background &Image...").
+choose() {
+    local menu item
+    menu=$(access_key MainMenuBar "$1")
+    item=$(access_key MainMenuBar "$2")
+    keys "alt+$menu" "$item"
+}
+
 # Where a point of the map is on the screen, at the zoom the site was fitted in.
 at() {
     awk -v x="$1" -v y="$2" -v left="$left" -v upper="$upper" -v zoom="$zoom" \
@@ -198,9 +273,16 @@ tutorial() {
     sleep 1
     eval "$(xdotool getwindowgeometry --shell "$main")"
     wx=$X wy=$Y
+    # The titles of the windows it goes by, in the run's language.
+    local set_scale grid caption make_slalom course_sheet
+    set_scale=$(say QtDialogs "Set Scale")
+    grid=$(say wGrid Grid)
+    caption=$(say CaptionEdit Caption)
+    make_slalom=$(say QtDialogs "Make Slalom")
+    course_sheet=$(say SheetDialog "Course Sheet")
 
     # 1. File > Background Image...: the site shows whole, fitted in the window.
-    keys alt+f i
+    choose "&File" "Background &Image..."
     choose_file "$sample/sample-site.jpg"
     import -window "$main" "$work/tutorial-site.png"
     local top right
@@ -212,20 +294,20 @@ tutorial() {
     echo "The site is fitted at a zoom of $zoom"
 
     # 2. Tools > Set Scale... along the row of 16 bays, 40 m.
-    keys alt+t s
+    choose "&Tools" "Set &Scale..."
     drag 760 205 1160 205 "$work/tutorial-scale-line.png"
-    capture_dialog "Set Scale" "$work/tutorial-scale-dialog.png"
+    capture_dialog "$set_scale" "$work/tutorial-scale-dialog.png"
     xdotool key ctrl+a
     xdotool type 40
     xdotool key Return
     sleep 0.3
-    crop_map "$work/tutorial-scale-line.png" 700 160 1480 270 "$work/tutorial-scale.png"
+    crop_map "$work/tutorial-scale-line.png" 700 160 "$scale_right" 270 "$work/tutorial-scale.png"
 
     # 3. Window > Grid: the division width is 5 m already; gates of 8 m, slaloms of 15 m.
     keys ctrl+shift+g
-    palette_field Grid 170 227 8
-    palette_field Grid 170 265 15
-    import -window "$(xdotool search --onlyvisible --limit 1 --name '^Grid$')" \
+    palette_field "$grid" 170 227 8
+    palette_field "$grid" 170 265 15
+    import -window "$(xdotool search --onlyvisible --limit 1 --name "^$grid\$")" \
         "$work/tutorial-grid.png"
 
     # 4. The start: two green cones placed by clicks (Ctrl+click on the button, Esc ends), the
@@ -237,14 +319,14 @@ tutorial() {
     xdotool mousemove $(at 200 950) click 1
     sleep 0.2
     keys Escape ctrl+shift+c
-    palette_field Caption 177 30 Start
+    palette_field "$caption" 177 30 Start
     drop 31 135 290 900
     turn 90
 
     # 5. Arrange > Make Slalom...: five orange cones at the proposed spacing, dragged to the
     # right from the first cone's place.
-    keys alt+a s
-    capture_dialog "Make Slalom" "$work/tutorial-slalom-dialog.png"
+    choose "&Arrange" "Make &Slalom..."
+    capture_dialog "$make_slalom" "$work/tutorial-slalom-dialog.png"
     xdotool key Return
     sleep 0.3
     drag 400 900 1050 900 "$work/tutorial-slalom-line.png"
@@ -281,7 +363,7 @@ tutorial() {
     xdotool mousemove $(at 300 550) click 1
     sleep 0.2
     keys Escape ctrl+shift+c
-    palette_field Caption 177 30 Finish
+    palette_field "$caption" 177 30 Finish
     # A click on an empty spot clears the selection.
     xdotool mousemove $(at 800 300) click 1
     sleep 0.5
@@ -297,27 +379,27 @@ tutorial() {
     keys Escape
 
     # 10. File > Keep Site Picture Compressed, then File > Save...
-    keys alt+f c
+    choose "&File" "Keep Site Picture &Compressed"
     keys ctrl+s
     choose_file "$work/my-course.mv_map"
 
     # 11. File > Export to JPG... and File > Export Sheet... (as a PNG picture).
     keys ctrl+e
     choose_file "$work/my-course.jpg"
-    keys alt+f h
+    choose "&File" "Export S&heet..."
     sleep 1
     xdotool key ctrl+a
-    xdotool type "Club sprint"
+    xdotool type "$sheet_title"
     xdotool key Tab ctrl+a
-    xdotool type "Sample site"
-    capture_dialog "Course Sheet" "$work/tutorial-sheet-dialog.png"
+    xdotool type "$sheet_subtitle"
+    capture_dialog "$course_sheet" "$work/tutorial-sheet-dialog.png"
     xdotool key Return
     choose_file "$work/my-course.png"
     # The sheet's title is part of the map: saved again, to the same file.
     keys ctrl+s
 
     # Help > Open Sample Course: the finished course, to compare.
-    keys alt+h s
+    choose "&Help" "Open &Sample Course"
     sleep 1.5
     import -window "$main" "$work/tutorial-finished.png"
 
@@ -358,8 +440,15 @@ if [ "${1:-}" = "--inside" ]; then
 fi
 if [ "${1:-}" = "--inside-tutorial" ]; then
     CONVERT="$2"
+    use_language "$6"
     tutorial "$3" "$4" "$5"
     exit 0
+fi
+
+use_language en
+if [ "${1:-}" = "--lang" ]; then
+    use_language "${2:?--lang takes a language, such as de}"
+    shift 2
 fi
 
 # ---- What the script needs ----
@@ -393,72 +482,77 @@ program="$build/src/marvane-map-tool"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$images"
+started=$SECONDS
 
-# ---- The sample site: 840 x 560 pixels at 8 pixels a metre (105 m x 70 m) ----
+# ---- The pictures of the reference, which is in English only ----
 
-# Grass around a car park of asphalt with its painted bays and a lamp post or two.
-"$CONVERT" -seed 7 -size 840x560 xc:'#5f8a3c' \
-    \( -size 840x560 plasma:'#6c9a45-#4f7a32' -blur 0x6 \) -compose blend -define compose:args=60 \
-    -composite \
-    -fill '#77777a' -draw 'roundrectangle 40,40 800,520 24,24' \
-    -fill '#6d6d70' -draw 'rectangle 60,300 780,330' \
-    -stroke '#e8e8e8' -strokewidth 2 \
-    -draw 'line 80,60 80,100' -draw 'line 120,60 120,100' -draw 'line 160,60 160,100' \
-    -draw 'line 200,60 200,100' -draw 'line 240,60 240,100' -draw 'line 280,60 280,100' \
-    -draw 'line 80,500 80,540' -draw 'line 560,60 560,100' -draw 'line 600,60 600,100' \
-    -stroke none -fill '#3f6a2a' -draw 'circle 820,20 832,20' -draw 'circle 20,540 34,540' \
-    -quality 90 "$work/site.jpg"
+if [ "$lang" = en ]; then
+    # ---- The sample site: 840 x 560 pixels at 8 pixels a metre (105 m x 70 m) ----
 
-# ---- The sample map: a sprint course drawn on the site ----
+    # Grass around a car park of asphalt with its painted bays and a lamp post or two.
+    "$CONVERT" -seed 7 -size 840x560 xc:'#5f8a3c' \
+        \( -size 840x560 plasma:'#6c9a45-#4f7a32' -blur 0x6 \) \
+        -compose blend -define compose:args=60 -composite \
+        -fill '#77777a' -draw 'roundrectangle 40,40 800,520 24,24' \
+        -fill '#6d6d70' -draw 'rectangle 60,300 780,330' \
+        -stroke '#e8e8e8' -strokewidth 2 \
+        -draw 'line 80,60 80,100' -draw 'line 120,60 120,100' -draw 'line 160,60 160,100' \
+        -draw 'line 200,60 200,100' -draw 'line 240,60 240,100' -draw 'line 280,60 280,100' \
+        -draw 'line 80,500 80,540' -draw 'line 560,60 560,100' -draw 'line 600,60 600,100' \
+        -stroke none -fill '#3f6a2a' -draw 'circle 820,20 832,20' -draw 'circle 20,540 34,540' \
+        -quality 90 "$work/site.jpg"
 
-# One object entry of the map's list: kind, caption, middle x and y, rotation (radians).
-objects=""
-count=0
-add() {
-    local kind="$1" caption="$2" x="$3" y="$4" rotation="${5:-0}" w h
-    case "$kind" in
-        cone | marker) w=20 h=20 ;;
-        pointer | marker_pointer) w=29 h=16 ;;
-        *) w=24 h=29 ;;
-    esac
-    [ -z "$objects" ] || objects+=","
-    objects+="{\\\"pylon$count\\\":$count,\\\"caption\\\":\\\"$caption\\\",\\\"diffAngle\\\":0,"
-    objects+="\\\"left\\\":$((x - w / 2)),\\\"top\\\":$((y - h / 2)),\\\"type\\\":\\\"$kind\\\","
-    objects+="\\\"rotation\\\":$rotation}"
-    count=$((count + 1))
-}
-add marker "Start" 100 420
-add marker "" 100 500
-add directional "" 170 460 1.5
-add cone "Slalom" 240 460
-for x in 360 480 600 720; do add cone "" "$x" 460; done
-# The turn: a ring of cones around (660, 220), seven metres across the middle.
-for angle in 0 0.8 1.6 2.4 3.2 4.0 4.8 5.6; do
-    read -r x y < <(awk -v a="$angle" 'BEGIN { printf "%d %d\n", 660 + 56 * cos(a), 220 + 56 * sin(a) }')
-    add cone "" "$x" "$y"
-done
-add directional_left "Turn" 560 220
-add pointer "" 400 160 3.1
-add pointer "" 400 240 3.1
-add marker_pointer "Finish" 160 130
-add marker_pointer "" 160 210
+    # ---- The sample map: a sprint course drawn on the site ----
 
-{
-    printf '{"objects":"[%s]","background":"' "$objects"
-    base64 -w 0 "$work/site.jpg"
-    printf '","slGridSize":40,"slGridHorzontal":1,"slGridHorzontalMax":40,"showGrid":true,'
-    printf '"GateDivWidth":5,"GateWidth":6,"ConeSize":50,"DirectionalSize":60,"PointerSize":60,'
-    printf '"SlalomWidth":15,"scale":{"pixelsPerMetre":8,"unit":"m"},'
-    printf '"sheet":{"title":"Club sprint","subtitle":"Sample site","north":0,"page":"A4",'
-    printf '"orientation":"auto","ratio":0}}\n'
-} >"$work/sample.mv_map"
+    # One object entry of the map's list: kind, caption, middle x and y, rotation (radians).
+    objects=""
+    count=0
+    add() {
+        local kind="$1" caption="$2" x="$3" y="$4" rotation="${5:-0}" w h
+        case "$kind" in
+            cone | marker) w=20 h=20 ;;
+            pointer | marker_pointer) w=29 h=16 ;;
+            *) w=24 h=29 ;;
+        esac
+        [ -z "$objects" ] || objects+=","
+        objects+="{\\\"pylon$count\\\":$count,\\\"caption\\\":\\\"$caption\\\",\\\"diffAngle\\\":0,"
+        objects+="\\\"left\\\":$((x - w / 2)),\\\"top\\\":$((y - h / 2)),"
+        objects+="\\\"type\\\":\\\"$kind\\\",\\\"rotation\\\":$rotation}"
+        count=$((count + 1))
+    }
+    add marker "Start" 100 420
+    add marker "" 100 500
+    add directional "" 170 460 1.5
+    add cone "Slalom" 240 460
+    for x in 360 480 600 720; do add cone "" "$x" 460; done
+    # The turn: a ring of cones around (660, 220), seven metres across the middle.
+    for angle in 0 0.8 1.6 2.4 3.2 4.0 4.8 5.6; do
+        read -r x y < <(awk -v a="$angle" \
+            'BEGIN { printf "%d %d\n", 660 + 56 * cos(a), 220 + 56 * sin(a) }')
+        add cone "" "$x" "$y"
+    done
+    add directional_left "Turn" 560 220
+    add pointer "" 400 160 3.1
+    add pointer "" 400 240 3.1
+    add marker_pointer "Finish" 160 130
+    add marker_pointer "" 160 210
 
-# ---- The program in a virtual X server ----
+    {
+        printf '{"objects":"[%s]","background":"' "$objects"
+        base64 -w 0 "$work/site.jpg"
+        printf '","slGridSize":40,"slGridHorzontal":1,"slGridHorzontalMax":40,"showGrid":true,'
+        printf '"GateDivWidth":5,"GateWidth":6,"ConeSize":50,"DirectionalSize":60,"PointerSize":60,'
+        printf '"SlalomWidth":15,"scale":{"pixelsPerMetre":8,"unit":"m"},'
+        printf '"sheet":{"title":"Club sprint","subtitle":"Sample site","north":0,"page":"A4",'
+        printf '"orientation":"auto","ratio":0}}\n'
+    } >"$work/sample.mv_map"
 
-# The window beside its palettes, each where the preferences put it.
-config="$work/config"
-mkdir -p "$config/Brisvale Software/MV-Map-Tool"
-cat >"$config/Brisvale Software/MV-Map-Tool/MV-Map.json" <<'EOF'
+    # ---- The program in a virtual X server ----
+
+    # The window beside its palettes, each where the preferences put it.
+    config="$work/config"
+    mkdir -p "$config/Brisvale Software/MV-Map-Tool"
+    cat >"$config/Brisvale Software/MV-Map-Tool/MV-Map.json" <<'EOF'
 {"MainWidth":970,"MainHeight":640,"MainTop":0,"MainLeft":0,
 "GridWidth":274,"GridHeight":292,"GridTop":0,"GridLeft":990,
 "RotateWidth":274,"RotateHeight":72,"RotateTop":320,"RotateLeft":990,
@@ -466,13 +560,14 @@ cat >"$config/Brisvale Software/MV-Map-Tool/MV-Map.json" <<'EOF'
 "showGridOnOpen":true}
 EOF
 
-started=$SECONDS
-XDG_CONFIG_HOME="$config" QT_QPA_PLATFORM=xcb \
-    xvfb-run -a -s "-screen 0 1280x720x24" "$0" --inside "$CONVERT" "$program" "$work"
+    XDG_CONFIG_HOME="$config" LANGUAGE=en QT_QPA_PLATFORM=xcb \
+        xvfb-run -a -s "-screen 0 1280x720x24" "$0" --inside "$CONVERT" "$program" "$work"
 
-# The course sheet, as File > Export Sheet writes it, at a size for the page.
-QT_QPA_PLATFORM=offscreen "$program" --export-png "$work/sample.mv_map" "$work/sheet-full.png"
-"$CONVERT" "$work/sheet-full.png" -resize 560x "$work/course-sheet.png"
+    # The course sheet, as File > Export Sheet writes it, at a size for the page.
+    LANGUAGE=en QT_QPA_PLATFORM=offscreen \
+        "$program" --export-png "$work/sample.mv_map" "$work/sheet-full.png"
+    "$CONVERT" "$work/sheet-full.png" -resize 560x "$work/course-sheet.png"
+fi
 
 # ---- The tutorial, in a window of its own size with the palettes beside it ----
 
@@ -486,9 +581,9 @@ cat >"$tutorial_config/Brisvale Software/MV-Map-Tool/MV-Map.json" <<'EOF'
 "RotateWidth":274,"RotateHeight":72,"RotateTop":330,"RotateLeft":960,
 "CaptionWidth":274,"CaptionHeight":64,"CaptionTop":430,"CaptionLeft":960}
 EOF
-XDG_CONFIG_HOME="$tutorial_config" XDG_DATA_HOME="$work/tutorial-data" QT_QPA_PLATFORM=xcb \
-    xvfb-run -a -s "-screen 0 1280x800x24" "$0" --inside-tutorial "$CONVERT" "$program" "$work" \
-    "$sample"
+XDG_CONFIG_HOME="$tutorial_config" XDG_DATA_HOME="$work/tutorial-data" LANGUAGE="$lang" \
+    QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1280x800x24" \
+    "$0" --inside-tutorial "$CONVERT" "$program" "$work" "$sample" "$lang"
 # The sheet the tutorial exported, at a size for the page.
 "$CONVERT" "$work/my-course.png" -resize 560x "$work/tutorial-sheet.png"
 
@@ -506,9 +601,11 @@ smaller() {
         "$CONVERT" "$work/$name.png" -colors 256 "$images/$name.png"
     fi
 }
-for name in main-window grid-palette circles rotate-palette caption-palette course-sheet; do
-    smaller --quality 60-90
-done
+if [ "$lang" = en ]; then
+    for name in main-window grid-palette circles rotate-palette caption-palette course-sheet; do
+        smaller --quality 60-90
+    done
+fi
 for name in "${tutorial_pictures[@]}"; do
     smaller --quality 50-80 --nofs
 done

@@ -1,21 +1,37 @@
 // The help pages as the user reaches them: F1 opens the page that the build put beside the
 // program (or, when no browser shows it, tells where it is), that page is the current one with
 // every picture and link it names, and an installed program finds the page installed with it.
-// In German, the German page when there is one.
+// In German, the German page when there is one. The menus, keys, windows, fields and status
+// texts a page names are the program's own, in the page's language.
+#include <QAction>
 #include <QApplication>
+#include <QCheckBox>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QFormLayout>
+#include <QKeySequence>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QProcess>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
+#include <functional>
 
 #include "app/App.h"
 #include "app/MainWindow.h"
+#include "app/SheetDialog.h"
+#include "document/CourseSettings.h"
 #include "palettes/WindowState.h"
+#include "palettes/wGrid.h"
 #include "platform/Browser.h"
 #include "platform/Translations.h"
 #include "support/Files.h"
@@ -43,6 +59,99 @@ QSet<QString> idsOf(const QString& pagePath) {
         ids << m.captured(1);
     }
     return ids;
+}
+
+// A piece of a page as its reader sees it: without tags, entities written out, white space made
+// single spaces.
+QString readable(QString html) {
+    html.remove(QRegularExpression(QStringLiteral("<[^>]*>")));
+    html.replace(QLatin1String("&nbsp;"), QLatin1String(" "))
+        .replace(QLatin1String("&deg;"), QStringLiteral("\u00B0"))
+        .replace(QLatin1String("&gt;"), QLatin1String(">"))
+        .replace(QLatin1String("&lt;"), QLatin1String("<"))
+        .replace(QLatin1String("&quot;"), QLatin1String("\""))
+        .replace(QLatin1String("&amp;"), QLatin1String("&"));
+    return html.simplified();
+}
+
+// What the elements of a page with the tag show ("strong", "q", "kbd").
+QStringList elementTexts(const QString& page, const QString& tag) {
+    QStringList texts;
+    const QRegularExpression element(QStringLiteral("<%1>(.*?)</%1>").arg(tag),
+                                     QRegularExpression::DotMatchesEverythingOption);
+    for (const QRegularExpressionMatch& m : element.globalMatch(page)) {
+        texts << readable(m.captured(1));
+    }
+    return texts;
+}
+
+// A text of the program as the screen shows it: the "&" of its access key taken out.
+QString shown(const QString& text) {
+    QString out;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == u'&' && i + 1 < text.size()) {
+            ++i;
+        }
+        out += text[i];
+    }
+    return out;
+}
+
+// A field's label as a page names it: shown, without its colon.
+QString fieldName(const QString& label) {
+    QString name = shown(label);
+    if (name.endsWith(u':')) {
+        name.chop(1);
+    }
+    return name;
+}
+
+// Every menu and menu item of a menu bar by its path as the screen shows it ("File > Save..."),
+// with its shortcuts as the menus write them.
+QHash<QString, QStringList> menuItems(const QMenuBar* bar) {
+    QHash<QString, QStringList> items;
+    std::function<void(const QList<QAction*>&, const QString&)> add =
+        [&](const QList<QAction*>& actions, const QString& within) {
+            for (const QAction* action : actions) {
+                if (action->isSeparator() || action->text().isEmpty()) {
+                    continue;
+                }
+                const QString path = within + shown(action->text());
+                QStringList& keys = items[path];
+                for (const QKeySequence& key : action->shortcuts()) {
+                    keys << key.toString(QKeySequence::NativeText);
+                }
+                if (action->menu()) {
+                    add(action->menu()->actions(), path + QStringLiteral(" > "));
+                }
+            }
+        };
+    add(bar->actions(), QString());
+    return items;
+}
+
+// A key as the program's language names it: a modifier alone ("Ctrl", in German "Strg"), or a
+// key with its modifiers spelt as the menus spell them ("Ctrl+Shift+G", "Strg+Umschalt+G"). A
+// key without modifiers may go by another of its names ("Page Up" for "PgUp").
+bool isKeyName(const QString& name) {
+    for (const Qt::Modifier modifier : {Qt::CTRL, Qt::SHIFT, Qt::ALT, Qt::META}) {
+        // "Strg+A" without its "+A".
+        if (QKeySequence(modifier | Qt::Key_A).toString(QKeySequence::NativeText).chopped(2) ==
+            name) {
+            return true;
+        }
+    }
+    const QKeySequence keys = QKeySequence::fromString(name, QKeySequence::NativeText);
+    if (keys.count() != 1 || keys[0].key() == Qt::Key_unknown) {
+        return false;
+    }
+    const Qt::Key key = keys[0].key();
+    if (key == Qt::Key_Control || key == Qt::Key_Shift || key == Qt::Key_Alt ||
+        key == Qt::Key_Meta) {
+        return false;  // a modifier by a name the menus do not give it
+    }
+    return keys[0].keyboardModifiers() == Qt::NoModifier ||
+           keys.toString(QKeySequence::NativeText) == name;
 }
 
 void makeFile(const QString& path) {
@@ -193,7 +302,154 @@ private Q_SLOTS:
         QCOMPARE(links.first(), firstLink);
     }
 
-    // No page of the help is left out of the check above.
+    // Each menu path a page names ("File > Save...") is one of the program's menus and items as
+    // the menus show them in the page's language, the key in brackets after it is that item's
+    // shortcut, and every key it names is named as the program's language names it.
+    void theMenusAndKeysOfEachPageAreTheProgramsOwn_data() {
+        QTest::addColumn<QString>("page");      // under help/mvmap beside the program
+        QTest::addColumn<QString>("language");  // of its texts; empty: English
+        QTest::newRow("reference") << "index.htm" << QString();
+        QTest::newRow("tutorial") << "tutorial.htm" << QString();
+        QTest::newRow("German start page") << "de/index.htm"
+                                           << "de";
+        QTest::newRow("German tutorial") << "de/tutorial.htm"
+                                         << "de";
+    }
+    void theMenusAndKeysOfEachPageAreTheProgramsOwn() {
+        QFETCH(QString, page);
+        QFETCH(QString, language);
+        if (!language.isEmpty()) {
+            QCOMPARE(Translations::install({language}, programFolder().path()), language);
+        }
+        Globals::resetToStart();
+        MainWindow window;
+        const QHash<QString, QStringList> items = menuItems(window.menuBar());
+        const QString text =
+            QString::fromUtf8(fileBytes(programFolder().filePath("help/mvmap/" + page)));
+
+        const QRegularExpression menu(
+            QStringLiteral("<span class=\"menu\">(.*?)</span>(\\s*\\((<kbd>[^)]*)\\))?"),
+            QRegularExpression::DotMatchesEverythingOption);
+        // Every wrong one at once, for the one who mends the page.
+        QStringList wrong;
+        int paths = 0;
+        for (const QRegularExpressionMatch& m : menu.globalMatch(text)) {
+            const QString path = readable(m.captured(1));
+            // A name alone is a button's, a context menu's or a menu's, told by the text.
+            if (!path.contains(QLatin1String(" > "))) {
+                continue;
+            }
+            ++paths;
+            if (!items.contains(path)) {
+                wrong << QStringLiteral("no menu item ") + path;
+            }
+            // The keys in brackets after it ("(<kbd>Ctrl++</kbd> or <kbd>Ctrl+=</kbd>)").
+            for (const QString& key : elementTexts(m.captured(3), QStringLiteral("kbd"))) {
+                if (!items.value(path).contains(key)) {
+                    wrong << path + QStringLiteral(" has no shortcut ") + key;
+                }
+            }
+        }
+        QVERIFY(paths > 0);
+        for (const QString& key : elementTexts(text, QStringLiteral("kbd"))) {
+            if (!isKeyName(key)) {
+                wrong << QStringLiteral("no key ") + key;
+            }
+        }
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QStringLiteral("; "))));
+    }
+
+    // The tutorials name the windows, fields and buttons they go through in bold and quote the
+    // status bar's texts on the way, in the page's language, as the program shows them.
+    void theTutorialNamesTheProgramsTextsAsItShowsThem_data() {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QString>("language");
+        QTest::newRow("tutorial") << "tutorial.htm" << QString();
+        QTest::newRow("German tutorial") << "de/tutorial.htm"
+                                         << "de";
+    }
+    void theTutorialNamesTheProgramsTextsAsItShowsThem() {
+        QFETCH(QString, page);
+        QFETCH(QString, language);
+        if (!language.isEmpty()) {
+            QCOMPARE(Translations::install({language}, programFolder().path()), language);
+        }
+        Globals::resetToStart();
+        MainWindow window;
+        wGrid grid;
+        SheetDialog sheet(&window, SheetSettings(), true);
+        const auto* sheetForm = qobject_cast<QFormLayout*>(sheet.layout());
+        QVERIFY(sheetForm);
+        const auto tip = [&window](const char* button) {
+            return window.findChild<QToolButton*>(QLatin1String(button))->toolTip();
+        };
+        const auto gridLabel = [&grid](const char* label) {
+            return fieldName(grid.findChild<QLabel*>(QLatin1String(label))->text());
+        };
+        const auto translated = [](const char* context, const char* source) {
+            return QCoreApplication::translate(context, source);
+        };
+
+        const QStringList bold = {
+            // Set Scale
+            translated("QtDialogs", "Set Scale"),
+            fieldName(translated("QtDialogs", "Length:")),
+            fieldName(translated("QtDialogs", "Unit:")),
+            translated("QtDialogs", "metres"),
+            // the Grid palette
+            gridLabel("lbGridWidth2"),
+            gridLabel("lbGridWidth1"),
+            gridLabel("lbGridWidth3"),
+            shown(grid.findChild<QCheckBox*>(QStringLiteral("dbGrid"))->text()),
+            // the tool buttons
+            tip("toolGreenCone"),
+            tip("toolArrow"),
+            tip("toolOrangeCone"),
+            tip("toolArrowLeft"),
+            tip("toolOrangePointer"),
+            // Make Slalom
+            translated("QtDialogs", "Orange cones"),
+            fieldName(translated("QtDialogs", "Spacing:")),
+            // Course Sheet
+            sheet.windowTitle(),
+            fieldName(qobject_cast<QLabel*>(sheetForm->labelForField(sheet.title))->text()),
+            fieldName(qobject_cast<QLabel*>(sheetForm->labelForField(sheet.subtitle))->text()),
+            shown(sheet.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->text()),
+        };
+        // The sample site has 10 pixels a metre.
+        const SiteScale scale{10.0, QStringLiteral("m")};
+        const QStringList quoted = {
+            translated("MainWindow", "Untitled"),
+            translated("CourseCommands",
+                       "Set Scale: drag along something of known length on the site; Esc ends"),
+            translated("CourseCommands", "x %1, y %2")
+                .arg(Distances::text(200.0, scale), Distances::text(900.0, scale)),
+            translated("MainWindow", "Click on the map to place: %1. Escape ends.")
+                .arg(tip("toolGreenCone")),
+            translated("CourseCommands", "Total %1").arg(16),
+            translated("MeasureTool", "Distance: %1").arg(Distances::text(200.0, scale)),
+        };
+
+        // Within a sentence a name may start in lower case ("the green cone button").
+        const QString text =
+            QString::fromUtf8(fileBytes(programFolder().filePath("help/mvmap/" + page)));
+        const QStringList strong = elementTexts(text, QStringLiteral("strong"));
+        const QStringList quotes = elementTexts(text, QStringLiteral("q"));
+        QStringList missing;
+        for (const QString& name : bold) {
+            if (!strong.contains(name, Qt::CaseInsensitive)) {
+                missing << name;
+            }
+        }
+        for (const QString& status : quoted) {
+            if (!quotes.contains(status, Qt::CaseInsensitive)) {
+                missing << QStringLiteral("\"") + status + QStringLiteral("\"");
+            }
+        }
+        QVERIFY2(missing.isEmpty(), qPrintable(missing.join(QStringLiteral("; "))));
+    }
+
+    // No page of the help is left out of the checks above.
     void everyPageIsChecked() {
         QStringList pages;
         const QDir help(sourceHelp().filePath("mvmap"));
