@@ -163,8 +163,7 @@ std::vector<Row> rows() {
          "Die Kartendatei konnte nicht geöffnet werden.\nDie Datei ist kein gültiges JSON.",
          inWindow(messageForDamagedMap)},
         {"status texts", "Measure: drag for a distance, click the points of a path; Esc ends",
-         "Messen: Ziehen Sie für eine Entfernung, klicken Sie die Punkte eines Wegs an; Esc "
-         "beendet",
+         "Messen: Ziehen misst eine Entfernung, Klicken setzt die Punkte eines Wegs; Esc beendet",
          inWindow([](OpenWindow& opened) {
              opened.shown().Menus->ToolsMeasure->trigger();
              auto* readout = opened.shown().statusBar()->findChild<QLabel*>("measureLabel");

@@ -345,7 +345,7 @@ Exit-Status ist der von --export-jpeg.</translation>
     </message>
     <message>
         <source>Set Scale: drag along something of known length on the site; Esc ends</source>
-        <translation>Maßstab festlegen: Ziehen Sie entlang von etwas mit bekannter Länge im Gelände; Esc beendet</translation>
+        <translation>Maßstab festlegen: Ziehen Sie eine Linie über eine Strecke bekannter Länge im Gelände; Esc beendet</translation>
     </message>
     <message>
         <source>The line is %1 pixels long on the site picture. How long is it on the ground?</source>
@@ -478,7 +478,7 @@ Exit-Status ist der von --export-jpeg.</translation>
     </message>
     <message>
         <source>The vehicle&apos;s values are out of range: grip and braking from 0.1 to 5 g, acceleration from 0.1 to 50 m/s², start interval from 1 to 3600 s.</source>
-        <translation>Die Werte des Fahrzeugs liegen außerhalb des zulässigen Bereichs: Haftung und Bremsen von 0.1 bis 5 g, Beschleunigung von 0.1 bis 50 m/s², Startabstand von 1 bis 3600 s.</translation>
+        <translation>Die Werte des Fahrzeugs liegen außerhalb des zulässigen Bereichs: Haftung und Bremsen von 0,1 bis 5 g, Beschleunigung von 0,1 bis 50 m/s², Startabstand von 1 bis 3600 s.</translation>
     </message>
     <message>
         <source>The course keeps every rule.</source>
@@ -805,7 +805,7 @@ Exit-Status ist der von --export-jpeg.</translation>
     </message>
     <message>
         <source>Hazard Point: press at its middle and drag out its radius; right-click takes a feature away; Esc ends</source>
-        <translation>Gefahrenpunkt: Drücken Sie in seiner Mitte und ziehen Sie den Radius auf; Rechtsklick entfernt ein Geländemerkmal; Esc beendet</translation>
+        <translation>Gefahrenpunkt: Drücken Sie die Maustaste in der Mitte und ziehen Sie den Radius auf; Rechtsklick entfernt ein Geländemerkmal; Esc beendet</translation>
     </message>
     <message>
         <source>Hazard Line</source>
@@ -1386,7 +1386,7 @@ Eine Neuinstallation des Programms stellt sie wieder her.</translation>
     </message>
     <message>
         <source>Drag the slalom&apos;s line on the map from its first cone; Escape cancels.</source>
-        <translation>Ziehen Sie die Linie des Slaloms auf der Karte von seiner ersten Pylone aus; Esc bricht ab.</translation>
+        <translation>Ziehen Sie die Slalomlinie von der ersten Pylone aus; Esc bricht ab.</translation>
     </message>
     <message>
         <source>Select the object to turn first.</source>
@@ -1710,7 +1710,7 @@ Eine Neuinstallation des Programms stellt ihn wieder her.</translation>
     </message>
     <message>
         <source>Measure: drag for a distance, click the points of a path; Esc ends</source>
-        <translation>Messen: Ziehen Sie für eine Entfernung, klicken Sie die Punkte eines Wegs an; Esc beendet</translation>
+        <translation>Messen: Ziehen misst eine Entfernung, Klicken setzt die Punkte eines Wegs; Esc beendet</translation>
     </message>
 </context>
 <context>
@@ -1911,7 +1911,7 @@ Eine Neuinstallation des Programms stellt ihn wieder her.</translation>
     </message>
     <message>
         <source>4.4 m/s² takes a car from 30 to 70 mph in 300 ft</source>
-        <translation>Mit 4.4 m/s² kommt ein Fahrzeug auf 300 ft von 30 auf 70 mph</translation>
+        <translation>Mit 4,4 m/s² beschleunigt ein Fahrzeug auf 300 ft von 30 auf 70 mph</translation>
     </message>
     <message>
         <source>Grip in corners:</source>
@@ -2244,11 +2244,11 @@ Kontakt: support@brisvale.example</translation>
     </message>
     <message>
         <source>The scale makes a grid cell %1</source>
-        <translation>Laut Maßstab: Rasterfeld %1</translation>
+        <translation>Rasterfeld laut Maßstab: %1</translation>
     </message>
     <message>
         <source>The scale makes a grid cell %1, not %2</source>
-        <translation>Laut Maßstab: Rasterfeld %1, nicht %2</translation>
+        <translation>Rasterfeld laut Maßstab: %1, nicht %2</translation>
     </message>
     <message>
         <source>Grid Division Width</source>
