@@ -10,7 +10,8 @@
 // - BM_DragAllFloor5k / BM_DragAllFloorFit5k: the least work that gives the same result: 5000
 //   places moved, and the union of the group's old and new areas (the whole canvas) painted
 //   once: the site as the view shows it blitted, then each object on the screen blitted from
-//   its picture already scaled and turned for the zoom.
+//   its picture already scaled and turned for the zoom, and its frame drawn (every object is
+//   selected); the captions are left out.
 // - BM_Align1000 / BM_Spread1000 / BM_SpreadAlongLine1000: Arrange > Align Left (Align Right
 //   in turn, so that each call moves them), Distribute Horizontally and Distribute Along Line
 //   on 1000 selected objects of the 5000, each an edit with its undo step and the repaint it
@@ -54,7 +55,8 @@ BENCHMARK(BM_DragAllFit5k)->Unit(benchmark::kMillisecond);
 // A function of its own, so that a profiler can count it apart from the set-up.
 [[gnu::noipa]] void floorDragStep(std::vector<std::pair<qint64, qint64>>& places, qint64 dx,
                                   qint64 dy, QImage& target, const QImage& site,
-                                  const std::vector<ShownPicture>& shown) {
+                                  const std::vector<ShownPicture>& shown,
+                                  const std::vector<QRectF>& frames, const QTransform& view) {
     for (auto& [left, top] : places) {
         left += dx;
         top += dy;
@@ -64,11 +66,19 @@ BENCHMARK(BM_DragAllFit5k)->Unit(benchmark::kMillisecond);
     for (const ShownPicture& object : shown) {
         painter.drawImage(object.at, object.picture);
     }
+    // The selected objects' frames, as the view draws them: a 2-pixel black pen in map pixels.
+    painter.setWorldTransform(view);
+    QPen pen(Qt::black);
+    pen.setWidthF(2.0);
+    painter.setPen(pen);
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRects(frames.data(), static_cast<int>(frames.size()));
 }
 
 // The floor of a group drag: 5000 places moved, and the union of the group's old and new areas
-// (the whole canvas, here) painted once: the site as the view shows it blitted, and each object
-// on the screen blitted from its picture already scaled and turned for the zoom.
+// (the whole canvas, here) painted once: the site as the view shows it blitted, each object on
+// the screen blitted from its picture already scaled and turned for the zoom, and the frames of
+// the selected objects drawn in one call.
 void dragFloor(benchmark::State& state, bool fitted) {
     Scene& s = scene();
     if (fitted) {
@@ -82,11 +92,25 @@ void dragFloor(benchmark::State& state, bool fitted) {
     }
     const std::vector<ShownPicture> shown = shownObjects(s);
     const QImage site = shownSite(s);
+    // Every object is selected: each one on the screen shows its frame.
+    const QTransform view = s.canvas.viewTransform();
+    const QRectF screen = view.inverted().mapRect(QRectF(s.canvas.rect()));
+    std::vector<QRectF> frames;
+    for (const CanvasObjectRef& object : s.canvas.mCanvasObjects) {
+        const QRectF frame(static_cast<double>(object->Left) - 2.0,
+                           static_cast<double>(object->Top) - 2.0,
+                           static_cast<double>(object->Width()) + 4.0,
+                           static_cast<double>(object->Height()) + 4.0);
+        if (frame.intersects(screen)) {
+            frames.push_back(frame);
+        }
+    }
     state.counters["objects_on_screen"] = static_cast<double>(shown.size());
     qint64 step = 0;
     for (auto _ : state) {
         ++step;
-        floorDragStep(places, (step % 2) ? 3 : -3, (step % 2) ? 1 : -1, s.target, site, shown);
+        floorDragStep(places, (step % 2) ? 3 : -3, (step % 2) ? 1 : -1, s.target, site, shown,
+                      frames, view);
     }
 }
 
