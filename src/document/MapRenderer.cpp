@@ -253,7 +253,14 @@ void MapRenderer::drawObject(QPainter& g, const CanvasObject& object, double ang
     }
     const InMap inMap(g, style);
     if (!style.showGate) {
-        setPen(g, kFrameColour, 2.0);
+        // One pen for every frame: a selected group draws thousands.
+        static const QPen kFramePen = [] {
+            QPen pen(QColor::fromRgb(kFrameColour));
+            pen.setWidthF(2.0);
+            return pen;
+        }();
+        g.setPen(kFramePen);
+        g.setBrush(Qt::NoBrush);
         g.drawRect(QRectF(left - 2.0, top - 2.0, w + 4.0, h + 4.0));
         if (style.turnHandle) {
             // A line from the middle of the top edge, as the object is turned, to a white disc.
