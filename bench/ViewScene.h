@@ -3,6 +3,7 @@
 // (some off the site), shared by bench_view and bench_editing.
 #include <benchmark/benchmark.h>
 
+#include <QHash>
 #include <QImage>
 #include <QPainter>
 #include <random>
@@ -166,16 +167,24 @@ inline ShownPicture shownAtZoom(const QImage& picture, double rotation, QPointF 
 }
 
 // The objects whose middle the canvas shows, each with the picture it shows, already scaled and
-// turned for the zoom.
+// turned for the zoom: objects that share a picture and a turn share the turned picture too.
 inline std::vector<ShownPicture> shownObjects(Scene& s) {
     std::vector<ShownPicture> shown;
+    QHash<QPair<qint64, double>, ShownPicture> made;  // at: the offset from the centre
     for (const CanvasObjectRef& object : s.canvas.mCanvasObjects) {
         const QPointF centre = s.canvas.toCanvas(
             QPointF(object->Left + object->Width() / 2.0, object->Top + object->Height() / 2.0));
-        if (QRectF(s.canvas.rect()).contains(centre)) {
-            shown.push_back(
-                shownAtZoom(object->pix->picture(), object->rotation, centre, s.canvas.zoom()));
+        if (!QRectF(s.canvas.rect()).contains(centre)) {
+            continue;
         }
+        const QPair<qint64, double> key(object->pix->picture().cacheKey(), object->rotation);
+        auto found = made.constFind(key);
+        if (found == made.cend()) {
+            ShownPicture picture =
+                shownAtZoom(object->pix->picture(), object->rotation, QPointF(), s.canvas.zoom());
+            found = made.insert(key, picture);
+        }
+        shown.push_back({centre.toPoint() + found->at, found->picture});
     }
     return shown;
 }

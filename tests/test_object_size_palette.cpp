@@ -194,6 +194,7 @@ private Q_SLOTS:
         map.undo();
         QCOMPARE(map.settings().ConeSize, 100);
         QCOMPARE(slider->value(), 100);
+        QCOMPARE(palette->findChild<QLabel*>("slConeSizeValue")->text(), QString("100 %"));
         QCOMPARE(areas(), areasBefore);
         QCOMPARE(canvas->grab().toImage(), pixelsBefore);
         map.redo();
