@@ -3,6 +3,7 @@
 // (some off the site), shared by bench_view and bench_editing.
 #include <benchmark/benchmark.h>
 
+#include <QHash>
 #include <QImage>
 #include <QPainter>
 #include <random>
@@ -93,9 +94,15 @@ inline void middleOfTheSite(Scene& s) {
 }
 // Drag steps of object 100, put in the middle of the view: each step one mouse move of a few
 // pixels and the repaint of what it asked to be repainted. With `everything`, every object is
-// selected first and the drag moves them all.
-inline void dragSteps(benchmark::State& state, Scene& s, bool everything) {
-    middleOfTheSite(s);
+// selected first and the drag moves them all. With `fitted`, the whole site is in view (Fit
+// Site in Window) instead.
+inline void fitTheSite(Scene& s);
+inline void dragSteps(benchmark::State& state, Scene& s, bool everything, bool fitted = false) {
+    if (fitted) {
+        fitTheSite(s);
+    } else {
+        middleOfTheSite(s);
+    }
     // An object in the middle of the view.
     const QPointF middle = s.canvas.toMap(QPointF(kCanvasWidth / 2.0, kCanvasHeight / 2.0));
     const CanvasObjectRef dragged = s.canvas.mCanvasObjects[100];
@@ -119,5 +126,83 @@ inline void dragSteps(benchmark::State& state, Scene& s, bool everything) {
     s.canvas.Event_MouseUp(0, 0);
     s.canvas.DeselectAll();
     s.canvas.document().clearHistory();
+}
+}  // namespace ViewScene
+
+namespace ViewScene {
+// A picture as the view shows it at a zoom: scaled smoothly, turned about its middle, cut to
+// the part that shows; at is where its top left goes on the canvas.
+struct ShownPicture {
+    QPoint at;
+    QImage picture;
+};
+
+inline ShownPicture shownAtZoom(const QImage& picture, double rotation, QPointF centre,
+                                double zoom) {
+    const QSize size(std::max(1, qRound(picture.width() * zoom)),
+                     std::max(1, qRound(picture.height() * zoom)));
+    QImage turned(size * 2, QImage::Format_ARGB32_Premultiplied);
+    turned.fill(Qt::transparent);
+    {
+        QPainter painter(&turned);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.translate(size.width(), size.height());
+        painter.rotate(rotation * 180.0 / M_PI);
+        painter.drawImage(
+            QPoint(-size.width() / 2, -size.height() / 2),
+            zoom == 1.0 ? picture
+                        : picture.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    }
+    QRect shown;
+    for (int y = 0; y < turned.height(); ++y) {
+        const QRgb* line = reinterpret_cast<const QRgb*>(turned.constScanLine(y));
+        for (int x = 0; x < turned.width(); ++x) {
+            if (qAlpha(line[x]) != 0) {
+                shown |= QRect(x, y, 1, 1);
+            }
+        }
+    }
+    return {centre.toPoint() - QPoint(size.width(), size.height()) + shown.topLeft(),
+            turned.copy(shown)};
+}
+
+// The objects whose middle the canvas shows, each with the picture it shows, already scaled and
+// turned for the zoom: objects that share a picture and a turn share the turned picture too.
+inline std::vector<ShownPicture> shownObjects(Scene& s) {
+    std::vector<ShownPicture> shown;
+    QHash<QPair<qint64, double>, ShownPicture> made;  // at: the offset from the centre
+    for (const CanvasObjectRef& object : s.canvas.mCanvasObjects) {
+        const QPointF centre = s.canvas.toCanvas(
+            QPointF(object->Left + object->Width() / 2.0, object->Top + object->Height() / 2.0));
+        if (!QRectF(s.canvas.rect()).contains(centre)) {
+            continue;
+        }
+        const QPair<qint64, double> key(object->pix->picture().cacheKey(), object->rotation);
+        auto found = made.constFind(key);
+        if (found == made.cend()) {
+            ShownPicture picture =
+                shownAtZoom(object->pix->picture(), object->rotation, QPointF(), s.canvas.zoom());
+            found = made.insert(key, picture);
+        }
+        shown.push_back({centre.toPoint() + found->at, found->picture});
+    }
+    return shown;
+}
+
+// The site as the view shows it now, the size of the canvas.
+inline QImage shownSite(Scene& s) {
+    QImage site(s.canvas.size(), QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&site);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(QRectF(QPointF(-s.canvas.scrollPosition()),
+                             QSizeF(s.canvas.backdrop().size()) * s.canvas.zoom()),
+                      s.canvas.backdrop());
+    return site;
+}
+
+inline void fitTheSite(Scene& s) {
+    s.canvas.fitSite();
+    s.canvas.settleBackground();
+    s.paint(s.canvas.rect());
 }
 }  // namespace ViewScene

@@ -6,9 +6,12 @@
 //   the reference the group drag is held to.
 // - BM_DragAll5k: the same drag step with every object selected (Select All), so that all 5000
 //   move: the hard case, every object on the screen moving and the 96 % off it moved too.
-// - BM_DragAllFloor5k: the least work that gives the same result: 5000 positions moved, and the
-//   canvas painted once whole from the background and each object on the screen blitted from
-//   the picture the view keeps of it.
+//   BM_DragAllFit5k: the same at "Fit Site in Window", nearly every object on the screen.
+// - BM_DragAllFloor5k / BM_DragAllFloorFit5k: the least work that gives the same result: 5000
+//   places moved, and the union of the group's old and new areas (the whole canvas) painted
+//   once: the site as the view shows it blitted, then each object on the screen blitted from
+//   its picture already scaled and turned for the zoom, and its frame drawn (every object is
+//   selected); the captions are left out.
 // - BM_Align1000 / BM_Spread1000 / BM_SpreadAlongLine1000: Arrange > Align Left (Align Right
 //   in turn, so that each call moves them), Distribute Horizontally and Distribute Along Line
 //   on 1000 selected objects of the 5000, each an edit with its undo step and the repaint it
@@ -44,45 +47,82 @@ void BM_DragAll5k(benchmark::State& state) {
 }
 BENCHMARK(BM_DragAll5k)->Unit(benchmark::kMillisecond);
 
+void BM_DragAllFit5k(benchmark::State& state) {
+    dragSteps(state, scene(), true, true);
+}
+BENCHMARK(BM_DragAllFit5k)->Unit(benchmark::kMillisecond);
+
 // A function of its own, so that a profiler can count it apart from the set-up.
 [[gnu::noipa]] void floorDragStep(std::vector<std::pair<qint64, qint64>>& places, qint64 dx,
-                                  qint64 dy, QImage& target, const QImage& background,
-                                  QPoint scroll,
-                                  const std::vector<std::pair<QPoint, QImage>>& shown) {
+                                  qint64 dy, QImage& target, const QImage& site,
+                                  const std::vector<ShownPicture>& shown,
+                                  const std::vector<QRectF>& frames, const QTransform& view) {
     for (auto& [left, top] : places) {
         left += dx;
         top += dy;
     }
     QPainter painter(&target);
-    painter.drawImage(QPoint(0, 0), background, QRect(scroll, target.size()));
-    for (const auto& [at, picture] : shown) {
-        painter.drawImage(at + QPoint(int(dx), int(dy)), picture);
+    painter.drawImage(QPoint(0, 0), site);
+    for (const ShownPicture& object : shown) {
+        painter.drawImage(object.at, object.picture);
     }
+    // The selected objects' frames, as the view draws them: a 2-pixel black pen in map pixels.
+    painter.setWorldTransform(view);
+    QPen pen(Qt::black);
+    pen.setWidthF(2.0);
+    painter.setPen(pen);
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRects(frames.data(), static_cast<int>(frames.size()));
 }
 
-void BM_DragAllFloor5k(benchmark::State& state) {
+// The floor of a group drag: 5000 places moved, and the union of the group's old and new areas
+// (the whole canvas, here) painted once: the site as the view shows it blitted, each object on
+// the screen blitted from its picture already scaled and turned for the zoom, and the frames of
+// the selected objects drawn in one call.
+void dragFloor(benchmark::State& state, bool fitted) {
     Scene& s = scene();
-    middleOfTheSite(s);
+    if (fitted) {
+        fitTheSite(s);
+    } else {
+        middleOfTheSite(s);
+    }
     std::vector<std::pair<qint64, qint64>> places;
-    std::vector<std::pair<QPoint, QImage>> shown;
-    const QRectF screen = s.canvas.viewTransform().inverted().mapRect(QRectF(s.canvas.rect()));
     for (const CanvasObjectRef& object : s.canvas.mCanvasObjects) {
         places.emplace_back(object->Left, object->Top);
-        if (screen.intersects(
-                QRectF(object->Left, object->Top, object->Width(), object->Height()))) {
-            shown.emplace_back(s.canvas.toCanvas(QPointF(object->Left, object->Top)).toPoint(),
-                               object->pix->picture());
+    }
+    const std::vector<ShownPicture> shown = shownObjects(s);
+    const QImage site = shownSite(s);
+    // Every object is selected: each one on the screen shows its frame.
+    const QTransform view = s.canvas.viewTransform();
+    const QRectF screen = view.inverted().mapRect(QRectF(s.canvas.rect()));
+    std::vector<QRectF> frames;
+    for (const CanvasObjectRef& object : s.canvas.mCanvasObjects) {
+        const QRectF frame(static_cast<double>(object->Left) - 2.0,
+                           static_cast<double>(object->Top) - 2.0,
+                           static_cast<double>(object->Width()) + 4.0,
+                           static_cast<double>(object->Height()) + 4.0);
+        if (frame.intersects(screen)) {
+            frames.push_back(frame);
         }
     }
     state.counters["objects_on_screen"] = static_cast<double>(shown.size());
     qint64 step = 0;
     for (auto _ : state) {
         ++step;
-        floorDragStep(places, (step % 2) ? 3 : -3, (step % 2) ? 1 : -1, s.target,
-                      s.canvas.backdrop(), s.canvas.scrollPosition(), shown);
+        floorDragStep(places, (step % 2) ? 3 : -3, (step % 2) ? 1 : -1, s.target, site, shown,
+                      frames, view);
     }
 }
+
+void BM_DragAllFloor5k(benchmark::State& state) {
+    dragFloor(state, false);
+}
 BENCHMARK(BM_DragAllFloor5k)->Unit(benchmark::kMillisecond);
+
+void BM_DragAllFloorFit5k(benchmark::State& state) {
+    dragFloor(state, true);
+}
+BENCHMARK(BM_DragAllFloorFit5k)->Unit(benchmark::kMillisecond);
 
 // 1000 of the objects, selected, scattered over the middle of the site.
 std::vector<CanvasObjectRef> selectThousand(Scene& s) {

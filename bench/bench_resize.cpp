@@ -2,15 +2,31 @@
 // drag, and the repaint that the step causes, against the floor: the cone picture scaled once
 // with QImage::scaled (every cone shows that one picture) and the repaint of 1000 plain blits
 // of it at the cones' places.
+//
+// - BM_ResizeAllCones: ResizeAllCones on 1000 cones and the repaint; BM_SliderStep1000: the
+//   slider's own edit (the group's pictures and the size for new objects, the steps of one drag
+//   merged into one undo step) on the same cones; BM_ResizeFloor: their floor.
+// - BM_SliderStep5k / BM_SliderStepFit5k: a step of the slider's drag on the view benchmarks'
+//   big site (8000 x 6000 on a 1920 x 1080 canvas) with 5000 objects of the seven kinds (1429
+//   of them cones, turned, a fifth captioned, some off the site), and the repaint it asks for:
+//   at 100 % over the middle of the site and at "Fit Site in Window".
+//   BM_SliderFloor5k / BM_SliderFloorFit5k: the least work for the same result: each kind of
+//   the group scaled once to the step's size, and the canvas painted once (every cone on the
+//   screen changed): the site as the view shows it blitted, then each object on the screen
+//   blitted from its picture already scaled and turned for the zoom (the program keeps those
+//   from one pass over the sizes to the next, as the floor does).
 #include <benchmark/benchmark.h>
 
 #include "BenchMain.h"
 
 #include <QApplication>
 #include <QPainter>
+#include <QUndoStack>
 #include <memory>
 
+#include "ViewScene.h"
 #include "canvas/ObjectContainerCanvas.h"
+#include "document/ObjectKinds.h"
 #include "document/ObjectPictures.h"
 
 namespace {
@@ -64,6 +80,127 @@ void BM_ResizeFloor(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kCones);
 }
 BENCHMARK(BM_ResizeFloor)->Unit(benchmark::kMicrosecond);
+
+// The slider's drag on the same 1000 cones: one gesture, so that the steps merge into one undo
+// step.
+void BM_SliderStep1000(benchmark::State& state) {
+    ObjectContainerCanvas canvas;
+    canvas.Event_Open();
+    for (int i = 0; i < kCones; ++i) {
+        canvas.AddObject(ObjectPictures::Cone_Top(), "", "cone");
+        canvas.MoveObject(qint64(i), (i * 37) % 800, (i * 53) % 520);
+    }
+    canvas.document().clearHistory();
+    QImage picture = screen();
+    const quint64 gesture = MapDocument::newGesture();
+    qint64 step = 0;
+    for (auto _ : state) {
+        canvas.editor().setObjectSize(SizeGroup::Cones, sizeAt(step++), gesture);
+        QPainter painter(&picture);
+        canvas.Event_Paint(painter);
+    }
+    state.counters["undo_steps"] = canvas.document().history().count();
+    state.counters["history_bytes"] = static_cast<double>(canvas.document().historyMemory());
+}
+BENCHMARK(BM_SliderStep1000)->Unit(benchmark::kMicrosecond);
+
+using namespace ViewScene;
+
+Scene& bigScene() {
+    static Scene made(5000, false);
+    return made;
+}
+
+void showView(Scene& s, bool fitted) {
+    if (fitted) {
+        fitTheSite(s);
+    } else {
+        middleOfTheSite(s);
+        s.paint(s.canvas.rect());
+    }
+}
+
+void sliderSteps(benchmark::State& state, bool fitted) {
+    Scene& s = bigScene();
+    showView(s, fitted);
+    MapDocument& map = s.canvas.document();
+    map.clearHistory();
+    const quint64 gesture = MapDocument::newGesture();
+    qint64 step = 0;
+    for (auto _ : state) {
+        s.canvas.editor().setObjectSize(SizeGroup::Cones, sizeAt(step++), gesture);
+        s.paintPending();
+    }
+    state.counters["undo_steps"] = map.history().count();
+    state.counters["history_bytes"] = static_cast<double>(map.historyMemory());
+    s.canvas.editor().setObjectSize(SizeGroup::Cones, 100, MapDocument::newGesture());
+    s.paintPending();
+    map.clearHistory();
+}
+
+void BM_SliderStep5k(benchmark::State& state) {
+    sliderSteps(state, false);
+}
+BENCHMARK(BM_SliderStep5k)->Unit(benchmark::kMillisecond);
+
+void BM_SliderStepFit5k(benchmark::State& state) {
+    sliderSteps(state, true);
+}
+BENCHMARK(BM_SliderStepFit5k)->Unit(benchmark::kMillisecond);
+
+// A function of its own, so that a profiler can count it apart from the set-up.
+[[gnu::noipa]] void floorSliderStep(const std::vector<const QImage*>& kinds, qint64 size,
+                                    QImage& target, const QImage& site,
+                                    const std::vector<ShownPicture>& shown) {
+    const double f = static_cast<double>(size) / 100.0;
+    for (const QImage* kind : kinds) {
+        const QImage scaled = MapDocument::resizePicture(
+            *kind, static_cast<qint64>(kind->width() * f), static_cast<qint64>(kind->height() * f));
+        benchmark::DoNotOptimize(scaled.constBits());
+    }
+    QPainter painter(&target);
+    painter.drawImage(QPoint(0, 0), site);
+    for (const ShownPicture& object : shown) {
+        painter.drawImage(object.at, object.picture);
+    }
+}
+
+void sliderFloor(benchmark::State& state, bool fitted) {
+    Scene& s = bigScene();
+    showView(s, fitted);
+    std::vector<const QImage*> kinds;
+    for (const ObjectKind& kind : ObjectKinds::all()) {
+        if (kind.group == SizeGroup::Cones) {
+            kinds.push_back(&kind.picture());
+        }
+    }
+    // What the screen shows at each of the drag's sizes.
+    std::vector<std::vector<ShownPicture>> shown;
+    for (qint64 i = 0; i < 10; ++i) {
+        s.canvas.editor().resizeGroup(SizeGroup::Cones, sizeAt(i));
+        shown.push_back(shownObjects(s));
+    }
+    s.canvas.editor().resizeGroup(SizeGroup::Cones, 100);
+    s.canvas.document().clearHistory();
+    s.paint(s.canvas.rect());
+    const QImage site = shownSite(s);
+    state.counters["objects_on_screen"] = static_cast<double>(shown.front().size());
+    qint64 step = 0;
+    for (auto _ : state) {
+        const qint64 at = step++ % 10;
+        floorSliderStep(kinds, sizeAt(at), s.target, site, shown[static_cast<size_t>(at)]);
+    }
+}
+
+void BM_SliderFloor5k(benchmark::State& state) {
+    sliderFloor(state, false);
+}
+BENCHMARK(BM_SliderFloor5k)->Unit(benchmark::kMillisecond);
+
+void BM_SliderFloorFit5k(benchmark::State& state) {
+    sliderFloor(state, true);
+}
+BENCHMARK(BM_SliderFloorFit5k)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {

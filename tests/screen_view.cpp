@@ -14,6 +14,7 @@
 #include <QSlider>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUndoStack>
 #include <QWindow>
 #include <cmath>
 
@@ -227,10 +228,26 @@ private Q_SLOTS:
         QTest::addColumn<double>("zoom");
         QTest::addColumn<QString>("edit");
         for (const double zoom : {0.25, 1.0}) {
-            for (const char* edit :
-                 {"add", "drag", "group drag", "nudge", "delete", "paste", "duplicate", "turn",
-                  "turn by handle", "driving line", "speed colours", "site features", "caption",
-                  "resize group", "align", "background", "rubber band"}) {
+            for (const char* edit : {"add",
+                                     "drag",
+                                     "group drag",
+                                     "group drag with circles",
+                                     "drag of everything",
+                                     "nudge",
+                                     "delete",
+                                     "paste",
+                                     "duplicate",
+                                     "turn",
+                                     "turn by handle",
+                                     "driving line",
+                                     "speed colours",
+                                     "site features",
+                                     "caption",
+                                     "resize group",
+                                     "size slider drag",
+                                     "align",
+                                     "background",
+                                     "rubber band"}) {
                 QTest::addRow("%s at %d %%", edit, int(zoom * 100)) << zoom << QString(edit);
             }
         }
@@ -415,6 +432,31 @@ private:
         } else if (edit == "group drag") {
             map.setSelection({placed[1], placed[2], placed[5]}, placed[1]);
             drag(onCanvas(selected), onCanvas(selected) + QPoint(-29, 41));
+        } else if (edit == "group drag with circles") {
+            // The gate and slalom circles go along with their objects.
+            canvas->setShowGate(true);
+            map.setSelection({placed[1], placed[2], placed[5]}, placed[1]);
+            drag(onCanvas(selected), onCanvas(selected) + QPoint(-29, 41));
+        } else if (edit == "drag of everything") {
+            // More objects than the canvas repaints one by one: 30 more, then all of them.
+            for (int k = 0; k < 30; ++k) {
+                canvas->placeObject(QLatin1String(ObjectKinds::all()[k % 7].name),
+                                    QPointF(60 + (k % 10) * 70, 420 + (k / 10) * 60));
+            }
+            window->Menus->EditSelectAll->trigger();
+            drag(onCanvas(selected), onCanvas(selected) + QPoint(23, -17));
+        } else if (edit == "size slider drag") {
+            // The slider held and moved step by step: one undo step.
+            paletteFrom(window->Menus->WindowObjectSize);
+            QSlider* slider = wObjectSize::existing()->slConeSize;
+            const int steps = window->map().history().count();
+            slider->setSliderDown(true);
+            for (const int size : {90, 70, 50, 40}) {
+                slider->setValue(size);
+                QApplication::processEvents();
+            }
+            slider->setSliderDown(false);
+            QCOMPARE(window->map().history().count(), steps + 1);
         } else if (edit == "nudge") {
             canvas->setFocus();
             QTest::keyClick(canvas, Qt::Key_Right, Qt::ShiftModifier);

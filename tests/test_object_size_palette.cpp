@@ -3,10 +3,12 @@
 #include <QLabel>
 #include <QSlider>
 #include <QTest>
+#include <QUndoStack>
 #include <memory>
 
 #include "canvas/ObjectContainerCanvas.h"
 #include "document/Globals.h"
+#include "document/MapDocument.h"
 #include "document/ObjectPictures.h"
 #include "palettes/PaletteHost.h"
 #include "palettes/WindowState.h"
@@ -128,6 +130,121 @@ private Q_SLOTS:
         // A cone added afterwards comes at the new size.
         canvas->AddObject(ObjectPictures::Cone_Top(), "", "cone");
         QVERIFY(drawnAt(canvas->mCanvasObjects.back(), ObjectPictures::Cone_Top(), 50));
+    }
+
+    // A drag of the slider is one undo step that keeps the group's change, not a picture per
+    // object: undo gives back every object's very picture, area and pixels, redo the drag's.
+    void aSliderDragIsOneStepThatUndoesExactly() {
+        wObjectSize* palette = wObjectSize::instance();
+        QSlider* slider = palette->slConeSize;
+        // Cones of two sizes (some made before a resize to 70, some after), markers, captions,
+        // a pointer that the drag leaves alone.
+        const auto addCones = [this](int count) {
+            for (int i = 0; i < count; ++i) {
+                canvas->AddObject(ObjectPictures::Cone_Top(), i % 7 == 0 ? "Gate" : "",
+                                  i % 3 == 0 ? "marker" : "cone");
+                canvas->MoveObject(canvas->lastIndex(), (i * 37) % 780, (i * 53) % 500);
+            }
+        };
+        addCones(60);
+        canvas->ResizeAllCones(70);
+        addCones(40);
+        canvas->AddObject(ObjectPictures::Cone_Pointer_Orange(), "", "pointer");
+        canvas->document().clearHistory();
+        const auto keys = [this] {
+            std::vector<qint64> all;
+            for (const CanvasObjectRef& object : canvas->mCanvasObjects) {
+                all.push_back(object->pix->picture().cacheKey());
+            }
+            return all;
+        };
+        const auto areas = [this] {
+            std::vector<QRectF> all;
+            for (const CanvasObjectRef& object : canvas->mCanvasObjects) {
+                all.push_back(object->viewArea());
+            }
+            return all;
+        };
+        const std::vector<qint64> keysBefore = keys();
+        const std::vector<QRectF> areasBefore = areas();
+        const QImage pixelsBefore = canvas->grab().toImage();
+
+        const auto dragTo = [slider](std::initializer_list<int> sizes) {
+            slider->setSliderDown(true);
+            for (const int size : sizes) {
+                slider->setValue(size);
+            }
+            slider->setSliderDown(false);
+        };
+        dragTo({80, 60, 40});
+        MapDocument& map = canvas->document();
+        QCOMPARE(map.history().count(), 1);
+        for (size_t i = 0; i < 100; ++i) {
+            const bool marker = canvas->mCanvasObjects[i]->type == "marker";
+            QVERIFY(drawnAt(canvas->mCanvasObjects[i],
+                            marker ? ObjectPictures::Cone_Top_Green() : ObjectPictures::Cone_Top(),
+                            40));
+        }
+        QCOMPARE(keys().back(), keysBefore.back());
+        QCOMPARE(areas(), areasBefore);  // a size changes what is drawn, not where
+        const std::vector<qint64> keysAfter = keys();
+        const QImage pixelsAfter = canvas->grab().toImage();
+        QVERIFY(pixelsAfter != pixelsBefore);
+
+        map.undo();
+        QCOMPARE(map.settings().ConeSize, 100);
+        QCOMPARE(slider->value(), 100);
+        QCOMPARE(palette->findChild<QLabel*>("slConeSizeValue")->text(), QString("100 %"));
+        QCOMPARE(areas(), areasBefore);
+        QCOMPARE(canvas->grab().toImage(), pixelsBefore);
+        map.redo();
+        QCOMPARE(map.settings().ConeSize, 40);
+        QCOMPARE(canvas->grab().toImage(), pixelsAfter);
+        map.undo();
+        QCOMPARE(canvas->grab().toImage(), pixelsBefore);
+
+        // The history keeps the pictures the map no longer shows once, and little per object.
+        map.clearHistory();
+        dragTo({50, 30});
+        const qint64 memory = map.historyMemory();
+        QVERIFY(memory >= ObjectPictures::Cone_Top().sizeInBytes());
+        addCones(100);
+        map.clearHistory();
+        dragTo({60, 20});
+        QCOMPARE(map.history().count(), 1);
+        const qint64 perObject = (map.historyMemory() - memory) / 100;
+        QVERIFY2(perObject <= 64, qPrintable(QString::number(perObject)));
+    }
+
+    // Undo and redo put back the very pictures each object showed.
+    void undoGivesBackTheVeryPictures() {
+        wObjectSize* palette = wObjectSize::instance();
+        addOneOfEachGroup();
+        canvas->ResizeAllCones(70);
+        canvas->AddObject(ObjectPictures::Cone_Top(), "", "cone");
+        canvas->document().clearHistory();
+        std::vector<qint64> before;
+        for (size_t i = 0; i < canvas->mCanvasObjects.size(); ++i) {
+            before.push_back(pictureKey(i));
+        }
+        palette->slConeSize->setSliderDown(true);
+        palette->slConeSize->setValue(50);
+        palette->slConeSize->setValue(20);
+        palette->slConeSize->setSliderDown(false);
+        std::vector<qint64> after;
+        for (size_t i = 0; i < canvas->mCanvasObjects.size(); ++i) {
+            after.push_back(pictureKey(i));
+        }
+        QVERIFY(after[0] != before[0] && after[5] != before[5] && after[0] == after[5]);
+        QCOMPARE(after[2], before[2]);
+        canvas->document().undo();
+        for (size_t i = 0; i < before.size(); ++i) {
+            QCOMPARE(pictureKey(i), before[i]);
+        }
+        canvas->document().redo();
+        for (size_t i = 0; i < after.size(); ++i) {
+            QCOMPARE(pictureKey(i), after[i]);
+        }
     }
 
     void eachSliderDrivesItsOwnGroup() {

@@ -69,20 +69,31 @@ void ObjectContainerCanvas::indexObjects(const std::vector<CanvasObjectRef>& obj
         // A group changed: the whole view is painted once, rather than a part for each.
         repaintAll();
     }
+    const QFont shownFont = font();
+    const double line = metrics.height();
     for (const CanvasObjectRef& object : objects) {
-        repaintArea(mIndex.area(object.get()));
-        const QRectF area = MapRenderer::paintedArea(*object, metrics);
-        mIndex.place(object.get(), area);
+        const double captionWidth =
+            object->Caption.isEmpty() ? 0.0 : object->captionWidth(shownFont, metrics);
+        const QRectF area = MapRenderer::paintedArea(*object, captionWidth, line);
+        // Only an area that changed is put into the index again (a new size of a group
+        // leaves every area as it was).
+        const QRectF before = mIndex.place(object.get(), area);
+        if (before != area) {
+            repaintArea(before);
+        }
         object->viewArea() = area;
         repaintArea(area);
-        repaintArea(MapRenderer::circlesArea(*object, style));
-    }
-    // A selected object that moved takes its circles along: what they covered is repainted.
-    for (const CanvasObjectRef& shown : mShownSelection) {
-        if (std::find(objects.begin(), objects.end(), shown) != objects.end()) {
-            selectionShown();
-            break;
+        // A selected object that moved takes its circles along: what they covered is
+        // repainted too.
+        const QRectF circles = MapRenderer::circlesArea(*object, style);
+        if (!mShownCircles.isEmpty()) {
+            const auto shown = mShownCircles.find(object.get());
+            if (shown != mShownCircles.end()) {
+                repaintArea(*shown);
+                *shown = circles;
+            }
         }
+        repaintArea(circles);
     }
     layoutScrollBars();
 }

@@ -41,3 +41,25 @@ const QStaticText& CanvasObject::captionLaidOut(const QFont& font, const QFontMe
     width = mCaptionWidth;
     return mCaptionText;
 }
+
+double CanvasObject::captionWidth(const QFont& font, const QFontMetrics& metrics) const {
+    if (Caption != mMeasuredCaption || font != mMeasuredFont) {
+        mMeasuredCaption = Caption;
+        mMeasuredFont = font;
+        mMeasuredWidth = Caption.isEmpty() ? 0.0 : metrics.horizontalAdvance(Caption);
+    }
+    return mMeasuredWidth;
+}
+
+QRectF CanvasObject::paintedReach(double captionWidth, double lineHeight) const {
+    if (!pix) {
+        return QRectF();
+    }
+    const Reach key{pix->width(), pix->height(),      pix->X,  pix->Y, captionWidth,
+                    lineHeight,   !Caption.isEmpty(), QRectF()};
+    if (!(key == mReach)) {
+        mReach = key;
+        mReach.area = MapRenderer::paintedReach(*this, captionWidth, lineHeight);
+    }
+    return mReach.area;
+}

@@ -56,6 +56,15 @@ public:
     const QStaticText& captionLaidOut(const QFont& font, const QFontMetrics& metrics,
                                       double& width) const;
 
+    // The caption's width in the font (its horizontal advance in metrics of that font); kept
+    // until the caption or the font changes, so that working out where the object is drawn
+    // does not lay the caption out again.
+    double captionWidth(const QFont& font, const QFontMetrics& metrics) const;
+
+    // Where its drawing reaches from its top left (MapRenderer::paintedReach), kept for the
+    // picture, caption width and line height it was last worked out for.
+    QRectF paintedReach(double captionWidth, double lineHeight) const;
+
     // What drawing the object last blitted (see KeptDrawing).
     KeptDrawing& keptDrawing() const { return mKept; }
     // Where the view that shows the object last found its drawing to reach (kept by that view).
@@ -68,6 +77,21 @@ private:
     mutable QFont mCaptionFont;
     mutable QStaticText mCaptionText;
     mutable double mCaptionWidth = 0.0;
+    mutable QString mMeasuredCaption;
+    mutable QFont mMeasuredFont;
+    mutable double mMeasuredWidth = 0.0;
+    struct Reach {
+        double width = -1.0, height = -1.0, x = 0.0, y = 0.0;
+        double captionWidth = 0.0, lineHeight = 0.0;
+        bool captioned = false;
+        QRectF area;
+        bool operator==(const Reach& other) const {
+            return width == other.width && height == other.height && x == other.x && y == other.y &&
+                   captionWidth == other.captionWidth && lineHeight == other.lineHeight &&
+                   captioned == other.captioned;
+        }
+    };
+    mutable Reach mReach;
 };
 
 using CanvasObjectRef = std::shared_ptr<CanvasObject>;

@@ -75,19 +75,6 @@ struct MapPlace {
     }
 };
 
-// An object's picture, as a change of size gives it.
-struct PictureState {
-    QImage picture;
-    bool operator==(const PictureState& other) const {
-        return picture.cacheKey() == other.picture.cacheKey();
-    }
-    void put(CanvasObject& object) const {
-        if (object.pix && object.pix->picture().cacheKey() != picture.cacheKey()) {
-            object.pix->setPicture(picture);
-        }
-    }
-};
-
 // What an edit can change about an object.
 struct ObjectState {
     qint64 Left = 0;
@@ -246,8 +233,106 @@ private:
 // by step records little.
 using ObjectsChanged = ObjectsChange<ObjectState>;
 using PlacesMoved = ObjectsChange<MapPlace>;
-// Objects given other pictures (a size of their group), which keep only the pictures.
-using PicturesChanged = ObjectsChange<PictureState>;
+
+// Every object of a size group drawn at another size: the group's objects as they were then,
+// and the pictures each showed before and after. The objects of a group at one size share one
+// picture, so each side keeps its few distinct pictures once and a number per object; the steps
+// of one slider drag fold into one change of the same objects.
+class GroupResized : public MapChange {
+public:
+    // The object goes from the picture it shows to `after` (put by the caller).
+    void add(const CanvasObjectRef& object, const QImage& before, const QImage& after) {
+        mObjects.push_back(object);
+        mBefore.add(before);
+        mAfter.add(after);
+    }
+    bool empty() const { return mObjects.empty(); }
+    // The objects whose picture differs between before and after.
+    std::vector<CanvasObjectRef> changed() const {
+        std::vector<CanvasObjectRef> changed;
+        for (size_t i = 0; i < mObjects.size(); ++i) {
+            if (mBefore.key(i) != mAfter.key(i)) {
+                changed.push_back(mObjects[i]);
+            }
+        }
+        return changed;
+    }
+
+    void undo(MapDocument& document) override { apply(document, mBefore); }
+    void redo(MapDocument& document) override { apply(document, mAfter); }
+    bool canAbsorb(const MapChange& later) const override {
+        const auto* other = dynamic_cast<const GroupResized*>(&later);
+        return other && other->mObjects == mObjects;
+    }
+    void absorb(const MapChange& later) override {
+        mAfter = static_cast<const GroupResized&>(later).mAfter;
+    }
+    bool changesNothing() const override {
+        for (size_t i = 0; i < mObjects.size(); ++i) {
+            if (mBefore.key(i) != mAfter.key(i)) {
+                return false;
+            }
+        }
+        return true;
+    }
+    void countMemory(HistoryMemory& memory) const override {
+        memory.add(
+            static_cast<qint64>(mObjects.size() * (sizeof(CanvasObjectRef) + 2 * sizeof(quint32))));
+        mBefore.count(memory);
+        mAfter.count(memory);
+    }
+
+private:
+    // One side: the distinct pictures, and for each object which of them it shows.
+    struct Pictures {
+        std::vector<QImage> pictures;
+        std::vector<quint32> shown;
+        void add(const QImage& picture) {
+            // Objects come in list order, mostly one kind after another: the picture found last
+            // is looked at first.
+            if (mLast < pictures.size() && pictures[mLast].cacheKey() == picture.cacheKey()) {
+                shown.push_back(static_cast<quint32>(mLast));
+                return;
+            }
+            for (size_t i = 0; i < pictures.size(); ++i) {
+                if (pictures[i].cacheKey() == picture.cacheKey()) {
+                    mLast = i;
+                    shown.push_back(static_cast<quint32>(i));
+                    return;
+                }
+            }
+            mLast = pictures.size();
+            pictures.push_back(picture);
+            shown.push_back(static_cast<quint32>(mLast));
+        }
+        const QImage& at(size_t i) const { return pictures[shown[i]]; }
+        qint64 key(size_t i) const { return at(i).cacheKey(); }
+        void count(HistoryMemory& memory) const {
+            for (const QImage& picture : pictures) {
+                memory.add(picture);
+            }
+        }
+        size_t mLast = 0;
+    };
+    void apply(MapDocument& document, const Pictures& to) {
+        std::vector<CanvasObjectRef> changed;
+        for (size_t i = 0; i < mObjects.size(); ++i) {
+            CanvasObject& object = *mObjects[i];
+            const QImage& picture = to.at(i);
+            if (object.pix && object.pix->picture().cacheKey() != picture.cacheKey()) {
+                object.pix->setPicture(picture);
+                changed.push_back(mObjects[i]);
+            }
+        }
+        if (!changed.empty()) {
+            Q_EMIT document.objectsChanged(changed);
+        }
+    }
+
+    std::vector<CanvasObjectRef> mObjects;
+    Pictures mBefore;
+    Pictures mAfter;
+};
 
 class SettingsChanged : public MapChange {
 public:
@@ -788,25 +873,38 @@ void MapDocument::resizeGroup(SizeGroup group, qint64 size) {
     Edit edit(*this, tr("Object Size"));
     // One picture for each kind of the group at this size, shared by all its objects.
     std::vector<std::pair<const ObjectKind*, QImage>> sized;
-    std::vector<PicturesChanged::Entry> entries;
-    for (const CanvasObjectRef& object : mObjects) {
-        const ObjectKind* kind = ObjectKinds::find(object->type);
-        if (!kind || kind->group != group || !object->pix) {
-            continue;
-        }
-        auto at = std::find_if(sized.begin(), sized.end(),
-                               [kind](const auto& entry) { return entry.first == kind; });
-        if (at == sized.end()) {
-            at = sized.insert(sized.end(), {kind, pictureAtSize(kind->picture(), size)});
-        }
-        const PictureState before{object->pix->picture()};
-        const PictureState after{at->second};
-        if (!(before == after)) {
-            after.put(*object);
-            entries.push_back({object, before, after});
+    for (const ObjectKind& kind : ObjectKinds::all()) {
+        if (kind.group == group) {
+            sized.emplace_back(&kind, QImage());
         }
     }
-    PicturesChanged::commit(*this, std::move(entries));
+    // Every object of the group is kept, changed or not, so that each step of a slider's drag
+    // keeps the same objects and folds into the step before.
+    auto change = std::make_unique<GroupResized>();
+    for (const CanvasObjectRef& object : mObjects) {
+        if (!object->pix) {
+            continue;
+        }
+        const auto at = std::find_if(sized.begin(), sized.end(), [&object](const auto& entry) {
+            return object->type == QLatin1String(entry.first->name);
+        });
+        if (at == sized.end()) {
+            continue;
+        }
+        if (at->second.isNull()) {
+            at->second = pictureAtSize(at->first->picture(), size);
+        }
+        change->add(object, object->pix->picture(), at->second);
+        if (object->pix->picture().cacheKey() != at->second.cacheKey()) {
+            object->pix->setPicture(at->second);
+        }
+    }
+    if (change->empty() || change->changesNothing()) {
+        return;
+    }
+    const std::vector<CanvasObjectRef> changed = change->changed();
+    record(std::move(change));
+    Q_EMIT objectsChanged(changed);
 }
 
 CanvasObjectRef MapDocument::makeObject(const QImage& picture, const QString& caption,

@@ -253,7 +253,14 @@ void MapRenderer::drawObject(QPainter& g, const CanvasObject& object, double ang
     }
     const InMap inMap(g, style);
     if (!style.showGate) {
-        setPen(g, kFrameColour, 2.0);
+        // One pen for every frame: a selected group draws thousands.
+        static const QPen kFramePen = [] {
+            QPen pen(QColor::fromRgb(kFrameColour));
+            pen.setWidthF(2.0);
+            return pen;
+        }();
+        g.setPen(kFramePen);
+        g.setBrush(Qt::NoBrush);
         g.drawRect(QRectF(left - 2.0, top - 2.0, w + 4.0, h + 4.0));
         if (style.turnHandle) {
             // A line from the middle of the top edge, as the object is turned, to a white disc.
@@ -530,27 +537,43 @@ void MapRenderer::drawGrid(QPainter& g, qint64 width, qint64 height, qint64 step
 }
 
 QRectF MapRenderer::paintedArea(const CanvasObject& object, const QFontMetrics& metrics) {
+    return paintedArea(object,
+                       object.Caption.isEmpty() ? 0.0 : metrics.horizontalAdvance(object.Caption),
+                       metrics.height());
+}
+
+QRectF MapRenderer::paintedArea(const CanvasObject& object, double captionWidth,
+                                double lineHeight) {
+    if (!object.pix || !object.pix->hasPicture()) {
+        return QRectF();
+    }
+    // Worked out once for the object's picture and caption, then moved to its place: a group
+    // that moves keeps its reach.
+    return object.paintedReach(captionWidth, lineHeight)
+        .translated(static_cast<double>(object.Left), static_cast<double>(object.Top));
+}
+
+QRectF MapRenderer::paintedReach(const CanvasObject& object, double captionWidth,
+                                 double lineHeight) {
     if (!object.pix || !object.pix->hasPicture()) {
         return QRectF();
     }
     const PictureShape& pix = *object.pix;
     const double w = static_cast<double>(object.Width());
     const double h = static_cast<double>(object.Height());
-    const double left = static_cast<double>(object.Left);
-    const double top = static_cast<double>(object.Top);
     // The picture turned any way stays within its half diagonal of its centre, a pixel more
     // for the smoothing; the frame lies 3 pixels outside the box.
-    const double cx = left - (pix.width() / 2.0 - w / 2.0) + pix.X;
-    const double cy = top - (pix.height() / 2.0 - h / 2.0) + pix.Y;
+    const double cx = -(pix.width() / 2.0 - w / 2.0) + pix.X;
+    const double cy = -(pix.height() / 2.0 - h / 2.0) + pix.Y;
     const double reach = std::hypot(pix.width(), pix.height()) / 2.0 + 1.0;
     QRectF area = QRectF(cx - reach, cy - reach, 2.0 * reach, 2.0 * reach)
-                      .united(QRectF(left - 3.0, top - 3.0, w + 6.0, h + 6.0));
+                      .united(QRectF(-3.0, -3.0, w + 6.0, h + 6.0));
     if (!object.Caption.isEmpty()) {
         // Either caption's baseline (2 pixels below or above), glyphs a line height either way.
-        const double tw = metrics.horizontalAdvance(object.Caption);
-        const double line = metrics.height();
-        const double baseline = line + top + h;
-        area = area.united(QRectF(left + w / 2.0 - tw / 2.0 - line, baseline - 2.0 * line - 2.0,
+        const double tw = captionWidth;
+        const double line = lineHeight;
+        const double baseline = line + h;
+        area = area.united(QRectF(w / 2.0 - tw / 2.0 - line, baseline - 2.0 * line - 2.0,
                                   tw + 2.0 * line, 3.0 * line + 4.0));
     }
     return area;

@@ -108,6 +108,12 @@ public:
     // Where drawObject can draw for the object, selected or not, apart from the guide
     // circles: its picture turned any way, its caption in the font of metrics, its frame.
     static QRectF paintedArea(const CanvasObject& object, const QFontMetrics& metrics);
+    // The same with the caption's width in that font (its horizontal advance) and the font's
+    // line height already known.
+    static QRectF paintedArea(const CanvasObject& object, double captionWidth, double lineHeight);
+    // That area for the object with its top left at (0, 0), for a caption of that width and a
+    // line height: the painted area is this moved to the object's place.
+    static QRectF paintedReach(const CanvasObject& object, double captionWidth, double lineHeight);
     // Where the guide circles of a selected object reach (null when the style shows none).
     // (With turnHandle and no circles: the turn handle's area.)
     static QRectF circlesArea(const CanvasObject& object, const Style& style);

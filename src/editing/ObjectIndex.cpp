@@ -11,17 +11,26 @@ constexpr double kFarthestCell = 1.0e9;
 }  // namespace
 
 ObjectIndex::Cells ObjectIndex::cellsOf(const QRectF& area) {
-    const double left = std::floor(area.left() / kCell);
-    const double top = std::floor(area.top() / kCell);
-    const double right = std::floor(area.right() / kCell);
-    const double bottom = std::floor(area.bottom() / kCell);
+    const double left = area.left() / kCell;
+    const double top = area.top() / kCell;
+    const double right = area.right() / kCell;
+    const double bottom = area.bottom() / kCell;
     const bool near = std::abs(left) < kFarthestCell && std::abs(top) < kFarthestCell &&
                       std::abs(right) < kFarthestCell && std::abs(bottom) < kFarthestCell;
-    if (!near || (right - left + 1) * (bottom - top + 1) > kMostCells) {
+    if (!near) {
         return {};  // large
     }
-    return {static_cast<qint64>(left), static_cast<qint64>(top), static_cast<qint64>(right),
-            static_cast<qint64>(bottom)};
+    // Rounded down through whole numbers, which the range above keeps exact: quicker than
+    // std::floor where that is a call.
+    const auto down = [](double v) {
+        const auto whole = static_cast<qint64>(v);
+        return static_cast<double>(whole) > v ? whole - 1 : whole;
+    };
+    const Cells cells{down(left), down(top), down(right), down(bottom)};
+    if ((cells.right - cells.left + 1) * (cells.bottom - cells.top + 1) > kMostCells) {
+        return {};  // large
+    }
+    return cells;
 }
 
 quint64 ObjectIndex::key(qint64 column, qint64 row) {
@@ -29,8 +38,7 @@ quint64 ObjectIndex::key(qint64 column, qint64 row) {
 }
 
 void ObjectIndex::clear() {
-    mAreas.clear();
-    mListed.clear();
+    mEntries.clear();
     mCells.clear();
     mLarge.clear();
     mBounds = QRectF();
@@ -68,43 +76,51 @@ void ObjectIndex::unlist(const CanvasObject* object, const Cells& cells) {
     }
 }
 
-void ObjectIndex::place(const CanvasObject* object, const QRectF& area) {
-    const Cells cells = cellsOf(area);
-    const auto listed = mListed.constFind(object);
-    const bool sameCells = listed != mListed.cend() && listed->left == cells.left &&
-                           listed->top == cells.top && listed->right == cells.right &&
-                           listed->bottom == cells.bottom;
-    if (!sameCells) {
-        if (listed != mListed.cend()) {
-            unlist(object, *listed);
-        }
-        list(object, cells);
-        mListed[object] = cells;
+QRectF ObjectIndex::place(const CanvasObject* object, const QRectF& area) {
+    auto entry = mEntries.find(object);
+    const bool known = entry != mEntries.end();
+    if (known && entry->area == area) {
+        return area;
     }
-    const QRectF before = mAreas.value(object);
-    mAreas[object] = area;
+    const Cells cells = cellsOf(area);
+    QRectF before;
+    if (!known) {
+        list(object, cells);
+        mEntries.insert(object, {area, cells});
+    } else {
+        before = entry->area;
+        const Cells& listed = entry->cells;
+        const bool sameCells = listed.left == cells.left && listed.top == cells.top &&
+                               listed.right == cells.right && listed.bottom == cells.bottom;
+        if (!sameCells) {
+            unlist(object, listed);
+            list(object, cells);
+            entry->cells = cells;
+        }
+        entry->area = area;
+    }
     // The bounds grow with what is put in; an area that left an edge of them makes them be
     // worked out again when asked.
-    if (!mBoundsKnown) {
-        return;
+    if (mBoundsKnown) {
+        if (before.isNull() || within(before)) {
+            mBounds = mBounds.isNull() ? area : mBounds.united(area);
+        } else {
+            mBoundsKnown = false;
+        }
     }
-    if (before.isNull() || within(before)) {
-        mBounds = mBounds.isNull() ? area : mBounds.united(area);
-    } else {
-        mBoundsKnown = false;
-    }
+    return before;
 }
 
 void ObjectIndex::remove(const CanvasObject* object) {
-    const auto listed = mListed.constFind(object);
-    if (listed == mListed.cend()) {
+    const auto entry = mEntries.constFind(object);
+    if (entry == mEntries.cend()) {
         return;
     }
-    unlist(object, *listed);
-    mListed.erase(listed);
+    unlist(object, entry->cells);
     // An area clear of every edge of the bounds leaves them as they are: other areas reach
     // those edges.
-    const QRectF area = mAreas.take(object);
+    const QRectF area = entry->area;
+    mEntries.erase(entry);
     if (mBoundsKnown && !area.isNull() && !within(area)) {
         mBoundsKnown = false;
     }
@@ -118,7 +134,7 @@ bool ObjectIndex::within(const QRectF& area) const {
 std::vector<const CanvasObject*> ObjectIndex::meeting(const QRectF& rect) const {
     std::vector<const CanvasObject*> found;
     const auto meets = [this, &rect](const CanvasObject* object) {
-        return mAreas.value(object).intersects(rect);
+        return area(object).intersects(rect);
     };
     for (const CanvasObject* object : mLarge) {
         if (meets(object)) {
@@ -158,10 +174,29 @@ std::vector<const CanvasObject*> ObjectIndex::meeting(const QRectF& rect) const 
 
 QRectF ObjectIndex::bounds() const {
     if (!mBoundsKnown) {
-        mBounds = QRectF();
-        for (const QRectF& area : mAreas) {
-            mBounds = mBounds.isNull() ? area : mBounds.united(area);
+        // The edges of every area that has one (as QRectF::united takes them).
+        double left = 0.0, top = 0.0, right = 0.0, bottom = 0.0;
+        bool any = false;
+        for (const Entry& entry : mEntries) {
+            const QRectF& area = entry.area;
+            if (area.isNull()) {
+                continue;
+            }
+            const QRectF box = area.normalized();
+            if (!any) {
+                left = box.left();
+                top = box.top();
+                right = box.right();
+                bottom = box.bottom();
+                any = true;
+                continue;
+            }
+            left = std::min(left, box.left());
+            top = std::min(top, box.top());
+            right = std::max(right, box.right());
+            bottom = std::max(bottom, box.bottom());
         }
+        mBounds = any ? QRectF(QPointF(left, top), QPointF(right, bottom)) : QRectF();
         mBoundsKnown = true;
     }
     return mBounds;

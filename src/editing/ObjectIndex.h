@@ -17,13 +17,17 @@ public:
 
     // Forgets everything.
     void clear();
-    // Puts an object in, or moves it to a new area.
-    void place(const CanvasObject* object, const QRectF& area);
+    // Puts an object in, or moves it to a new area; gives back the area it had (null when it
+    // was not in the index). An object put in again with the area it has changes nothing.
+    QRectF place(const CanvasObject* object, const QRectF& area);
     void remove(const CanvasObject* object);
-    bool contains(const CanvasObject* object) const { return mAreas.contains(object); }
+    bool contains(const CanvasObject* object) const { return mEntries.contains(object); }
     // The area the object was placed with (empty when it is not in the index).
-    QRectF area(const CanvasObject* object) const { return mAreas.value(object); }
-    qsizetype size() const { return mAreas.size(); }
+    QRectF area(const CanvasObject* object) const {
+        const auto found = mEntries.constFind(object);
+        return found == mEntries.cend() ? QRectF() : found->area;
+    }
+    qsizetype size() const { return mEntries.size(); }
 
     // Every object whose area meets the rectangle, in no particular order; an object listed
     // in several cells that the rectangle meets comes as often.
@@ -43,8 +47,12 @@ private:
     void list(const CanvasObject* object, const Cells& cells);
     void unlist(const CanvasObject* object, const Cells& cells);
 
-    QHash<const CanvasObject*, QRectF> mAreas;
-    QHash<const CanvasObject*, Cells> mListed;
+    // Each object's area and the cells it is listed in.
+    struct Entry {
+        QRectF area;
+        Cells cells;
+    };
+    QHash<const CanvasObject*, Entry> mEntries;
     QHash<quint64, std::vector<const CanvasObject*>> mCells;
     std::vector<const CanvasObject*> mLarge;
     mutable QRectF mBounds;

@@ -96,6 +96,10 @@ wObjectSize::wObjectSize()
                                     std::pair{slDirectionalSize, settings.DirectionalSize}}) {
             const QSignalBlocker quiet(slider);
             slider->setValue(sliderValue(slider, size));
+            // Its percentage follows, though the slider tells nobody.
+            if (auto* value = findChild<QLabel*>(slider->objectName() + QStringLiteral("Value"))) {
+                value->setText(QStringLiteral("%1 %").arg(slider->value()));
+            }
         }
     });
 }
