@@ -24,7 +24,8 @@
 // its resident memory (VmRSS) just before one run, and that figure per BMP size
 // (peak_per_bmp) and per raw picture (peak_per_raw, 4 bytes a pixel).
 //
-// `bench_mapfile --make-scene PATH WIDTH HEIGHT` writes the map file of a scene and ends.
+// `bench_mapfile --make-scene PATH WIDTH HEIGHT [OBJECTS]` writes the map file of a scene (1000
+// objects unless told) and ends.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -417,9 +418,10 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     Globals::resetToStart();
     Pictures::allowLargePictures();
-    if (argc == 5 && std::string(argv[1]) == "--make-scene") {
+    if ((argc == 5 || argc == 6) && std::string(argv[1]) == "--make-scene") {
         MapDocument map;
-        BenchScene::fill(map, std::atoi(argv[3]), std::atoi(argv[4]));
+        BenchScene::fill(map, std::atoi(argv[3]), std::atoi(argv[4]),
+                         argc == 6 ? std::atoi(argv[5]) : BenchScene::kObjects);
         return MapFileWriter::write(map, QString::fromLocal8Bit(argv[2])) ? 0 : 1;
     }
     benchmark::Initialize(&argc, argv);

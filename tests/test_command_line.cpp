@@ -132,6 +132,16 @@ private Q_SLOTS:
             << QStringList{"--export-jpeg", "@/notes.txt", "@/out.jpg"} << 1
             << "@/notes.txt: The map file could not be opened. The file is not valid JSON."
             << "@/out.jpg";
+        QTest::newRow("site cut short")
+            << QStringList{"--export-jpeg", "@/cut.mv_map", "@/out.jpg"} << 1
+            << "@/cut.mv_map: The map file could not be opened. The file's background picture "
+               "cannot be read."
+            << "@/out.jpg";
+        QTest::newRow("sheet of a site cut short")
+            << QStringList{"--export-png", "@/cut.mv_map", "@/out.png"} << 1
+            << "@/cut.mv_map: The map file could not be opened. The file's background picture "
+               "cannot be read."
+            << "@/out.png";
         QTest::newRow("folder missing")
             << QStringList{"--export-jpeg", "@/course.mv_map", "@/no/such/folder/out.jpg"} << 1
             << "@/no/such/folder/out.jpg: Unable to export the map picture." << QString();
@@ -161,6 +171,13 @@ private Q_SLOTS:
         QVERIFY(notes.open(QIODevice::WriteOnly));
         notes.write("shopping: cones, tape");
         notes.close();
+        // The map with its site's rows cut off halfway, at the end of a line of base64.
+        QByteArray cut = fileBytes(mapPath);
+        const qsizetype start = cut.indexOf("\"background\":\"") + 14;
+        const qsizetype end = cut.indexOf('"', start);
+        const qsizetype half = cut.lastIndexOf("\\r\\n", (start + end) / 2);
+        QVERIFY(start > 14 && half > start);
+        QVERIFY(writeFile(dir.filePath("cut.mv_map"), cut.remove(half, end - half)));
         QVERIFY(QDir(dir.path()).mkpath("folder"));
         const auto here = [this](QString text) { return text.replace("@", dir.path()); };
         for (QString& argument : arguments) {
