@@ -1,6 +1,6 @@
-// The JPEG export of a large site (4000 x 3000 and 8000 x 6000, 1000 objects of all seven
-// kinds turned at random, every fifth captioned, some partly or wholly off the site), against
-// its floor: the least work that gives the same file.
+// The JPEG export of a large site (4000 x 3000 and 8000 x 6000 with 1000 objects, 12 000 x
+// 9000 with 20 000; objects of all seven kinds turned at random, every fifth captioned, some
+// partly or wholly off the site), against its floor: the least work that gives the same file.
 //
 // Export       = MapExport::writeJpeg, as File > Export to JPG does it once the file is chosen:
 //                each band of rows is the background's rows with the objects, captions and
@@ -52,7 +52,7 @@ struct Scene {
     qint64 rawSize = 0;
 
     Scene(int width, int height) {
-        BenchScene::fill(map, width, height);
+        BenchScene::fill(map, width, height, BenchScene::objectsFor(width));
         exported = MapExport::render(map, MapExport::title(), kDpi, kDpi);
         rawSize = map.background().sizeInBytes();
     }
@@ -156,7 +156,7 @@ void BM_ExportWhole(benchmark::State& state) {
 
 BENCHMARK(BM_ExportFloor)->Apply(BenchScene::sizes);
 BENCHMARK(BM_Export)->Apply(BenchScene::sizes);
-BENCHMARK(BM_ExportWhole)->Apply(BenchScene::sizes);
+BENCHMARK(BM_ExportWhole)->Apply(BenchScene::smallerSizes);
 
 namespace {
 int memoryFloor(int argc, char** argv) {
