@@ -3,6 +3,7 @@
 // line of reason; a map given on its own opens in the window.
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -10,6 +11,7 @@
 #include "app/MainWindow.h"
 #include "canvas/ObjectContainerCanvas.h"
 #include "cli/CommandLine.h"
+#include "document/CourseSheet.h"
 #include "document/MapDocument.h"
 #include "document/MapFileWriter.h"
 #include "document/ObjectPictures.h"
@@ -113,6 +115,44 @@ private Q_SLOTS:
         run = runProgram({"--export-png", mapPath, png});
         QVERIFY2(run.status == 0, run.err.constData());
         QCOMPARE(QImage(png).size(), QSize(2200, 1700));  // Letter, landscape as the site
+    }
+
+    // The sheets from the command line are the very files that the map, opened in the window,
+    // gives (but for the time of writing that a PDF holds).
+    void sheetExportsAreTheOpenedMapsSheets_data() {
+        QTest::addColumn<QString>("option");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("PDF") << "--export-pdf"
+                             << "sheet.pdf";
+        QTest::newRow("PNG") << "--export-png"
+                             << "sheet.png";
+    }
+    void sheetExportsAreTheOpenedMapsSheets() {
+        QFETCH(QString, option);
+        QFETCH(QString, name);
+        SheetSettings sheet;
+        sheet.title = "Club Sprint";
+        window->map().setSheet(sheet);
+        window->map().setScale(SiteScale{2.0, "m"});
+        QVERIFY(MapFileWriter::write(window->map(), mapPath));
+        const QString fromWindow = dir.filePath("window-" + name);
+        {
+            MainWindow opened;
+            QVERIFY(opened.openMapFile(mapPath));
+            QVERIFY(option == "--export-pdf" ? CourseSheet::writePdf(opened.map(), fromWindow)
+                                             : CourseSheet::writePng(opened.map(), fromWindow));
+        }
+        const QString fromShell = dir.filePath(name);
+        const Run run = runProgram({option, mapPath, fromShell});
+        QVERIFY2(run.status == 0, run.err.constData());
+        const auto undated = [](const QByteArray& bytes) {
+            return QString::fromLatin1(bytes)
+                .replace(QRegularExpression("/CreationDate \\(D:[0-9]+Z?\\)"), "/CreationDate ()")
+                .toLatin1();
+        };
+        const QByteArray shell = fileBytes(fromShell);
+        QVERIFY(shell.size() > 1000);
+        QCOMPARE(undated(shell), undated(fileBytes(fromWindow)));
     }
 
     void failuresEndWithAReasonAndLeaveNoFile_data() {
