@@ -19,6 +19,15 @@
 namespace BenchScene {
 
 constexpr int kObjects = 1000;
+// The largest site of the scenes, 12 000 x 9 000 (108 megapixels), holds as many objects as the
+// biggest maps do.
+constexpr int kLargestWidth = 12000;
+constexpr int kLargestObjects = 20000;
+
+// How many objects the scene of a site that wide holds.
+inline int objectsFor(int width) {
+    return width >= kLargestWidth ? kLargestObjects : kObjects;
+}
 
 // A site picture: patches of colour with fine grain on every pixel, so that neither the BMP's
 // base64 nor the JPEG encoder meets runs of equal bytes.
@@ -110,8 +119,16 @@ inline void reportPeak(benchmark::State& state, double peak, qint64 rawSize) {
     state.counters["peak_per_raw"] = peak / static_cast<double>(rawSize);
 }
 
-// Both sites, timed in wall time.
+// The sites, timed in wall time: 4000 x 3000 and 8000 x 6000 with 1000 objects, 12 000 x 9000
+// with 20 000.
 inline void sizes(benchmark::internal::Benchmark* b) {
+    b->Args({4000, 3000})->Args({8000, 6000})->Args({kLargestWidth, 9000});
+    b->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+}
+
+// The two smaller sites alone: for the ways of before the streaming paths, which hold several
+// copies of the largest site's picture at once.
+inline void smallerSizes(benchmark::internal::Benchmark* b) {
     b->Args({4000, 3000})->Args({8000, 6000});
     b->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 }

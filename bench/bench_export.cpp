@@ -1,6 +1,6 @@
-// The JPEG export of a large site (4000 x 3000 and 8000 x 6000, 1000 objects of all seven
-// kinds turned at random, every fifth captioned, some partly or wholly off the site), against
-// its floor: the least work that gives the same file.
+// The JPEG export of a large site (4000 x 3000 and 8000 x 6000 with 1000 objects, 12 000 x
+// 9000 with 20 000; objects of all seven kinds turned at random, every fifth captioned, some
+// partly or wholly off the site), against its floor: the least work that gives the same file.
 //
 // Export       = MapExport::writeJpeg, as File > Export to JPG does it once the file is chosen:
 //                each band of rows is the background's rows with the objects, captions and
@@ -15,13 +15,23 @@
 //
 // Each reports peak_added_MiB (the rise of the peak resident memory over one run) and
 // peak_per_raw (that over the raw picture's size, 4 bytes a pixel).
+//
+// `bench_export --memory-floor WIDTH HEIGHT OBJECTS OUT.jpg` is the whole-process floor of
+// `marvane-map-tool --export-jpeg` on the map that `bench_mapfile --make-scene` makes of the
+// same arguments: a process as the command line's (a QGuiApplication with no display, text
+// measured at the screen's resolution) that holds only the decoded picture and the objects,
+// made in memory with no file read, and writes the same JPEG file band by band
+// (MapExport::writeJpeg: one band and the encoder). bench/peak_memory.sh runs both under
+// /usr/bin/time and compares their files and peaks.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <QApplication>
 #include <QFile>
+#include <QScreen>
 #include <QTemporaryDir>
+#include <string>
 
 #include "BenchMain.h"
 #include "BenchScene.h"
@@ -42,7 +52,7 @@ struct Scene {
     qint64 rawSize = 0;
 
     Scene(int width, int height) {
-        BenchScene::fill(map, width, height);
+        BenchScene::fill(map, width, height, BenchScene::objectsFor(width));
         exported = MapExport::render(map, MapExport::title(), kDpi, kDpi);
         rawSize = map.background().sizeInBytes();
     }
@@ -146,8 +156,30 @@ void BM_ExportWhole(benchmark::State& state) {
 
 BENCHMARK(BM_ExportFloor)->Apply(BenchScene::sizes);
 BENCHMARK(BM_Export)->Apply(BenchScene::sizes);
-BENCHMARK(BM_ExportWhole)->Apply(BenchScene::sizes);
+BENCHMARK(BM_ExportWhole)->Apply(BenchScene::smallerSizes);
+
+namespace {
+int memoryFloor(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    QGuiApplication app(argc, argv);
+    Pictures::allowLargePictures();
+    MapDocument map;
+    BenchScene::fill(map, std::atoi(argv[2]), std::atoi(argv[3]), std::atoi(argv[4]));
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const int dpiX = screen ? qRound(screen->logicalDotsPerInchX()) : MapExport::kDefaultDpi;
+    const int dpiY = screen ? qRound(screen->logicalDotsPerInchY()) : MapExport::kDefaultDpi;
+    return MapExport::writeJpeg(map, MapExport::title(), dpiX, dpiY,
+                                QString::fromLocal8Bit(argv[5]))
+               ? 0
+               : 1;
+}
+}  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 6 && std::string(argv[1]) == "--memory-floor") {
+        return memoryFloor(argc, argv);
+    }
     return runBenchmarks(argc, argv, [] { Globals::resetToStart(); });
 }

@@ -1,5 +1,6 @@
-// Saving and opening the map file of a large site (4000 x 3000 and 8000 x 6000, 1000 objects),
-// each against its floor: the least work that gives the same result.
+// Saving and opening the map file of a large site (4000 x 3000 and 8000 x 6000 with 1000
+// objects, 12 000 x 9000 with 20 000), each against its floor: the least work that gives the
+// same result. The ways of before (*Whole) run on the two smaller sites.
 //
 // Save       = MapFileWriter::write, as File > Save does it: the picture's rows become BMP
 //              bytes, base64 lines and the JSON string a piece at a time, written through a
@@ -24,7 +25,8 @@
 // its resident memory (VmRSS) just before one run, and that figure per BMP size
 // (peak_per_bmp) and per raw picture (peak_per_raw, 4 bytes a pixel).
 //
-// `bench_mapfile --make-scene PATH WIDTH HEIGHT` writes the map file of a scene and ends.
+// `bench_mapfile --make-scene PATH WIDTH HEIGHT [OBJECTS]` writes the map file of a scene (1000
+// objects unless told) and ends.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -61,7 +63,7 @@ struct Scene {
     QString compressedPath;
 
     Scene(int width, int height) {
-        BenchScene::fill(map, width, height);
+        BenchScene::fill(map, width, height, BenchScene::objectsFor(width));
         mapPath = dir.filePath("site.mv_map");
         if (!MapFileWriter::write(map, mapPath)) {
             std::abort();
@@ -71,14 +73,14 @@ struct Scene {
         // The text around the base64, from the written file.
         QFile file(mapPath);
         file.open(QIODevice::ReadOnly);
-        const QByteArray start = file.read(4 << 20);
+        const QByteArray start = file.read(16 << 20);
         const qsizetype at = start.indexOf("\"background\":\"") + 14;
         head = start.left(at);
         file.seek(file.size() - 4096);
         const QByteArray end = file.readAll();
         tail = end.mid(end.lastIndexOf("\",\"slGridSize\""));
 
-        BenchScene::fill(compressedMap, width, height);
+        BenchScene::fill(compressedMap, width, height, BenchScene::objectsFor(width));
         jpeg = Pictures::encodeJpeg(map.background());
         compressedMap.setBackground(Pictures::decode(jpeg), jpeg);
         compressedPath = dir.filePath("compressed.mv_map");
@@ -220,18 +222,19 @@ Opened openFloor(const Scene& s) {
     LineFeeder feeder(decoder);
     BmpRows::Reader rows;
     QByteArray piece(1 << 20, Qt::Uninitialized);
-    bool started = false;
+    qsizetype skip = s.head.size();  // the text before the base64, in the first pieces
     bool open = true;
     for (;;) {
         const ssize_t count = ::read(fd, piece.data(), static_cast<size_t>(piece.size()));
         if (count <= 0) {
             break;
         }
-        const char* p = piece.constData();
-        if (!started) {
-            p += s.head.size();  // the text before the base64
-            started = true;
+        if (skip >= count) {
+            skip -= count;
+            continue;
         }
+        const char* p = piece.constData() + skip;
+        skip = 0;
         if (open) {
             open = feeder.feed(p, piece.constData() + count);
             const QByteArrayView decoded = decoder.decoded();
@@ -279,7 +282,8 @@ void BM_Open(benchmark::State& state) {
     {
         ObjectContainerCanvas fresh;
         report(state, s, BenchScene::peakAdded([&] { open(fresh, s.mapPath); }));
-        if (fresh.mCanvasObjects.size() != static_cast<size_t>(BenchScene::kObjects) ||
+        if (fresh.mCanvasObjects.size() !=
+                static_cast<size_t>(BenchScene::objectsFor(s.map.background().width())) ||
             fresh.backdrop() != s.map.background()) {
             state.SkipWithError("the map did not load whole");
             return;
@@ -406,10 +410,10 @@ BENCHMARK(BM_OpenCompressedFloor)->Apply(BenchScene::sizes);
 BENCHMARK(BM_OpenCompressed)->Apply(BenchScene::sizes);
 BENCHMARK(BM_SaveFloor)->Apply(BenchScene::sizes);
 BENCHMARK(BM_Save)->Apply(BenchScene::sizes);
-BENCHMARK(BM_SaveWhole)->Apply(BenchScene::sizes);
+BENCHMARK(BM_SaveWhole)->Apply(BenchScene::smallerSizes);
 BENCHMARK(BM_OpenFloor)->Apply(BenchScene::sizes);
 BENCHMARK(BM_Open)->Apply(BenchScene::sizes);
-BENCHMARK(BM_OpenWhole)->Apply(BenchScene::sizes);
+BENCHMARK(BM_OpenWhole)->Apply(BenchScene::smallerSizes);
 BENCHMARK(BM_OpenManyObjects)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
 int main(int argc, char** argv) {
@@ -417,9 +421,10 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     Globals::resetToStart();
     Pictures::allowLargePictures();
-    if (argc == 5 && std::string(argv[1]) == "--make-scene") {
+    if ((argc == 5 || argc == 6) && std::string(argv[1]) == "--make-scene") {
         MapDocument map;
-        BenchScene::fill(map, std::atoi(argv[3]), std::atoi(argv[4]));
+        BenchScene::fill(map, std::atoi(argv[3]), std::atoi(argv[4]),
+                         argc == 6 ? std::atoi(argv[5]) : BenchScene::kObjects);
         return MapFileWriter::write(map, QString::fromLocal8Bit(argv[2])) ? 0 : 1;
     }
     benchmark::Initialize(&argc, argv);

@@ -1,66 +1,40 @@
 #!/usr/bin/env bash
 # Whole-process Open + Export against Tiled's rasterizer (tmxrasterizer, Debian package tiled):
-# the same site picture as a BMP image layer under 1000 tile objects, written as a JPEG at
+# the same site picture as a BMP image layer under the same tile objects, written as a JPEG at
 # quality 75 (tmxrasterizer saves through QImage at Qt's default JPEG quality, 75).
 #
-#   bench/compare_tiled.sh [BUILD_DIR] [RUNS]
+#   bench/compare_tiled.sh [BUILD_DIR] [RUNS] [SCENE...]
 #
-# For each site size it makes the map file with bench_mapfile --make-scene, builds the
-# comparable Tiled map from it (site.bmp: the map file's own background bytes; cone.png: the
-# cone picture as the one tile; one tile object per map object at the object's place and
-# turn), then runs `marvane-map-tool --export-jpeg` and `tmxrasterizer` alternately RUNS times
-# (default 7), each run a fresh process, and prints wall time and peak memory (medians, with
-# the lowest and highest) and the ratio of the medians.
+# A scene is WIDTHxHEIGHT or WIDTHxHEIGHT:OBJECTS (1000 objects unless told); by default
+# 4000x3000 and 8000x6000. For each it makes the map file with bench_mapfile --make-scene,
+# builds the comparable Tiled map from it with bench/tiled_map.py (site.bmp: the map file's
+# own background bytes; cone.png: the cone picture as the one tile; one tile object per map
+# object at the object's place and turn), then runs `marvane-map-tool --export-jpeg` and
+# `tmxrasterizer` alternately RUNS times (default 7), each run a fresh process, and prints wall
+# time and peak memory (medians, with the lowest and highest) and the ratio of the medians.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${1:-$root/build/release}"
 runs="${2:-7}"
+shift $(($# > 2 ? 2 : $#))
+scenes=("$@")
+[ ${#scenes[@]} -gt 0 ] || scenes=(4000x3000 8000x6000)
 command -v tmxrasterizer >/dev/null || { echo "tmxrasterizer missing: apt-get install tiled"; exit 1; }
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 export QT_QPA_PLATFORM=offscreen
 
-for size in 4000x3000 8000x6000; do
+for scene in "${scenes[@]}"; do
+    size="${scene%:*}"
+    objects=1000
+    [ "$scene" = "$size" ] || objects="${scene#*:}"
     w="${size%x*}"
     h="${size#*x}"
-    dir="$work/$size"
+    dir="$work/$size-$objects"
     mkdir -p "$dir"
-    "$build/bench/bench_mapfile" --make-scene "$dir/site.mv_map" "$w" "$h"
+    "$build/bench/bench_mapfile" --make-scene "$dir/site.mv_map" "$w" "$h" "$objects"
     cp "$root/resources/pictures/Cone_Top.png" "$dir/cone.png"
-    python3 - "$dir" "$w" "$h" <<'PY'
-import base64, json, struct, sys
-folder, width, height = sys.argv[1], int(sys.argv[2]), int(sys.argv[3])
-with open(f"{folder}/site.mv_map", "rb") as f:
-    doc = json.load(f)
-with open(f"{folder}/site.bmp", "wb") as f:
-    f.write(base64.b64decode(doc["background"].replace("\r\n", "")))
-objects = json.loads(doc["objects"])
-with open(f"{folder}/cone.png", "rb") as f:
-    png = f.read()
-tw, th = struct.unpack(">II", png[16:24])
-tile = 40  # the cone's size; both sites are whole numbers of tiles
-out = [
-    '<?xml version="1.0" encoding="UTF-8"?>',
-    f'<map version="1.8" orientation="orthogonal" renderorder="right-down" width="{width // tile}" '
-    f'height="{height // tile}" tilewidth="{tile}" tileheight="{tile}" infinite="0" '
-    f'nextlayerid="3" nextobjectid="{len(objects) + 1}">',
-    f' <tileset firstgid="1" name="cone" tilewidth="{tw}" tileheight="{th}" tilecount="1" columns="1">',
-    f'  <image source="cone.png" width="{tw}" height="{th}"/>',
-    ' </tileset>',
-    ' <imagelayer id="1" name="site">',
-    f'  <image source="site.bmp" width="{width}" height="{height}"/>',
-    ' </imagelayer>',
-    ' <objectgroup id="2" name="cones">',
-]
-for i, entry in enumerate(objects):
-    # A tile object is placed by its bottom left corner and turned about it.
-    degrees = entry["rotation"] * 180.0 / 3.141592653589793
-    out.append(f'  <object id="{i + 1}" gid="1" x="{entry["left"]}" y="{entry["top"] + th}" '
-               f'width="{tw}" height="{th}" rotation="{degrees:.3f}"/>')
-out += [' </objectgroup>', '</map>', '']
-with open(f"{folder}/site.tmx", "w") as f:
-    f.write("\n".join(out))
-PY
+    python3 "$root/bench/tiled_map.py" "$dir/site.mv_map" "$dir"
     ours=()
     theirs=()
     for i in $(seq "$runs"); do
@@ -69,7 +43,7 @@ PY
         theirs+=("$( { /usr/bin/time -f '%e %M' tmxrasterizer "$dir/site.tmx" "$dir/tiled.jpg" \
             >/dev/null; } 2>&1 | tail -1)")
     done
-    python3 - "$size" "${ours[*]}" "${theirs[*]}" <<'PY'
+    python3 - "$scene" "${ours[*]}" "${theirs[*]}" <<'PY'
 import statistics, sys
 size = sys.argv[1]
 def runs(text):

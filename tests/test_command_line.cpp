@@ -3,6 +3,7 @@
 // line of reason; a map given on its own opens in the window.
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -10,6 +11,7 @@
 #include "app/MainWindow.h"
 #include "canvas/ObjectContainerCanvas.h"
 #include "cli/CommandLine.h"
+#include "document/CourseSheet.h"
 #include "document/MapDocument.h"
 #include "document/MapFileWriter.h"
 #include "document/ObjectPictures.h"
@@ -115,6 +117,44 @@ private Q_SLOTS:
         QCOMPARE(QImage(png).size(), QSize(2200, 1700));  // Letter, landscape as the site
     }
 
+    // The sheets from the command line are the very files that the map, opened in the window,
+    // gives (but for the time of writing that a PDF holds).
+    void sheetExportsAreTheOpenedMapsSheets_data() {
+        QTest::addColumn<QString>("option");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("PDF") << "--export-pdf"
+                             << "sheet.pdf";
+        QTest::newRow("PNG") << "--export-png"
+                             << "sheet.png";
+    }
+    void sheetExportsAreTheOpenedMapsSheets() {
+        QFETCH(QString, option);
+        QFETCH(QString, name);
+        SheetSettings sheet;
+        sheet.title = "Club Sprint";
+        window->map().setSheet(sheet);
+        window->map().setScale(SiteScale{2.0, "m"});
+        QVERIFY(MapFileWriter::write(window->map(), mapPath));
+        const QString fromWindow = dir.filePath("window-" + name);
+        {
+            MainWindow opened;
+            QVERIFY(opened.openMapFile(mapPath));
+            QVERIFY(option == "--export-pdf" ? CourseSheet::writePdf(opened.map(), fromWindow)
+                                             : CourseSheet::writePng(opened.map(), fromWindow));
+        }
+        const QString fromShell = dir.filePath(name);
+        const Run run = runProgram({option, mapPath, fromShell});
+        QVERIFY2(run.status == 0, run.err.constData());
+        const auto undated = [](const QByteArray& bytes) {
+            return QString::fromLatin1(bytes)
+                .replace(QRegularExpression("/CreationDate \\(D:[0-9]+Z?\\)"), "/CreationDate ()")
+                .toLatin1();
+        };
+        const QByteArray shell = fileBytes(fromShell);
+        QVERIFY(shell.size() > 1000);
+        QCOMPARE(undated(shell), undated(fileBytes(fromWindow)));
+    }
+
     void failuresEndWithAReasonAndLeaveNoFile_data() {
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<int>("status");
@@ -132,6 +172,16 @@ private Q_SLOTS:
             << QStringList{"--export-jpeg", "@/notes.txt", "@/out.jpg"} << 1
             << "@/notes.txt: The map file could not be opened. The file is not valid JSON."
             << "@/out.jpg";
+        QTest::newRow("site cut short")
+            << QStringList{"--export-jpeg", "@/cut.mv_map", "@/out.jpg"} << 1
+            << "@/cut.mv_map: The map file could not be opened. The file's background picture "
+               "cannot be read."
+            << "@/out.jpg";
+        QTest::newRow("sheet of a site cut short")
+            << QStringList{"--export-png", "@/cut.mv_map", "@/out.png"} << 1
+            << "@/cut.mv_map: The map file could not be opened. The file's background picture "
+               "cannot be read."
+            << "@/out.png";
         QTest::newRow("folder missing")
             << QStringList{"--export-jpeg", "@/course.mv_map", "@/no/such/folder/out.jpg"} << 1
             << "@/no/such/folder/out.jpg: Unable to export the map picture." << QString();
@@ -161,6 +211,13 @@ private Q_SLOTS:
         QVERIFY(notes.open(QIODevice::WriteOnly));
         notes.write("shopping: cones, tape");
         notes.close();
+        // The map with its site's rows cut off halfway, at the end of a line of base64.
+        QByteArray cut = fileBytes(mapPath);
+        const qsizetype start = cut.indexOf("\"background\":\"") + 14;
+        const qsizetype end = cut.indexOf('"', start);
+        const qsizetype half = cut.lastIndexOf("\\r\\n", (start + end) / 2);
+        QVERIFY(start > 14 && half > start);
+        QVERIFY(writeFile(dir.filePath("cut.mv_map"), cut.remove(half, end - half)));
         QVERIFY(QDir(dir.path()).mkpath("folder"));
         const auto here = [this](QString text) { return text.replace("@", dir.path()); };
         for (QString& argument : arguments) {

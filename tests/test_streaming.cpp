@@ -16,6 +16,7 @@
 #include "app/MainMenuBar.h"
 #include "app/MainWindow.h"
 #include "canvas/ObjectContainerCanvas.h"
+#include "document/Base64Lines.h"
 #include "document/Globals.h"
 #include "document/MapDocument.h"
 #include "document/MapExport.h"
@@ -140,20 +141,34 @@ private Q_SLOTS:
         QFETCH(QByteArray, bmp);
         QFETCH(int, piece);
         BmpRows::Reader reader;
+        // The second reader is given only the bytes from where it still needs them: those
+        // before are let go as an export's read lets them go.
+        BmpRows::Reader dropping;
+        qint64 from = 0;
         for (qsizetype size = std::min<qsizetype>(piece, bmp.size());;
              size = std::min<qsizetype>(size + piece, bmp.size())) {
             reader.feed(bmp.constData(), size);
+            dropping.feed(bmp.constData() + from, size - from, from);
+            if (dropping.state() == BmpRows::Reader::State::Rows ||
+                dropping.state() == BmpRows::Reader::State::Done) {
+                QVERIFY(dropping.neededFrom() >= from);
+                QVERIFY(dropping.neededFrom() <= size);
+                from = dropping.neededFrom();
+            }
             if (size == bmp.size()) {
                 break;
             }
         }
+        QVERIFY(from > 0);
         QCOMPARE(reader.state(), BmpRows::Reader::State::Done);
+        QCOMPARE(dropping.state(), BmpRows::Reader::State::Done);
         const QImage expected = Pictures::decode(bmp);
         const QImage read = reader.take();
         QCOMPARE(read.format(), expected.format());
         QCOMPARE(read, expected);
         QCOMPARE(read.dotsPerMeterX(), expected.dotsPerMeterX());
         QCOMPARE(read.dotsPerMeterY(), expected.dotsPerMeterY());
+        QCOMPARE(dropping.take(), expected);
     }
 
     // ---- Save ----
@@ -203,6 +218,75 @@ private Q_SLOTS:
         QCOMPARE(whole.background, content.background);
         QCOMPARE(whole.backgroundBytes, content.backgroundBytes);
         QCOMPARE(whole.members, content.members);
+    }
+
+    // Read for an export, a map keeps its site's picture and not the bytes it was stored as:
+    // the same picture, members and reasons as the usual read, whatever the site's bytes hold.
+    void openForAnExportKeepsOnlyThePicture_data() {
+        QTest::addColumn<QByteArray>("background");  // the site's stored bytes
+        QTest::addColumn<bool>("opens");
+        const QImage site = noise(1500, 700, QImage::Format_RGB32);
+        const QByteArray bmp = Pictures::encodeBmp(site);
+        QTest::newRow("the program's own BMP, over several pieces") << bmp << true;
+        QByteArray png;
+        {
+            QBuffer buffer(&png);
+            buffer.open(QIODevice::WriteOnly);
+            QVERIFY(noise(300, 200, QImage::Format_ARGB32).save(&buffer, "PNG"));
+        }
+        QTest::newRow("a PNG kept compressed") << png << true;
+        QTest::newRow("a BMP of another kind")
+            << Pictures::encodeBmp(
+                   noise(400, 300, QImage::Format_RGB32).convertToFormat(QImage::Format_Indexed8))
+            << true;
+        // Cut short after a MiB and a half of rows, which were let go as they were read: the
+        // usual read's reason all the same.
+        QTest::newRow("a BMP cut short") << bmp.left(1500 * 1024) << false;
+        QTest::newRow("a BMP cut in its header") << bmp.left(30) << false;
+        QTest::newRow("not a picture") << QByteArray("shopping: cones, tape") << false;
+    }
+    void openForAnExportKeepsOnlyThePicture() {
+        QFETCH(QByteArray, background);
+        QFETCH(bool, opens);
+        // One object (its text written with ' for the escaped quotes), and the site's bytes
+        // as a map file stores them.
+        const QByteArray objects = QByteArray(
+                                       "[{'pylon0':0,'caption':'Gate','diffAngle':0,"
+                                       "'left':40,'top':50,'type':'cone','rotation':0.5}]")
+                                       .replace('\'', "\\\"");
+        const QByteArray text = "{\"objects\":\"" + objects + "\",\"background\":\"" +
+                                Base64Lines::encode(background).replace("\r\n", "\\r\\n") +
+                                "\",\"ConeSize\":80}";
+        const QString path = dir.filePath("site.mv_map");
+        QVERIFY(writeFile(path, text));
+        MapFile::Content kept;
+        QString keptError;
+        const bool keptOpens = MapFile::readFile(path, kept, &keptError);
+        MapFile::Content drawn;
+        QString drawnError;
+        const bool drawnOpens = MapFile::readFile(path, drawn, &drawnError, nullptr, nullptr,
+                                                  MapFile::Keep::PictureOnly);
+        QCOMPARE(keptOpens, opens);
+        QCOMPARE(drawnOpens, opens);
+        QCOMPARE(drawnError, keptError);
+        if (!opens) {
+            return;
+        }
+        QVERIFY(drawn.backgroundBytes.isEmpty());
+        QCOMPARE(kept.backgroundBytes, background);
+        QVERIFY(!drawn.background.isNull());
+        QCOMPARE(drawn.background.format(), kept.background.format());
+        QCOMPARE(drawn.background, kept.background);
+        QCOMPARE(drawn.members, kept.members);
+        // Loaded, the two maps are the same but for the kept bytes.
+        MapDocument keptMap;
+        MapFile::load(keptMap, std::move(kept));
+        MapDocument drawnMap;
+        MapFile::load(drawnMap, std::move(drawn));
+        QVERIFY(drawnMap.backgroundBytes().isEmpty());
+        QCOMPARE(drawnMap.background(), keptMap.background());
+        QCOMPARE(MapFile::objectsText(drawnMap), MapFile::objectsText(keptMap));
+        QCOMPARE(drawnMap.objects().size(), size_t(1));
     }
 
     // A BMP that declares a picture larger than the program opens is refused from its header:

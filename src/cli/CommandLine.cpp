@@ -359,7 +359,8 @@ int CommandLine::run(Program program) const {
     }
     QString error;
     MapFile::Content content;
-    if (!MapFile::readFile(map, content, &error)) {
+    // Nothing here saves the map: what is kept of its site is the picture alone.
+    if (!MapFile::readFile(map, content, &error, nullptr, nullptr, MapFile::Keep::PictureOnly)) {
         print(stderr,
               tr("%1: The map file could not be opened. %2").arg(map, oneLine(error)) + u'\n');
         return 1;

@@ -106,6 +106,7 @@ char* PieceEncoder::encode(QByteArrayView bytes, char* out) {
 
 void Decoder::start(qsizetype sizeHint) {
     mUsed = 0;
+    mDropped = 0;
     mAcc = 0;
     mCount = 0;
     mPads = 0;
@@ -182,6 +183,16 @@ bool Decoder::finish() {
         mUsed = flushTail(out) - reinterpret_cast<unsigned char*>(mOut.data());
     }
     return true;
+}
+
+void Decoder::drop(qsizetype count) {
+    count = std::clamp<qsizetype>(count, 0, mUsed);
+    if (count == 0) {
+        return;
+    }
+    std::memmove(mOut.data(), mOut.constData() + count, static_cast<size_t>(mUsed - count));
+    mUsed -= count;
+    mDropped += count;
 }
 
 QByteArray Decoder::take() {

@@ -51,8 +51,14 @@ public:
     // The decoded bytes; the decoder is empty afterwards. Room set aside and not used stays
     // with them, untouched (a picture's bytes are not copied to shed it).
     QByteArray take();
-    // The bytes decoded so far of the text being decoded; the view lasts until the next feed.
+    // The bytes decoded so far of the text being decoded, less those dropped; the view lasts
+    // until the next feed or drop.
     QByteArrayView decoded() const { return {mOut.constData(), mUsed}; }
+    // Lets go of the first count bytes of decoded(), which are no longer needed: what follows
+    // them moves to the start, and the memory behind it is written no further than before.
+    void drop(qsizetype count);
+    // How many bytes of the text being decoded were dropped: decoded() starts there.
+    qint64 dropped() const { return mDropped; }
     // How many texts were started: tells a new text from the one before.
     int starts() const { return mStarts; }
 
@@ -62,6 +68,7 @@ private:
 
     QByteArray mOut;
     qsizetype mUsed = 0;
+    qint64 mDropped = 0;
     unsigned mAcc = 0;
     int mCount = 0;  // characters in mAcc
     int mPads = 0;

@@ -63,15 +63,27 @@ struct Content {
 // it is parsed (move it in).
 bool read(QByteArray utf8, Content& content, QString* error = nullptr);
 
+// What a read keeps of the background besides its picture.
+enum class Keep {
+    // The bytes it was read from too, as an open map keeps them (a save may store them again).
+    Bytes,
+    // The picture alone, for a map that is only drawn (the exports): the bytes of a BMP of the
+    // kind this program writes are let go as soon as their rows are in the picture, those of
+    // any other picture once it is decoded, and Content::backgroundBytes stays empty.
+    PictureOnly,
+};
+
 // Reads a map file as read() reads its text, a piece at a time from the file, so that neither
-// the file's text nor the whole base64 text is ever held: what is kept is the picture and the
-// background's bytes. A BMP background that declares a picture larger than the program opens
-// is refused from its header, before the picture's memory is asked for. The file is refused
-// as TextFile::readBytes refuses it. The progress counts the file's bytes; when it says stop,
-// the read ends with kCancelled. With a progress, a preview is shown a reduced picture of a
-// large JPEG site while its whole picture is decoded (see Pictures::decodeWatched).
+// the file's text nor the whole base64 text is ever held: what is kept is the picture and,
+// unless told otherwise, the background's bytes. A BMP background that declares a picture
+// larger than the program opens is refused from its header, before the picture's memory is
+// asked for. The file is refused as TextFile::readBytes refuses it. The progress counts the
+// file's bytes; when it says stop, the read ends with kCancelled. With a progress, a preview
+// is shown a reduced picture of a large JPEG site while its whole picture is decoded (see
+// Pictures::decodeWatched).
 bool readFile(const QString& path, Content& content, QString* error = nullptr,
-              Progress* progress = nullptr, SitePreview* preview = nullptr);
+              Progress* progress = nullptr, SitePreview* preview = nullptr,
+              Keep keep = Keep::Bytes);
 
 // Replaces the map by what a file held, as File > Open does. The new map is made aside and
 // put in place in one step, which only MapDocument::replaced() tells: the settings are read

@@ -34,12 +34,14 @@ QString reason(const char* english) {
 
 // Feeds a map file's UTF-8 text to the parser in pieces. The background's base64 text is
 // decoded as it streams past, and a BMP of the kind this program writes is decoded from those
-// bytes into the picture row by row as they arrive.
+// bytes into the picture row by row as they arrive; unless its bytes are kept, each row's
+// bytes are let go once it is in the picture.
 class Reader {
 public:
-    explicit Reader(qint64 textSize)
+    explicit Reader(qint64 textSize, Keep keep = Keep::Bytes)
         : mParser(boost::json::parse_options{}, &mDecoder,
-                  static_cast<qsizetype>(textSize / 4 * 3 + 3)) {}
+                  static_cast<qsizetype>(textSize / 4 * 3 + 3)),
+          mKeepBytes(keep == Keep::Bytes) {}
 
     // False when the text cannot be a map file that opens; then why says so, or is empty when
     // the text is not JSON.
@@ -113,13 +115,26 @@ public:
             }
         }
         content.members = std::move(rest);
-        if (mRows.state() == BmpRows::Reader::State::Done) {
+        const bool decoded = mRows.state() == BmpRows::Reader::State::Done;
+        if (decoded) {
             content.background = mRows.take();
+        } else if (mDecoder.dropped() > 0) {
+            // A picture cut short is decoded the usual way, from its whole bytes, some of which
+            // are gone: the file must be read again keeping them.
+            mPartBytes = true;
+            return false;
         }
-        mRows = {};  // a picture cut short is decoded the usual way, from its whole bytes
+        mRows = {};
         content.backgroundBytes = mDecoder.take();
+        if (decoded && !mKeepBytes) {
+            content.backgroundBytes = QByteArray();
+        }
         return true;
     }
+
+    // finish() failed only because the bytes of a picture that it must decode whole were let
+    // go while they were read.
+    bool partBytes() const { return mPartBytes; }
 
     // Why the text was refused while it was read (empty: it is not JSON).
     const QString& why() const { return mWhy; }
@@ -164,13 +179,19 @@ private:
             mRowsOf = mDecoder.starts();
         }
         const QByteArrayView bytes = mDecoder.decoded();
-        switch (mRows.feed(bytes.data(), bytes.size())) {
+        switch (mRows.feed(bytes.data(), bytes.size(), mDecoder.dropped())) {
             case BmpRows::Reader::State::Refused:
                 mWhy = reason(kBadPicture) + u' ' + mRows.why();
                 return false;
             case BmpRows::Reader::State::NoMemory:
                 mWhy = reason(kNoMemory);
                 return false;
+            case BmpRows::Reader::State::Rows:
+            case BmpRows::Reader::State::Done:
+                if (!mKeepBytes) {
+                    mDecoder.drop(static_cast<qsizetype>(mRows.neededFrom() - mDecoder.dropped()));
+                }
+                return true;
             default:
                 return true;
         }
@@ -181,6 +202,8 @@ private:
     BmpRows::Reader mRows;
     int mRowsOf = 0;
     bool mPlainTail = false;
+    bool mKeepBytes = true;
+    bool mPartBytes = false;
     QString mWhy;
 };
 
@@ -245,14 +268,14 @@ bool read(QByteArray utf8, Content& content, QString* error) {
 }
 
 bool readFile(const QString& path, Content& content, QString* error, Progress* progress,
-              SitePreview* preview) {
+              SitePreview* preview, Keep keep) {
     return guarded(error, [&] {
         std::optional<Reader> reader;
         bool refused = false;
         bool cancelled = false;
         const auto take = [&](const char* data, qint64 size, qint64 done, qint64 total) {
             if (!reader) {
-                reader.emplace(total);
+                reader.emplace(total, keep);
                 const qsizetype bom = markLength(data, size);
                 data += bom;
                 size -= bom;
@@ -278,8 +301,23 @@ bool readFile(const QString& path, Content& content, QString* error, Progress* p
         if (!reader) {
             reader.emplace(0);  // an empty file
         }
-        return reader->finish(content, error) && checkCourse(content.members, error) &&
-               decodePicture(content, error, progress, preview);
+        if (!reader->finish(content, error)) {
+            if (!reader->partBytes()) {
+                return false;
+            }
+            reader.reset();
+            content = Content();
+            if (!readFile(path, content, error, progress, preview, Keep::Bytes)) {
+                return false;
+            }
+        } else if (!checkCourse(content.members, error) ||
+                   !decodePicture(content, error, progress, preview)) {
+            return false;
+        }
+        if (keep == Keep::PictureOnly) {
+            content.backgroundBytes = QByteArray();
+        }
+        return true;
     });
 }
 
@@ -357,20 +395,111 @@ void announceGridSettings(MapDocument& map, const MapSettings& read, size_t coun
     }
 }
 
-// The entries of the "objects" member, whose string holds the JSON text of the list; null
-// when the member is missing, not a string, or its text is not JSON.
-boost::json::value objectList(const boost::json::object& members) {
-    boost::json::value list;
-    const boost::json::value* text = members.if_contains(kObjects);
-    if (!text || !text->is_string() ||
-        !JsonValues::parse(std::string_view(text->get_string()), list)) {
-        return nullptr;
+// Builds the values of a JSON text as JsonParsing::Handler does, except that the elements of
+// a top-level array are handed to take() one by one as each is complete, and not kept: a list
+// of many entries is never held whole.
+template <class Take>
+class EntryHandler {
+public:
+    static constexpr std::size_t max_object_size = JsonParsing::Handler::max_object_size;
+    static constexpr std::size_t max_array_size = JsonParsing::Handler::max_array_size;
+    static constexpr std::size_t max_key_size = JsonParsing::Handler::max_key_size;
+    static constexpr std::size_t max_string_size = JsonParsing::Handler::max_string_size;
+
+    explicit EntryHandler(Take take) : mTake(std::move(take)) {}
+
+    bool on_document_begin(boost::json::error_code& ec) { return mValues.on_document_begin(ec); }
+    bool on_document_end(boost::json::error_code& ec) { return mValues.on_document_end(ec); }
+    bool on_object_begin(boost::json::error_code& ec) {
+        ++mDepth;
+        return mValues.on_object_begin(ec);
     }
-    return list;
+    bool on_object_end(std::size_t n, boost::json::error_code& ec) {
+        --mDepth;
+        return mValues.on_object_end(n, ec) && took();
+    }
+    bool on_array_begin(boost::json::error_code& ec) {
+        if (mDepth++ == 0) {
+            mList = true;
+            return true;
+        }
+        return mValues.on_array_begin(ec);
+    }
+    bool on_array_end(std::size_t n, boost::json::error_code& ec) {
+        if (--mDepth == 0 && mList) {
+            return true;
+        }
+        return mValues.on_array_end(n, ec) && took();
+    }
+    bool on_key_part(boost::json::string_view s, std::size_t n, boost::json::error_code& ec) {
+        return mValues.on_key_part(s, n, ec);
+    }
+    bool on_key(boost::json::string_view s, std::size_t n, boost::json::error_code& ec) {
+        return mValues.on_key(s, n, ec);
+    }
+    bool on_string_part(boost::json::string_view s, std::size_t n, boost::json::error_code& ec) {
+        return mValues.on_string_part(s, n, ec);
+    }
+    bool on_string(boost::json::string_view s, std::size_t n, boost::json::error_code& ec) {
+        return mValues.on_string(s, n, ec) && took();
+    }
+    bool on_number_part(boost::json::string_view s, boost::json::error_code& ec) {
+        return mValues.on_number_part(s, ec);
+    }
+    bool on_int64(std::int64_t i, boost::json::string_view s, boost::json::error_code& ec) {
+        return mValues.on_int64(i, s, ec) && took();
+    }
+    bool on_uint64(std::uint64_t u, boost::json::string_view s, boost::json::error_code& ec) {
+        return mValues.on_uint64(u, s, ec) && took();
+    }
+    bool on_double(double d, boost::json::string_view s, boost::json::error_code& ec) {
+        return mValues.on_double(d, s, ec) && took();
+    }
+    bool on_bool(bool b, boost::json::error_code& ec) { return mValues.on_bool(b, ec) && took(); }
+    bool on_null(boost::json::error_code& ec) { return mValues.on_null(ec) && took(); }
+    bool on_comment_part(boost::json::string_view, boost::json::error_code&) { return true; }
+    bool on_comment(boost::json::string_view, boost::json::error_code&) { return true; }
+
+private:
+    // A value is complete; when it is an element of the top-level array, it goes to take().
+    bool took() {
+        if (mList && mDepth == 1) {
+            const boost::json::value entry = mValues.stack.release();
+            mValues.stack.reset();
+            mTake(entry);
+        }
+        return true;
+    }
+
+    JsonParsing::Handler mValues{nullptr, 0};
+    Take mTake;
+    int mDepth = 0;
+    bool mList = false;  // the text is an array
+};
+
+// Hands each entry of the "objects" member, whose string holds the JSON text of the list, to
+// take() in order. False when the member is missing or not a string, or its text is not JSON
+// (take() may have been given entries before that was found).
+template <class Take>
+bool forEachObjectEntry(const boost::json::object& members, Take take) {
+    const boost::json::value* text = members.if_contains(kObjects);
+    if (!text || !text->is_string()) {
+        return false;
+    }
+    const boost::json::string& list = text->get_string();
+    try {
+        boost::json::basic_parser<EntryHandler<Take>> parser(boost::json::parse_options{},
+                                                             std::move(take));
+        boost::json::error_code ec;
+        const size_t used = parser.write_some(false, list.data(), list.size(), ec);
+        return !ec && used == list.size();
+    } catch (const std::exception&) {
+        return false;  // out of memory, or a string longer than Boost.JSON holds
+    }
 }
 
-// The object of the entry at a position in the list, without its picture, and its kind; null
-// when the entry cannot be read.
+// The object of the entry at a position in the list, without its picture and its kind's name,
+// and its kind; null when the entry cannot be read.
 CanvasObjectRef readObject(const boost::json::value& element, size_t position, QObject* window,
                            const ObjectKind*& kind) {
     const boost::json::object* entry = element.if_object();
@@ -390,7 +519,6 @@ CanvasObjectRef readObject(const boost::json::value& element, size_t position, Q
     }
     const QImage& picture = kind->picture();
     auto object = std::make_shared<CanvasObject>(window, picture.width(), picture.height());
-    object->type = QLatin1String(kind->name);
 
     const auto index = JsonValues::integer(entry->if_contains(pylonKey(position)));
     const auto caption = JsonValues::text(entry->if_contains(kCaption));
@@ -420,31 +548,48 @@ void load(MapDocument& map, Content&& content, QObject* window) {
     whole.background = std::move(content.background);
     whole.backgroundBytes = std::move(content.backgroundBytes);
 
-    // The objects, in list order, each drawn at its group's size. The first entry that cannot
-    // be read ends the list quietly: the entries before it stay, it and the entries after it
-    // are dropped.
-    const boost::json::value list = objectList(content.members);
-    if (const boost::json::array* entries = list.if_array()) {
-        whole.objects.reserve(entries->size());
-        // One picture for each kind at its group's size, shared by all its objects.
-        std::vector<std::pair<const ObjectKind*, QImage>> sized;
-        for (size_t i = 0; i < entries->size(); ++i) {
-            const ObjectKind* kind = nullptr;
-            CanvasObjectRef object = readObject((*entries)[i], i, window, kind);
-            if (!object) {
-                break;
-            }
-            auto at = std::find_if(sized.begin(), sized.end(),
-                                   [kind](const auto& entry) { return entry.first == kind; });
-            if (at == sized.end()) {
-                at = sized.insert(sized.end(),
-                                  {kind, MapDocument::pictureAtSize(
-                                             kind->picture(), whole.settings.sizeOf(kind->group))});
-            }
-            object->pix->setPicture(at->second);
-            whole.objects.push_back(std::move(object));
+    // The objects, in list order, each drawn at its group's size, made as the list's text is
+    // parsed. The first entry that cannot be read ends the list quietly: the entries before it
+    // stay, it and the entries after it are dropped. A list that is not JSON gives none.
+    struct Sized {
+        const ObjectKind* kind;
+        QImage picture;
+        QString type;
+    };
+    // One picture and one kind's name for each kind at its group's size, shared by all its
+    // objects.
+    std::vector<Sized> sized;
+    size_t position = 0;
+    bool ended = false;
+    const auto take = [&](const boost::json::value& entry) {
+        if (ended) {
+            return;
         }
+        const ObjectKind* kind = nullptr;
+        CanvasObjectRef object = readObject(entry, position++, window, kind);
+        if (!object) {
+            ended = true;
+            return;
+        }
+        auto at = std::find_if(sized.begin(), sized.end(),
+                               [kind](const Sized& entry) { return entry.kind == kind; });
+        if (at == sized.end()) {
+            at = sized.insert(
+                sized.end(),
+                {kind,
+                 MapDocument::pictureAtSize(kind->picture(), whole.settings.sizeOf(kind->group)),
+                 QLatin1String(kind->name)});
+        }
+        object->pix->setPicture(at->picture);
+        object->type = at->type;
+        whole.objects.push_back(std::move(object));
+    };
+    if (!forEachObjectEntry(content.members, take)) {
+        whole.objects.clear();
     }
+
+    // What is left of the file (the objects' text among it) is not needed any more.
+    content.members = boost::json::object();
 
     const MapSettings read = whole.settings;
     map.replace(std::move(whole));

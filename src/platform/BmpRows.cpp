@@ -138,9 +138,16 @@ qsizetype Writer::read(char* out, qsizetype maxBytes) {
     return given;
 }
 
-Reader::State Reader::feed(const char* bytes, qint64 size) {
+qint64 Reader::neededFrom() const {
+    if (mState == State::Rows || mState == State::Done) {
+        return mDataStart + qint64{mRowsRead} * mRowBytes;
+    }
+    return 0;
+}
+
+Reader::State Reader::feed(const char* bytes, qint64 size, qint64 from) {
     if (mState == State::Header) {
-        if (size < kFileHeader + kInfoHeader) {
+        if (from != 0 || size < kFileHeader + kInfoHeader) {
             return mState;
         }
         if (bytes[0] != 'B' || bytes[1] != 'M') {
@@ -180,12 +187,12 @@ Reader::State Reader::feed(const char* bytes, qint64 size) {
     }
     while (mRowsRead < mHeight) {
         const qint64 start = mDataStart + qint64{mRowsRead} * mRowBytes;
-        if (start + mWidth * 3 > size) {
+        if (start + mWidth * 3 > from + size) {
             break;
         }
         const int y = mTopDown ? mRowsRead : mHeight - 1 - mRowsRead;
         auto* out = reinterpret_cast<QRgb*>(mPicture.scanLine(y));
-        const auto* in = reinterpret_cast<const uchar*>(bytes + start);
+        const auto* in = reinterpret_cast<const uchar*>(bytes + (start - from));
         for (int x = 0; x < mWidth; ++x, in += 3) {
             out[x] = qRgb(in[2], in[1], in[0]);
         }

@@ -53,9 +53,14 @@ public:
     };
 
     // Reads on from the bytes that arrived: bytes holds the file from its start, size bytes of
-    // it so far (the buffer may move between calls).
-    State feed(const char* bytes, qint64 size);
+    // it so far (the buffer may move between calls). With from, bytes holds the file's bytes
+    // from that position on, size of them: those before it were let go, which they may be
+    // once the header has been read, up to neededFrom().
+    State feed(const char* bytes, qint64 size, qint64 from = 0);
     State state() const { return mState; }
+    // The position in the file from which bytes are still needed: the header's until it has
+    // been read, then the next row's; once every row is read, the end of the rows.
+    qint64 neededFrom() const;
     const QString& why() const { return mWhy; }
     // The picture once Done.
     QImage take() { return std::move(mPicture); }
