@@ -55,20 +55,6 @@ QFont fontOf(double points, double dpi, bool bold = false) {
     return font;
 }
 
-// The largest length of 1, 2 or 5 times a power of ten that is at most `most`.
-double roundLength(double most) {
-    if (!(most > 0.0) || !std::isfinite(most)) {
-        return 0.0;
-    }
-    const double power = std::pow(10.0, std::floor(std::log10(most)));
-    for (const double factor : {5.0, 2.0, 1.0}) {
-        if (factor * power <= most * (1.0 + 1e-9)) {
-            return factor * power;
-        }
-    }
-    return power;
-}
-
 // A timing device as the legend lists it, after "Timing: ".
 QString timingListed(SiteFeatures::Timing::Kind kind) {
     switch (kind) {
@@ -468,7 +454,7 @@ CourseSheet::Layout CourseSheet::paint(QPainter& g, const MapDocument& map, cons
     if (siteScale.isSet()) {
         const QString& unit = siteScale.unit;
         const double perUnit = scale * siteScale.pixelsPerMetre * SiteScale::metresPer(unit);
-        const double length = roundLength(std::min(inner.width() / 3.0, 60.0 * mm) / perUnit);
+        const double length = scaleBarLength(std::min(inner.width() / 3.0, 60.0 * mm) / perUnit);
         if (length > 0.0) {
             const double barHeight = 1.6 * mm;
             const QPointF start(inner.left(), row + 2.0 * mm);
@@ -763,4 +749,17 @@ bool CourseSheet::writePngPicture(const MapDocument& map, const QString& path, Q
         }
     }
     return TextFile::writeReplace(path, bytes, error);
+}
+
+double CourseSheet::scaleBarLength(double most) {
+    if (!(most > 0.0) || !std::isfinite(most)) {
+        return 0.0;
+    }
+    const double power = std::pow(10.0, std::floor(std::log10(most)));
+    for (const double factor : {5.0, 2.0, 1.0}) {
+        if (factor * power <= most * (1.0 + 1e-9)) {
+            return factor * power;
+        }
+    }
+    return power;
 }

@@ -118,6 +118,9 @@ public:
     // when it was cut (the map keeps it whole).
     static constexpr int kCaptionChars = 100;
     static QString sheetCaption(const QString& caption);
+    // The length a scale bar shows: the largest 1, 2 or 5 times a power of ten that is at most
+    // `most` (0 for none).
+    static double scaleBarLength(double most);
 
     // Why a write failed, in English; the writes give them translated.
     static constexpr const char* kNoBackground =

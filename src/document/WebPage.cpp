@@ -76,20 +76,6 @@ QByteArray num(double value) {
     return text;
 }
 
-// The largest length of 1, 2 or 5 times a power of ten that is at most `most`.
-double roundLength(double most) {
-    if (!(most > 0.0) || !std::isfinite(most)) {
-        return 0.0;
-    }
-    const double power = std::pow(10.0, std::floor(std::log10(most)));
-    for (const double factor : {5.0, 2.0, 1.0}) {
-        if (factor * power <= most * (1.0 + 1e-9)) {
-            return factor * power;
-        }
-    }
-    return power;
-}
-
 QByteArray pngBase64(const QImage& picture) {
     QByteArray bytes;
     QBuffer buffer(&bytes);
@@ -556,7 +542,7 @@ QByteArray pageOf(const MapDocument& map, QString* error, qint64 mostBytes) {
     const SiteScale& scale = course.scale;
     if (scale.isSet()) {
         const double perUnit = scale.pixelsPerMetre * SiteScale::metresPer(scale.unit);
-        const double length = roundLength(W / 5.0 / perUnit);
+        const double length = CourseSheet::scaleBarLength(W / 5.0 / perUnit);
         const double font = std::max(12.0, longest / 70.0);
         const double margin = longest / 60.0;
         if (length > 0.0) {
