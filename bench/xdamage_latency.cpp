@@ -13,6 +13,7 @@
 //    select after another window took the keys (from behind);
 //  - a drag of the cone: its press, 100 moves (or XDAMAGE_STEPS) of two and one screen pixels,
 //    its release (then undone with Ctrl+Z).
+// At 100 % the view is scrolled to the site's top left, where the three places lie.
 // For each it prints the median, the 95th percentile and the worst time in milliseconds, and how
 // many of the events repainted more than half of the window.
 //
@@ -38,7 +39,6 @@
 
 namespace {
 constexpr int kSiteWidth = 8000;
-constexpr int kSiteHeight = 6000;
 constexpr int kFrame[3] = {40, 200, 220};  // the site frame's colour
 constexpr int kQuietMs = 40;
 
@@ -89,6 +89,10 @@ struct Repaint {
     double ms = -1.0;  // to the last damage; -1 when none came
     long area = 0;     // of the box around the damaged parts, in pixels
     long largest = 0;  // of the largest part damaged at once
+    int left = 0, top = 0, right = -1, bottom = -1;  // the box around the damaged parts
+    bool covers(double x, double y) const {
+        return x >= left && x <= right && y >= top && y <= bottom;
+    }
 };
 
 // With XDAMAGE_TRACE set, each damaged part is printed, and each event watched for a second.
@@ -136,6 +140,10 @@ Repaint watch(Clock::time_point start, int quietMs, int waitMs = 1500) {
     if (any) {
         result.ms = std::chrono::duration<double, std::milli>(last - start).count();
         result.area = static_cast<long>(right - left + 1) * (bottom - top + 1);
+        result.left = left;
+        result.top = top;
+        result.right = right;
+        result.bottom = bottom;
     }
     return result;
 }
@@ -239,7 +247,7 @@ struct Figures {
     }
 };
 
-// The site's middle, and the three places beside it (map pixels).
+// Where map points show in the window.
 struct Places {
     double left, top, zoom;  // where map (0, 0) shows in the window, and the zoom
     double x(double map) const { return left + map * zoom; }
@@ -247,11 +255,17 @@ struct Places {
 };
 
 void measure(const Places& at, const char* zoomName, int rounds) {
-    const double cx = kSiteWidth / 2.0 + 400, cy = kSiteHeight / 2.0;
+    const double cx = 600, cy = 500;  // the cone; the arrow and empty ground to its right
     Figures select, deselect, back, release, dragPress, dragMoves, dragRelease;
     const auto click = [&](double mx, double my, Figures& press) {
         moveTo(at.x(mx), at.y(my));
-        press.add(timed([] { button(1, true); }));
+        const Repaint pressed = timed([] { button(1, true); });
+        // A press that selects or deselects repaints a frame around the place pressed.
+        if (!pressed.covers(at.x(mx), at.y(my))) {
+            std::fprintf(stderr, "%s: the press at (%.0f, %.0f) changed nothing there\n", zoomName,
+                         at.x(mx), at.y(my));
+        }
+        press.add(pressed);
         release.add(timed([] { button(1, false); }));
     };
     for (int i = 0; i < rounds; ++i) {
@@ -275,7 +289,7 @@ void measure(const Places& at, const char* zoomName, int rounds) {
         dragMoves.add(timed([&] { moveTo(px, py); }));
     }
     dragRelease.add(timed([] { button(1, false); }));
-    // The drag undone: the cone back at the middle.
+    // The drag undone: the cone back in its place.
     key(XK_Control_L, true);
     key(XK_z, true);
     key(XK_z, false);
@@ -335,18 +349,28 @@ int main(int argc, char* argv[]) {
     std::snprintf(fitName, sizeof fitName, "%.0f %%", fit.zoom * 100.0);
     measure(fit, fitName, rounds);
 
-    // Ctrl+0: 100 % about the middle of the canvas. The fitted site fills the canvas's height
-    // and starts at its top left; the canvas reaches a pixel past the window's right edge.
-    const double middleX = (windowWidth - fit.left + 1) / 2.0;
-    const double middleY = std::round(kSiteHeight * fit.zoom) / 2.0;
+    // Ctrl+0 (100 %), then the wheel scrolls to the site's top left: the canvas shows map (0, 0)
+    // where the fitted view did.
     key(XK_Control_L, true);
     key(XK_0, true);
     key(XK_0, false);
     key(XK_Control_L, false);
     settle();
-    const double scrollX = std::round(middleX / fit.zoom - middleX);
-    const double scrollY = std::round(middleY / fit.zoom - middleY);
-    const Places actual{fit.left - scrollX, fit.top - scrollY, 1.0};
+    moveTo(fit.x(600), fit.y(500));
+    for (const bool sideways : {false, true}) {
+        if (sideways) {
+            key(XK_Shift_L, true);
+        }
+        for (int i = 0; i < 200; ++i) {
+            button(4, true);
+            button(4, false);
+        }
+        if (sideways) {
+            key(XK_Shift_L, false);
+        }
+        settle();
+    }
+    const Places actual{fit.left, fit.top, 1.0};
     measure(actual, "100 %", rounds);
     XCloseDisplay(display);
     return 0;

@@ -5,9 +5,8 @@
 // The site has a frame 120 map pixels wide of one flat colour (kFrame in xdamage_latency.cpp),
 // by which the measuring program finds where the canvas shows the site and at what zoom. No
 // object lies in the top band of the frame, where it looks. Three places are kept clear of
-// other objects: two objects to select (a cone 400 map pixels right of the site's middle, an
-// arrow 300 pixels to its right) and a spot of empty ground between them. The window that
-// bench/xdamage_latency.sh opens shows all three fitted and at 100 %.
+// other objects: two objects to select (a cone at (600, 500), an arrow 300 pixels to its right)
+// and a spot of empty ground between them, in view fitted and at 100 % from the top left.
 //
 // Usage: xdamage_map PATH
 #include <QApplication>
@@ -63,9 +62,7 @@ int main(int argc, char* argv[]) {
     map.setBackground(Pictures::decode(jpeg), jpeg);
 
     const auto kinds = ObjectKinds::all();
-    const QPointF middle(kWidth / 2.0, kHeight / 2.0);
-    const std::vector<QPointF> kept = {middle + QPointF(400, 0), middle + QPointF(700, 0),
-                                       middle + QPointF(550, 0)};
+    const std::vector<QPointF> kept = {QPointF(600, 500), QPointF(900, 500), QPointF(750, 500)};
     std::mt19937 random(20240613);
     std::uniform_int_distribution<int> left(0, kWidth - 60), top(2 * kFrameWidth, kHeight - 60);
     std::uniform_int_distribution<int> tenths(0, 63);

@@ -183,8 +183,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("press");
         for (const bool fitted : {false, true}) {
             for (const bool circles : {false, true}) {
-                for (const char* press :
-                     {"select", "ctrl adds", "empty ground", "another", "keys elsewhere"}) {
+                for (const char* press : {"select", "ctrl adds", "empty ground", "another",
+                                          "keys elsewhere", "one of a group"}) {
                     QTest::addRow("%s, %s%s", press, fitted ? "fit" : "100 %",
                                   circles ? ", Shift" : "")
                         << fitted << circles << QString(press);
@@ -200,12 +200,17 @@ private Q_SLOTS:
         if (fitted) {
             canvas->fitSite();
         }
-        for (int i = 0; i < 12; ++i) {
+        for (int i = 0; i < 24; ++i) {
             window->toolGreenCone_Action();
-            canvas->MoveObject(qint64(i), 60 + (i % 4) * 190, 60 + (i / 4) * 150);
+            canvas->MoveObject(qint64(i), 60 + (i % 5) * 150, 60 + (i / 5) * 100);
         }
         const std::vector<CanvasObjectRef> cones = canvas->mCanvasObjects;
-        canvas->setSelectedObject(cones[5]);
+        if (press == "one of a group") {
+            // More than a handful: a press on one of them keeps the group as it is shown.
+            window->map().setSelection({cones.begin() + 2, cones.end()}, cones[2]);
+        } else {
+            canvas->setSelectedObject(cones[5]);
+        }
         Keyboard::overrideShift([circles] { return circles; });
         canvas->setShowGate(circles);
         if (press == "keys elsewhere") {
@@ -237,19 +242,24 @@ private Q_SLOTS:
         }
         const std::vector<CanvasObjectRef> after = canvas->selection();
         QCOMPARE(after.empty(), press == "empty ground");
-        QVERIFY(after != before);
+        QCOMPARE(after == before, press == "one of a group");
         if (press == "keys elsewhere") {
             QVERIFY(canvas->hasFocus());
         }
         QVERIFY(!canvas->wholeRepaintPending());
 
-        // Where each of the old and new selection is drawn, its frame and circles with it.
+        // Where each of the old and new selection is drawn, its frame and circles with it: those
+        // that joined or left it must be repainted, those that stay may be.
         const MapRenderer::Style style =
             MapRenderer::canvasStyle(window->map().settings(), circles, canvas->gridSteps());
         QRegion expected;
         std::vector<QRect> needed;
+        const auto in = [](const std::vector<CanvasObjectRef>& list, const CanvasObjectRef& one) {
+            return std::find(list.begin(), list.end(), one) != list.end();
+        };
         for (const auto* selection : {&before, &after}) {
             for (const CanvasObjectRef& object : *selection) {
+                const bool changed = !in(before, object) || !in(after, object);
                 for (const QRectF& area :
                      {MapRenderer::paintedArea(*object, canvas->fontMetrics()),
                       circles ? MapRenderer::circlesArea(*object, style) : QRectF()}) {
@@ -258,12 +268,14 @@ private Q_SLOTS:
                     }
                     const QRect shown =
                         canvas->viewTransform().mapRect(area).toAlignedRect() & canvas->rect();
-                    needed.push_back(shown);
+                    if (changed && !shown.isEmpty()) {
+                        needed.push_back(shown);
+                    }
                     expected += shown.adjusted(-3, -3, 3, 3);
                 }
             }
         }
-        QVERIFY(!needed.empty());
+        QCOMPARE(needed.empty(), press == "one of a group");
         const QRegion pending = canvas->pendingRepaint();
         for (const QRect& area : needed) {
             QVERIFY2(pending.contains(area) && (pending & area) == QRegion(area),
@@ -277,7 +289,7 @@ private Q_SLOTS:
         // And what the canvas then paints is that, nothing more (Qt's own repaints too).
         PaintedParts painted(canvas);
         QApplication::processEvents();
-        QVERIFY(!painted.region.isEmpty());
+        QCOMPARE(painted.region.isEmpty(), needed.empty());
         QVERIFY2((painted.region - expected).isEmpty(),
                  qPrintable(QString("painted (%1, %2, %3 x %4)")
                                 .arg(painted.region.boundingRect().x())

@@ -387,6 +387,8 @@ private:
     bool mPositionsStale = true;
     std::vector<CanvasObjectRef> mShownSelection;      // drawn with a frame or circles
     QHash<const CanvasObject*, QRectF> mShownCircles;  // where their circles were drawn
+    bool mShownGate = false;                           // whether they were drawn with the
+    bool mShownHandle = false;                         // gates' circles, the turn handle
     QRegion mPending;
     bool mPendingWhole = false;
     // The background picture shrunk for zooms below 1, made off the GUI thread.
