@@ -349,8 +349,7 @@ int main(int argc, char* argv[]) {
     std::snprintf(fitName, sizeof fitName, "%.0f %%", fit.zoom * 100.0);
     measure(fit, fitName, rounds);
 
-    // Ctrl+0 (100 %), then the wheel scrolls to the site's top left: the canvas shows map (0, 0)
-    // where the fitted view did.
+    // Ctrl+0 (100 %), then the wheel scrolls to the site's top left.
     key(XK_Control_L, true);
     key(XK_0, true);
     key(XK_0, false);
@@ -370,7 +369,14 @@ int main(int argc, char* argv[]) {
         }
         settle();
     }
-    const Places actual{fit.left, fit.top, 1.0};
+    // The map's objects (their captions) may reach past the site's left and top edges, which the
+    // view can scroll to: the frame tells where the site begins.
+    Places actual{0.0, 0.0, 1.0};
+    double unused = 0.0;
+    if (!findSite(actual.left, actual.top, unused)) {
+        std::fprintf(stderr, "the site's frame is not on the screen at 100 %%\n");
+        return 1;
+    }
     measure(actual, "100 %", rounds);
     XCloseDisplay(display);
     return 0;

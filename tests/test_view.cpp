@@ -200,6 +200,7 @@ private Q_SLOTS:
         if (fitted) {
             canvas->fitSite();
         }
+        canvas->settleBackground();  // its smooth copy at this zoom is in, and shown
         for (int i = 0; i < 24; ++i) {
             window->toolGreenCone_Action();
             canvas->MoveObject(qint64(i), 60 + (i % 5) * 150, 60 + (i / 5) * 100);
