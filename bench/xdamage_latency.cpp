@@ -10,7 +10,8 @@
 // at 100 % (View > Actual Size, Ctrl+0):
 //  - presses that select (the cone, then the arrow beside it, each taking the selection from
 //    the other), presses on empty ground that deselect, and their releases; presses that
-//    select after another window took the keys (from behind);
+//    select after another window took the keys (from behind); with every object selected
+//    (Ctrl+A), a press on one of them (in a group) and its release, which selects it alone;
 //  - a drag of the cone: its press, 100 moves (or XDAMAGE_STEPS) of two and one screen pixels,
 //    its release (then undone with Ctrl+Z).
 // At 100 % the view is scrolled to the site's top left, where the three places lie.
@@ -256,7 +257,7 @@ struct Places {
 
 void measure(const Places& at, const char* zoomName, int rounds) {
     const double cx = 600, cy = 500;  // the cone; the arrow and empty ground to its right
-    Figures select, deselect, back, release, dragPress, dragMoves, dragRelease;
+    Figures select, deselect, back, group, groupRelease, release, dragPress, dragMoves, dragRelease;
     const auto click = [&](double mx, double my, Figures& press) {
         moveTo(at.x(mx), at.y(my));
         const Repaint pressed = timed([] { button(1, true); });
@@ -279,6 +280,18 @@ void measure(const Places& at, const char* zoomName, int rounds) {
         XSetInputFocus(display, DefaultRootWindow(display), RevertToPointerRoot, CurrentTime);
         click(i % 2 ? cx : cx + 300, cy, back);
     }
+    // Every object selected (Edit > Select All), then a press on one of them, as a group drag
+    // begins; its release without a move selects that one alone.
+    for (int i = 0; i < 3; ++i) {
+        key(XK_Control_L, true);
+        key(XK_a, true);
+        key(XK_a, false);
+        key(XK_Control_L, false);
+        settle();
+        moveTo(at.x(cx), at.y(cy));
+        group.add(timed([] { button(1, true); }));
+        groupRelease.add(timed([] { button(1, false); }));
+    }
     moveTo(at.x(cx), at.y(cy));
     dragPress.add(timed([] { button(1, true); }));
     double px = at.x(cx), py = at.y(cy);
@@ -298,6 +311,8 @@ void measure(const Places& at, const char* zoomName, int rounds) {
     select.print(zoomName, "press: select");
     deselect.print(zoomName, "press: deselect");
     back.print(zoomName, "press: from behind");
+    group.print(zoomName, "press: in a group");
+    groupRelease.print(zoomName, "release: one of all");
     release.print(zoomName, "release");
     dragPress.print(zoomName, "drag: press");
     dragMoves.print(zoomName, "drag: each move");
