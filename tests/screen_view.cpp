@@ -29,6 +29,7 @@
 #include "palettes/WindowState.h"
 #include "palettes/wObjectSize.h"
 #include "palettes/wRotateTool.h"
+#include "platform/Keyboard.h"
 #include "platform/Pictures.h"
 #include "support/ScriptedDialogs.h"
 #include "support/Widgets.h"
@@ -153,6 +154,7 @@ private Q_SLOTS:
     }
     void cleanup() {
         Globals::speedColours = false;
+        Keyboard::overrideShift({});
         closeWindow();
     }
 
@@ -269,6 +271,48 @@ private Q_SLOTS:
         QVERIFY(sameAsRepaintedWhole("its undo"));
         window->Menus->EditRedo->trigger();
         QVERIFY(sameAsRepaintedWhole("its redo"));
+    }
+
+    // Screen = the canvas repainted whole: presses that select, add with Ctrl, deselect on empty
+    // ground and select again repaint the old and new selection's frames (and, with Shift held,
+    // their circles) and leave nothing of them behind; also when the press takes the keys back.
+    void selectingLeavesNoGhosts_data() {
+        QTest::addColumn<double>("zoom");  // 0: fit the site
+        QTest::addColumn<bool>("circles");
+        for (const double zoom : {0.0, 1.0}) {
+            for (const bool circles : {false, true}) {
+                QTest::addRow("%s%s", zoom == 0.0 ? "fit" : "100 %", circles ? ", Shift" : "")
+                    << zoom << circles;
+            }
+        }
+    }
+    void selectingLeavesNoGhosts() {
+        QFETCH(double, zoom);
+        QFETCH(bool, circles);
+        view(zoom, QPointF(0, 0));
+        Keyboard::overrideShift([circles] { return circles; });
+        const Qt::KeyboardModifiers shift = circles ? Qt::ShiftModifier : Qt::NoModifier;
+        const auto click = [&](QPoint at, Qt::KeyboardModifiers keys) {
+            press(canvas, at, Qt::LeftButton, keys | shift);
+            release(canvas, at);
+        };
+        click(onCanvas(placed[4]), Qt::NoModifier);
+        QVERIFY(canvas->SelectedObject() == placed[4]);
+        QVERIFY(sameAsRepaintedWhole("selecting another object"));
+        click(onCanvas(placed[6]), Qt::ControlModifier);
+        QCOMPARE(canvas->selection().size(), size_t(2));
+        QVERIFY(sameAsRepaintedWhole("adding one with Ctrl"));
+        click(canvas->toCanvas(QPointF(40, 60)).toPoint(), Qt::NoModifier);
+        QVERIFY(canvas->selection().empty());
+        QVERIFY(sameAsRepaintedWhole("deselecting on empty ground"));
+        click(onCanvas(placed[1]), Qt::NoModifier);
+        QVERIFY(sameAsRepaintedWhole("selecting again"));
+        // The keys elsewhere: a click through the window hands them back to the canvas.
+        canvas->clearFocus();
+        QTest::mouseClick(canvas, Qt::LeftButton, shift, onCanvas(placed[5]));
+        QVERIFY(canvas->SelectedObject() == placed[5]);
+        QVERIFY(sameAsRepaintedWhole("selecting with the keys elsewhere"));
+        Keyboard::overrideShift({});
     }
 
 private:

@@ -2,6 +2,7 @@
 // drag that repaints only where the object was and is, the View menu, the wheel and panning.
 #include <QApplication>
 #include <QLabel>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QStatusBar>
@@ -31,6 +32,18 @@ QImage site(int width, int height) {
     return picture;
 }
 
+// The parts of a widget painted while it is watched.
+struct PaintedParts : QObject {
+    QRegion region;
+    explicit PaintedParts(QWidget* widget) { widget->installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            region += static_cast<QPaintEvent*>(event)->region();
+        }
+        return false;
+    }
+};
+
 void wheel(QWidget* widget, QPoint at, int notches, Qt::KeyboardModifiers modifiers) {
     QWheelEvent event(QPointF(at), QPointF(widget->mapToGlobal(at)), QPoint(),
                       QPoint(0, notches * 120), Qt::NoButton, modifiers, Qt::NoScrollPhase, false);
@@ -48,6 +61,7 @@ private Q_SLOTS:
     }
     void cleanup() {
         Keyboard::overrideSpace({});
+        Keyboard::overrideShift({});
         closeWindow();
     }
 
@@ -158,6 +172,137 @@ private Q_SLOTS:
         QVERIFY(pending.boundingRect().adjusted(3, 3, -3, -3).united(old.united(now)) ==
                 old.united(now));
         release(canvas, grab + QPoint(12, 7));
+    }
+
+    // A press that selects or deselects asks for the old and the new selection's areas to be
+    // repainted, frames and circles with them, and nothing else: not the whole canvas, at fit
+    // zoom on a big site no more than at 100 %, also when the press takes the keys back.
+    void aPressRepaintsOnlyTheSelectionThatChanged_data() {
+        QTest::addColumn<bool>("fitted");
+        QTest::addColumn<bool>("circles");  // Shift held: the gate and slalom circles shown
+        QTest::addColumn<QString>("press");
+        for (const bool fitted : {false, true}) {
+            for (const bool circles : {false, true}) {
+                for (const char* press : {"select", "ctrl adds", "empty ground", "another",
+                                          "keys elsewhere", "one of a group"}) {
+                    QTest::addRow("%s, %s%s", press, fitted ? "fit" : "100 %",
+                                  circles ? ", Shift" : "")
+                        << fitted << circles << QString(press);
+                }
+            }
+        }
+    }
+    void aPressRepaintsOnlyTheSelectionThatChanged() {
+        QFETCH(bool, fitted);
+        QFETCH(bool, circles);
+        QFETCH(QString, press);
+        canvas->setBackdrop(site(3000, 2000));
+        if (fitted) {
+            canvas->fitSite();
+        }
+        canvas->settleBackground();  // its smooth copy at this zoom is in, and shown
+        for (int i = 0; i < 24; ++i) {
+            window->toolGreenCone_Action();
+            canvas->MoveObject(qint64(i), 60 + (i % 5) * 150, 60 + (i / 5) * 100);
+        }
+        const std::vector<CanvasObjectRef> cones = canvas->mCanvasObjects;
+        if (press == "one of a group") {
+            // More than a handful: a press on one of them keeps the group as it is shown.
+            window->map().setSelection({cones.begin() + 2, cones.end()}, cones[2]);
+        } else {
+            canvas->setSelectedObject(cones[5]);
+        }
+        Keyboard::overrideShift([circles] { return circles; });
+        canvas->setShowGate(circles);
+        if (press == "keys elsewhere") {
+            // The canvas lost the keys (to a palette, say): the press takes them back.
+            canvas->clearFocus();
+            QVERIFY(!canvas->hasFocus());
+        }
+        QApplication::processEvents();  // the repaints asked for so far are done
+        QVERIFY(canvas->pendingRepaint().isEmpty() && !canvas->wholeRepaintPending());
+
+        const std::vector<CanvasObjectRef> before = canvas->selection();
+        const auto middle = [this](const CanvasObjectRef& object) {
+            return canvas
+                ->toCanvas(QPointF(object->Left + object->Width() / 2.0,
+                                   object->Top + object->Height() / 2.0))
+                .toPoint();
+        };
+        const QPoint at = press == "empty ground" ? canvas->toCanvas(QPointF(160, 140)).toPoint()
+                                                  : middle(cones[press == "another" ? 10 : 6]);
+        const Qt::KeyboardModifiers keys =
+            (press == "ctrl adds" ? Qt::ControlModifier : Qt::NoModifier) |
+            (circles ? Qt::ShiftModifier : Qt::NoModifier);
+        // Through the window, as the window system's clicks come, which hand the keys over.
+        const bool throughWindow = press == "keys elsewhere";
+        if (throughWindow) {
+            QTest::mousePress(canvas, Qt::LeftButton, keys, at);
+        } else {
+            ::press(canvas, at, Qt::LeftButton, keys);
+        }
+        const std::vector<CanvasObjectRef> after = canvas->selection();
+        QCOMPARE(after.empty(), press == "empty ground");
+        QCOMPARE(after == before, press == "one of a group");
+        if (press == "keys elsewhere") {
+            QVERIFY(canvas->hasFocus());
+        }
+        QVERIFY(!canvas->wholeRepaintPending());
+
+        // Where each of the old and new selection is drawn, its frame and circles with it: those
+        // that joined or left it must be repainted, those that stay may be.
+        const MapRenderer::Style style =
+            MapRenderer::canvasStyle(window->map().settings(), circles, canvas->gridSteps());
+        QRegion expected;
+        std::vector<QRect> needed;
+        const auto in = [](const std::vector<CanvasObjectRef>& list, const CanvasObjectRef& one) {
+            return std::find(list.begin(), list.end(), one) != list.end();
+        };
+        for (const auto* selection : {&before, &after}) {
+            for (const CanvasObjectRef& object : *selection) {
+                const bool changed = !in(before, object) || !in(after, object);
+                for (const QRectF& area :
+                     {MapRenderer::paintedArea(*object, canvas->fontMetrics()),
+                      circles ? MapRenderer::circlesArea(*object, style) : QRectF()}) {
+                    if (area.isNull()) {
+                        continue;
+                    }
+                    const QRect shown =
+                        canvas->viewTransform().mapRect(area).toAlignedRect() & canvas->rect();
+                    if (changed && !shown.isEmpty()) {
+                        needed.push_back(shown);
+                    }
+                    expected += shown.adjusted(-3, -3, 3, 3);
+                }
+            }
+        }
+        QCOMPARE(needed.empty(), press == "one of a group");
+        const QRegion pending = canvas->pendingRepaint();
+        for (const QRect& area : needed) {
+            QVERIFY2(pending.contains(area) && (pending & area) == QRegion(area),
+                     qPrintable(QString("(%1, %2, %3 x %4) is not repainted")
+                                    .arg(area.x())
+                                    .arg(area.y())
+                                    .arg(area.width())
+                                    .arg(area.height())));
+        }
+        QVERIFY2((pending - expected).isEmpty(), "more than the selections is repainted");
+        // And what the canvas then paints is that, nothing more (Qt's own repaints too).
+        PaintedParts painted(canvas);
+        QApplication::processEvents();
+        QCOMPARE(painted.region.isEmpty(), needed.empty());
+        QVERIFY2((painted.region - expected).isEmpty(),
+                 qPrintable(QString("painted (%1, %2, %3 x %4)")
+                                .arg(painted.region.boundingRect().x())
+                                .arg(painted.region.boundingRect().y())
+                                .arg(painted.region.boundingRect().width())
+                                .arg(painted.region.boundingRect().height())));
+        if (throughWindow) {
+            QTest::mouseRelease(canvas, Qt::LeftButton, keys, at);
+        } else {
+            release(canvas, at);
+        }
+        Keyboard::overrideShift({});
     }
 
     void theViewMenuZoomsAndFitsAndShowsTheZoom() {

@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPolygonF>
+#include <QSet>
 #include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
@@ -365,23 +366,53 @@ void ObjectContainerCanvas::indexAll() {
 
 void ObjectContainerCanvas::selectionShown() {
     const MapRenderer::Style style = viewStyle(mDocument->settings());
-    // What was shown (the frames and circles as they were drawn) and what is to be shown.
-    for (const CanvasObjectRef& object : mShownSelection) {
-        repaintArea(mIndex.area(object.get()));
-        repaintArea(mShownCircles.value(object.get()));
+    // Only what changed is repainted: the objects that left the selection and those that joined
+    // it (each with its frame and circles as they were drawn or are to be), and those that stay
+    // whose circles now lie elsewhere or look otherwise (the gates shown or hidden, the turn
+    // handle) or that moved. A press on one of a selected group changes nothing that shows.
+    const std::vector<CanvasObjectRef>& flagged = mDocument->flagged();
+    QHash<const CanvasObject*, QRectF> circles;
+    circles.reserve(static_cast<qsizetype>(flagged.size()));
+    for (const CanvasObjectRef& object : flagged) {
+        circles.insert(object.get(), MapRenderer::circlesArea(*object, style));
     }
-    mShownCircles.clear();
-    mShownSelection = mDocument->flagged();
-    if (mShownSelection.size() > kMostParts) {
-        repaintAll();
-    }
+    const bool restyled = style.showGate != mShownGate || style.turnHandle != mShownHandle;
+    std::vector<QRectF> changed;
     for (const CanvasObjectRef& object : mShownSelection) {
-        repaintArea(mIndex.area(object.get()));
-        const QRectF circles = MapRenderer::circlesArea(*object, style);
-        if (!circles.isNull()) {
-            mShownCircles.insert(object.get(), circles);
-            repaintArea(circles);
+        const auto now = circles.constFind(object.get());
+        const QRectF before = mShownCircles.value(object.get());
+        if (restyled || now == circles.cend() || *now != before) {
+            changed.push_back(mIndex.area(object.get()));
+            changed.push_back(before);
         }
+    }
+    QSet<const CanvasObject*> shown;
+    shown.reserve(static_cast<qsizetype>(mShownSelection.size()));
+    for (const CanvasObjectRef& object : mShownSelection) {
+        shown.insert(object.get());
+    }
+    for (const CanvasObjectRef& object : flagged) {
+        const QRectF now = circles.value(object.get());
+        if (restyled || !shown.contains(object.get()) || mShownCircles.value(object.get()) != now) {
+            changed.push_back(mIndex.area(object.get()));
+            changed.push_back(now);
+        }
+    }
+    mShownSelection = flagged;
+    mShownCircles.clear();
+    for (auto it = circles.cbegin(); it != circles.cend(); ++it) {
+        if (!it.value().isNull()) {
+            mShownCircles.insert(it.key(), it.value());
+        }
+    }
+    mShownGate = style.showGate;
+    mShownHandle = style.turnHandle;
+    if (changed.size() > 2 * kMostParts) {
+        repaintAll();
+        return;
+    }
+    for (const QRectF& area : changed) {
+        repaintArea(area);
     }
 }
 

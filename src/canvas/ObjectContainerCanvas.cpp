@@ -269,6 +269,10 @@ void ObjectContainerCanvas::keyPressEvent(QKeyEvent* event) {
     }
 }
 
+void ObjectContainerCanvas::focusInEvent(QFocusEvent*) {}
+
+void ObjectContainerCanvas::focusOutEvent(QFocusEvent*) {}
+
 void ObjectContainerCanvas::dragEnterEvent(QDragEnterEvent* event) {
     if (!kindOf(event->mimeData()).isEmpty()) {
         event->acceptProposedAction();

@@ -328,6 +328,10 @@ protected:
     void wheelEvent(QWheelEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    // The canvas shows nothing of having the keys: taking them (a click, the window coming to
+    // the front) or losing them repaints nothing.
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
@@ -403,6 +407,8 @@ private:
     bool mPositionsStale = true;
     std::vector<CanvasObjectRef> mShownSelection;      // drawn with a frame or circles
     QHash<const CanvasObject*, QRectF> mShownCircles;  // where their circles were drawn
+    bool mShownGate = false;                           // whether they were drawn with the
+    bool mShownHandle = false;                         // gates' circles, the turn handle
     QRegion mPending;
     bool mPendingWhole = false;
     // The background picture shrunk for zooms below 1, made off the GUI thread.
