@@ -3,7 +3,6 @@
 // line of reason; a map given on its own opens in the window.
 #include <QFile>
 #include <QProcess>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -117,8 +116,8 @@ private Q_SLOTS:
         QCOMPARE(QImage(png).size(), QSize(2200, 1700));  // Letter, landscape as the site
     }
 
-    // The sheets from the command line are the very files that the map, opened in the window,
-    // gives (but for the time of writing that a PDF holds).
+    // The sheets from the command line are the sheets that the map, opened in the window, gives:
+    // the very PNG file, and a PDF of the same text and pages.
     void sheetExportsAreTheOpenedMapsSheets_data() {
         QTest::addColumn<QString>("option");
         QTest::addColumn<QString>("name");
@@ -145,14 +144,17 @@ private Q_SLOTS:
         const QString fromShell = dir.filePath(name);
         const Run run = runProgram({option, mapPath, fromShell});
         QVERIFY2(run.status == 0, run.err.constData());
-        const auto undated = [](const QByteArray& bytes) {
-            return QString::fromLatin1(bytes)
-                .replace(QRegularExpression("/CreationDate \\(D:[0-9]+Z?\\)"), "/CreationDate ()")
-                .toLatin1();
-        };
-        const QByteArray shell = fileBytes(fromShell);
-        QVERIFY(shell.size() > 1000);
-        QCOMPARE(undated(shell), undated(fileBytes(fromWindow)));
+        if (option == "--export-png") {
+            QCOMPARE(fileBytes(fromShell), fileBytes(fromWindow));
+            return;
+        }
+        // A PDF's fonts are written in an order that differs between two runs of a program:
+        // the same sheet is the same text and the same pixels on every page.
+        QVERIFY(fileBytes(fromShell).startsWith("%PDF"));
+        QCOMPARE(PdfFile::text(fromShell), PdfFile::text(fromWindow));
+        const QList<QImage> shell = PdfFile::pages(fromShell, 60);
+        QVERIFY(!shell.isEmpty());
+        QCOMPARE(shell, PdfFile::pages(fromWindow, 60));
     }
 
     void failuresEndWithAReasonAndLeaveNoFile_data() {

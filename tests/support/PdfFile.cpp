@@ -1,7 +1,9 @@
 #include "support/PdfFile.h"
 
+#include <QDir>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 
 namespace {
 QString run(const QString& program, const QStringList& arguments) {
@@ -33,4 +35,24 @@ QList<PdfFile::Picture> PdfFile::pictures(const QString& path) {
         }
     }
     return found;
+}
+
+QList<QImage> PdfFile::pages(const QString& path, int dpi) {
+    QTemporaryDir folder;
+    QList<QImage> drawn;
+    const QString stem = folder.filePath(QStringLiteral("page"));
+    QProcess process;
+    process.start(QStringLiteral("pdftoppm"),
+                  {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-png"), path, stem});
+    if (!folder.isValid() || !process.waitForFinished(60000) ||
+        process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
+        return drawn;
+    }
+    // pdftoppm numbers the pages page-1.png, page-2.png ... (with leading zeros for more).
+    const QStringList files =
+        QDir(folder.path()).entryList({QStringLiteral("page-*.png")}, QDir::Files, QDir::Name);
+    for (const QString& file : files) {
+        drawn.append(QImage(folder.filePath(file)).convertToFormat(QImage::Format_RGB32));
+    }
+    return drawn;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QList>
 #include <QSize>
 #include <QString>
@@ -16,4 +17,7 @@ struct Picture {
 };
 // Every placing of a picture, as pdfimages -list lists them.
 QList<Picture> pictures(const QString& path);
+
+// Every page drawn at the resolution, as pdftoppm draws it; empty when the file cannot be read.
+QList<QImage> pages(const QString& path, int dpi);
 }  // namespace PdfFile
