@@ -14,6 +14,14 @@
 #include "platform/BmpRows.h"
 #include "support/Files.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#define MV_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define MV_ADDRESS_SANITIZER 1
+#endif
+#endif
+
 namespace {
 // A figure of /proc/self/status, in bytes.
 qint64 statusBytes(const char* field) {
@@ -66,6 +74,11 @@ class TestExportMemory : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void theExportHoldsThePictureAndNotItsBytes() {
+#ifdef MV_ADDRESS_SANITIZER
+        // AddressSanitizer keeps freed memory aside for a while to catch late uses, so the
+        // peak tells nothing of what the export holds.
+        QSKIP("memory figures mean nothing under AddressSanitizer");
+#endif
         QTemporaryDir dir;
         const QString path = dir.filePath("site.mv_map");
         qint64 picture = 0;
