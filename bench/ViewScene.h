@@ -189,15 +189,17 @@ inline std::vector<ShownPicture> shownObjects(Scene& s) {
     return shown;
 }
 
-// The site as the view shows it now, the size of the canvas.
-inline QImage shownSite(Scene& s) {
-    QImage site(s.canvas.size(), QImage::Format_ARGB32_Premultiplied);
+// The site as the view shows it now: the part of the canvas it covers (all of it but at a zoom
+// where the whole site fits in less), opaque as the site is, so that a blit of it copies pixels.
+inline ShownPicture shownSite(Scene& s) {
+    const QRectF placed(QPointF(-s.canvas.scrollPosition()),
+                        QSizeF(s.canvas.backdrop().size()) * s.canvas.zoom());
+    const QRect covered = placed.toAlignedRect() & s.canvas.rect();
+    QImage site(covered.size(), QImage::Format_RGB32);
     QPainter painter(&site);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawImage(QRectF(QPointF(-s.canvas.scrollPosition()),
-                             QSizeF(s.canvas.backdrop().size()) * s.canvas.zoom()),
-                      s.canvas.backdrop());
-    return site;
+    painter.drawImage(placed.translated(-QPointF(covered.topLeft())), s.canvas.backdrop());
+    return {covered.topLeft(), site};
 }
 
 inline void fitTheSite(Scene& s) {

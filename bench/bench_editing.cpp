@@ -54,7 +54,7 @@ BENCHMARK(BM_DragAllFit5k)->Unit(benchmark::kMillisecond);
 
 // A function of its own, so that a profiler can count it apart from the set-up.
 [[gnu::noipa]] void floorDragStep(std::vector<std::pair<qint64, qint64>>& places, qint64 dx,
-                                  qint64 dy, QImage& target, const QImage& site,
+                                  qint64 dy, QImage& target, const ShownPicture& site,
                                   const std::vector<ShownPicture>& shown,
                                   const std::vector<QRectF>& frames, const QTransform& view) {
     for (auto& [left, top] : places) {
@@ -62,7 +62,7 @@ BENCHMARK(BM_DragAllFit5k)->Unit(benchmark::kMillisecond);
         top += dy;
     }
     QPainter painter(&target);
-    painter.drawImage(QPoint(0, 0), site);
+    painter.drawImage(site.at, site.picture);
     for (const ShownPicture& object : shown) {
         painter.drawImage(object.at, object.picture);
     }
@@ -91,7 +91,7 @@ void dragFloor(benchmark::State& state, bool fitted) {
         places.emplace_back(object->Left, object->Top);
     }
     const std::vector<ShownPicture> shown = shownObjects(s);
-    const QImage site = shownSite(s);
+    const ShownPicture site = shownSite(s);
     // Every object is selected: each one on the screen shows its frame.
     const QTransform view = s.canvas.viewTransform();
     const QRectF screen = view.inverted().mapRect(QRectF(s.canvas.rect()));

@@ -150,7 +150,7 @@ BENCHMARK(BM_SliderStepFit5k)->Unit(benchmark::kMillisecond);
 
 // A function of its own, so that a profiler can count it apart from the set-up.
 [[gnu::noipa]] void floorSliderStep(const std::vector<const QImage*>& kinds, qint64 size,
-                                    QImage& target, const QImage& site,
+                                    QImage& target, const ShownPicture& site,
                                     const std::vector<ShownPicture>& shown) {
     const double f = static_cast<double>(size) / 100.0;
     for (const QImage* kind : kinds) {
@@ -159,7 +159,7 @@ BENCHMARK(BM_SliderStepFit5k)->Unit(benchmark::kMillisecond);
         benchmark::DoNotOptimize(scaled.constBits());
     }
     QPainter painter(&target);
-    painter.drawImage(QPoint(0, 0), site);
+    painter.drawImage(site.at, site.picture);
     for (const ShownPicture& object : shown) {
         painter.drawImage(object.at, object.picture);
     }
@@ -183,7 +183,7 @@ void sliderFloor(benchmark::State& state, bool fitted) {
     s.canvas.editor().resizeGroup(SizeGroup::Cones, 100);
     s.canvas.document().clearHistory();
     s.paint(s.canvas.rect());
-    const QImage site = shownSite(s);
+    const ShownPicture site = shownSite(s);
     state.counters["objects_on_screen"] = static_cast<double>(shown.front().size());
     qint64 step = 0;
     for (auto _ : state) {

@@ -9,6 +9,7 @@
 #include "canvas/ObjectContainerCanvas.h"
 #include "document/Globals.h"
 #include "document/MapDocument.h"
+#include "document/MapFileWriter.h"
 #include "document/ObjectPictures.h"
 #include "palettes/PaletteHost.h"
 #include "palettes/WindowState.h"
@@ -244,6 +245,62 @@ private Q_SLOTS:
         canvas->document().redo();
         for (size_t i = 0; i < after.size(); ++i) {
             QCOMPARE(pictureKey(i), after[i]);
+        }
+    }
+
+    // Between two sizes the map's objects come and go: the next size reaches exactly the cones
+    // and markers the map holds then, and its undo gives each its picture back.
+    void aSizeReachesTheObjectsTheMapHoldsThen_data() {
+        QTest::addColumn<QString>("change");
+        QTest::newRow("a marker added") << "add";
+        QTest::newRow("a cone removed") << "remove";
+        QTest::newRow("a removal undone") << "undo removal";
+        QTest::newRow("another map opened") << "open";
+    }
+    void aSizeReachesTheObjectsTheMapHoldsThen() {
+        QFETCH(QString, change);
+        addOneOfEachGroup();
+        QSlider* slider = wObjectSize::instance()->slConeSize;
+        slider->setValue(50);
+        MapDocument& map = canvas->document();
+        const CanvasObjectRef first = canvas->mCanvasObjects[0];
+        if (change == "add") {
+            canvas->AddObject(ObjectPictures::Cone_Top_Green(), "", "marker");
+        } else if (change == "remove" || change == "undo removal") {
+            canvas->RemoveObject(qint64(0));
+            if (change == "undo removal") {
+                map.undo();
+            }
+        } else {
+            QImage site(40, 30, QImage::Format_RGB32);
+            site.fill(Qt::darkGreen);
+            canvas->setBackdrop(site);
+            QString error;
+            QVERIFY2(canvas->AddObjects(MapFileWriter::documentText(map), &error),
+                     qPrintable(error));
+        }
+        std::vector<qint64> before;
+        for (size_t i = 0; i < canvas->mCanvasObjects.size(); ++i) {
+            before.push_back(pictureKey(i));
+        }
+        slider->setValue(30);
+        for (size_t i = 0; i < canvas->mCanvasObjects.size(); ++i) {
+            const CanvasObjectRef& object = canvas->mCanvasObjects[i];
+            const ObjectKind* kind = ObjectKinds::find(object->type);
+            QVERIFY(kind);
+            if (kind->group == SizeGroup::Cones) {
+                QVERIFY2(drawnAt(object, kind->picture(), 30), qPrintable(object->type));
+            } else {
+                QCOMPARE(pictureKey(i), before[i]);
+            }
+        }
+        // An object the map no longer holds keeps what it showed.
+        if (change == "remove" || change == "open") {
+            QVERIFY(drawnAt(first, ObjectPictures::Cone_Top(), 50));
+        }
+        map.undo();
+        for (size_t i = 0; i < before.size(); ++i) {
+            QCOMPARE(pictureKey(i), before[i]);
         }
     }
 

@@ -370,6 +370,74 @@ private Q_SLOTS:
         QCOMPARE(PictureShape::turnedRenders(), rendersAfterFirst);
     }
 
+    // A zoomed repaint blits each picture where the same drawing went before; whatever changed
+    // since (a move, a turn, a new picture, a scroll) shows as a first drawing shows it.
+    void zoomedRepaintShowsWhatAFirstDrawingShows_data() {
+        QTest::addColumn<QString>("change");
+        for (const char* change : {"nothing", "a move", "a move the scroll makes up for", "a turn",
+                                   "a new size", "a scroll", "another picture turned"}) {
+            QTest::newRow(change) << QString(change);
+        }
+    }
+    void zoomedRepaintShowsWhatAFirstDrawingShows() {
+        QFETCH(QString, change);
+        ObjectContainerCanvas canvas;
+        canvas.resize(400, 300);
+        canvas.Event_Open();
+        canvas.setBackdrop(backdrop(1600, 1200));
+        for (int i = 0; i < 6; ++i) {
+            const bool cone = i % 2 == 1;
+            canvas.AddObject(
+                cone ? ObjectPictures::Cone_Top() : ObjectPictures::Cone_Pointer_Green(), "",
+                cone ? "cone" : "marker_pointer");
+            const CanvasObjectRef& object = canvas.mCanvasObjects.back();
+            object->Left = 60 + i * 110;
+            object->Top = 80 + (i % 3) * 130;
+            object->rotation = 0.4 + 0.7 * i;
+        }
+        canvas.DeselectAll();
+        canvas.setZoom(0.5);
+        canvas.scrollTo(QPoint(10, 10));
+        canvas.settleBackground();
+        const auto paint = [&canvas] {
+            QImage image = backdrop(400, 300);
+            QPainter painter(&image);
+            canvas.paintView(painter, canvas.rect());
+            return image;
+        };
+        const QImage first = paint();
+        const qint64 renders = PictureShape::turnedRenders();
+        QCOMPARE(paint(), first);
+        QCOMPARE(PictureShape::turnedRenders(), renders);
+
+        MapDocument& map = canvas.document();
+        const CanvasObjectRef object = canvas.mCanvasObjects[2];
+        if (change == "a move") {
+            canvas.MoveObject(object, object->Left + 3, object->Top + 1);
+        } else if (change == "a move the scroll makes up for") {
+            // Two map pixels at 50 %: the object stays where it was on the screen.
+            canvas.MoveObject(object, object->Left + 2, object->Top);
+            canvas.scrollTo(canvas.scrollPosition() + QPoint(1, 0));
+        } else if (change == "a turn") {
+            map.setRotation(object, object->rotation + 0.3);
+        } else if (change == "a new size") {
+            canvas.ResizeAllCones(60);
+        } else if (change == "a scroll") {
+            canvas.scrollTo(canvas.scrollPosition() + QPoint(3, 2));
+        } else if (change == "another picture turned") {
+            QImage scratch = backdrop();
+            QPainter painter(&scratch);
+            shapeOf(oddPicture(), 2.2).drawAt(painter, 20, 20);
+        }
+        const QImage again = paint();
+        // The same view drawn with nothing remembered of the drawings before.
+        for (const CanvasObjectRef& each : canvas.mCanvasObjects) {
+            each->keptDrawing() = KeptDrawing();
+        }
+        QCOMPARE(again, paint());
+        QCOMPARE(again == first, change == "nothing" || change == "another picture turned");
+    }
+
     // A shape given a new picture shows the new picture turned, never a kept turning of the old.
     void newPictureIsDrawnNotTheKeptOne() {
         const QImage orange = ObjectPictures::Cone_Top();

@@ -55,6 +55,13 @@ void ObjectContainerCanvas::repaintArea(const QRectF& mapArea) {
     update(area);
 }
 
+void ObjectContainerCanvas::repaintObjects() {
+    ++mRepaintRequests;
+    mPendingWhole = true;
+    mPending = QRegion(rect());
+    update();
+}
+
 void ObjectContainerCanvas::repaintAll() {
     ++mRepaintRequests;
     mBackdropStale = QRegion(rect());
@@ -68,7 +75,7 @@ void ObjectContainerCanvas::indexObjects(const std::vector<CanvasObjectRef>& obj
     const MapRenderer::Style style = viewStyle(mDocument->settings());
     if (objects.size() > kMostParts) {
         // A group changed: the whole view is painted once, rather than a part for each.
-        repaintAll();
+        repaintObjects();
     }
     const QFont shownFont = font();
     const double line = metrics.height();
@@ -97,6 +104,17 @@ void ObjectContainerCanvas::indexObjects(const std::vector<CanvasObjectRef>& obj
         repaintArea(circles);
     }
     layoutScrollBars();
+}
+
+void ObjectContainerCanvas::redrawObjects(const std::vector<CanvasObjectRef>& objects) {
+    // Their areas, the index and the circles stay as they are.
+    if (objects.size() > kMostParts) {
+        repaintObjects();
+        return;
+    }
+    for (const CanvasObjectRef& object : objects) {
+        repaintArea(mIndex.area(object.get()));
+    }
 }
 
 MapRenderer::Style ObjectContainerCanvas::viewStyle(const MapSettings& settings) const {

@@ -62,11 +62,21 @@ ObjectContainerCanvas::ObjectContainerCanvas(QWidget* parent, MapDocument* docum
                 layoutScrollBars();
             });
     connect(mDocument, &MapDocument::objectsChanged, this, &ObjectContainerCanvas::indexObjects);
+    connect(mDocument, &MapDocument::picturesChanged, this, &ObjectContainerCanvas::redrawObjects);
     connect(mDocument, &MapDocument::selectionChanged, this,
             &ObjectContainerCanvas::selectionShown);
     connect(mDocument, &MapDocument::backgroundChanged, this,
             &ObjectContainerCanvas::backgroundChanged);
-    connect(mDocument, &MapDocument::settingsChanged, this, [this] {
+    connect(mDocument, &MapDocument::settingsChanged, this, [this](const MapSettings& before) {
+        // The groups' size settings are drawn nowhere: the objects' pictures show the sizes.
+        MapSettings sized = before;
+        for (const SizeGroup group :
+             {SizeGroup::Cones, SizeGroup::Pointers, SizeGroup::Directionals}) {
+            sized.sizeOf(group) = mDocument->settings().sizeOf(group);
+        }
+        if (sized == mDocument->settings()) {
+            return;
+        }
         restageAll();
         selectionShown();
     });

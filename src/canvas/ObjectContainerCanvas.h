@@ -199,6 +199,8 @@ public:
     void repaintArea(const QRectF& mapArea);
     // Repaint all of it, drawing again what the canvas keeps of the view.
     void repaintAll();
+    // Repaint all of it where only objects changed: what lies under them is kept.
+    void repaintObjects();
     // The map counts as changed after the editing names below and the selecting tool's
     // release, also where they changed nothing (a move to the same place, a removal of
     // nothing, a click that moved nothing); an edit has already made it so through the
@@ -342,6 +344,8 @@ private:
     // The index follows the map.
     void indexObjects(const std::vector<CanvasObjectRef>& objects);
     void indexAll();
+    // Objects that show other pictures of the same sizes are drawn again where they are.
+    void redrawObjects(const std::vector<CanvasObjectRef>& objects);
     void selectionShown();
     // The objects to draw for a part of the map, in list order.
     std::vector<const CanvasObject*> objectsMeeting(const QRectF& mapArea);

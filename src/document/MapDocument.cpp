@@ -234,41 +234,46 @@ private:
 using ObjectsChanged = ObjectsChange<ObjectState>;
 using PlacesMoved = ObjectsChange<MapPlace>;
 
+// The objects of a size group, in list order, each with its kind: the kind's place among the
+// group's kinds (ObjectKinds::all() order). Made when the group is first resized after the
+// list changed, and shared by every step that resizes the group meanwhile.
+struct GroupMembers {
+    std::vector<CanvasObjectRef> objects;
+    std::vector<quint32> kinds;
+    std::vector<bool> kindsShown;  // by kind: whether any member is of it
+    bool operator==(const GroupMembers& other) const { return objects == other.objects; }
+};
+
 // Every object of a size group drawn at another size: the group's objects as they were then,
 // and the pictures each showed before and after. The objects of a group at one size share one
 // picture, so each side keeps its few distinct pictures once and a number per object; the steps
 // of one slider drag fold into one change of the same objects.
 class GroupResized : public MapChange {
 public:
-    // The object goes from the picture it shows to `after` (put by the caller).
-    void add(const CanvasObjectRef& object, const QImage& before, const QImage& after) {
-        mObjects.push_back(object);
-        mBefore.add(before);
-        mAfter.add(after);
-    }
-    bool empty() const { return mObjects.empty(); }
-    // The objects whose picture differs between before and after.
-    std::vector<CanvasObjectRef> changed() const {
-        std::vector<CanvasObjectRef> changed;
-        for (size_t i = 0; i < mObjects.size(); ++i) {
-            if (mBefore.key(i) != mAfter.key(i)) {
-                changed.push_back(mObjects[i]);
-            }
+    // The group's objects go from the pictures they show to one picture for each kind (the
+    // after side, put by the caller), by their kinds.
+    GroupResized(std::shared_ptr<const GroupMembers> members, const std::vector<QImage>& after)
+        : mMembers(std::move(members)) {
+        for (const QImage& picture : after) {
+            mAfter.pictures.push_back(picture);
+            mAfter.keys.push_back(picture.cacheKey());
         }
-        return changed;
+        mAfter.shown = mMembers->kinds;
     }
+    // The picture that the next object showed before (with its cache key).
+    void addBefore(const QImage& picture, qint64 key) { mBefore.add(picture, key); }
 
     void undo(MapDocument& document) override { apply(document, mBefore); }
     void redo(MapDocument& document) override { apply(document, mAfter); }
     bool canAbsorb(const MapChange& later) const override {
         const auto* other = dynamic_cast<const GroupResized*>(&later);
-        return other && other->mObjects == mObjects;
+        return other && (other->mMembers == mMembers || *other->mMembers == *mMembers);
     }
     void absorb(const MapChange& later) override {
         mAfter = static_cast<const GroupResized&>(later).mAfter;
     }
     bool changesNothing() const override {
-        for (size_t i = 0; i < mObjects.size(); ++i) {
+        for (size_t i = 0; i < mBefore.shown.size(); ++i) {
             if (mBefore.key(i) != mAfter.key(i)) {
                 return false;
             }
@@ -276,26 +281,50 @@ public:
         return true;
     }
     void countMemory(HistoryMemory& memory) const override {
-        memory.add(
-            static_cast<qint64>(mObjects.size() * (sizeof(CanvasObjectRef) + 2 * sizeof(quint32))));
+        memory.add(static_cast<qint64>(mMembers->objects.size() *
+                                       (sizeof(CanvasObjectRef) + 2 * sizeof(quint32))));
         mBefore.count(memory);
         mAfter.count(memory);
+    }
+
+    // Tells of objects whose pictures changed: those whose picture kept its size (drawn again
+    // where they were) apart from the others.
+    static void tell(MapDocument& document, const GroupMembers& members,
+                     const std::vector<quint32>& sameSize,
+                     const std::vector<CanvasObjectRef>& resized) {
+        if (!resized.empty()) {
+            Q_EMIT document.objectsChanged(resized);
+        }
+        if (sameSize.empty()) {
+            return;
+        }
+        if (sameSize.size() == members.objects.size()) {
+            Q_EMIT document.picturesChanged(members.objects);
+            return;
+        }
+        std::vector<CanvasObjectRef> objects;
+        objects.reserve(sameSize.size());
+        for (const quint32 i : sameSize) {
+            objects.push_back(members.objects[i]);
+        }
+        Q_EMIT document.picturesChanged(objects);
     }
 
 private:
     // One side: the distinct pictures, and for each object which of them it shows.
     struct Pictures {
         std::vector<QImage> pictures;
+        std::vector<qint64> keys;  // their cache keys
         std::vector<quint32> shown;
-        void add(const QImage& picture) {
+        void add(const QImage& picture, qint64 key) {
             // Objects come in list order, mostly one kind after another: the picture found last
             // is looked at first.
-            if (mLast < pictures.size() && pictures[mLast].cacheKey() == picture.cacheKey()) {
+            if (mLast < keys.size() && keys[mLast] == key) {
                 shown.push_back(static_cast<quint32>(mLast));
                 return;
             }
-            for (size_t i = 0; i < pictures.size(); ++i) {
-                if (pictures[i].cacheKey() == picture.cacheKey()) {
+            for (size_t i = 0; i < keys.size(); ++i) {
+                if (keys[i] == key) {
                     mLast = i;
                     shown.push_back(static_cast<quint32>(i));
                     return;
@@ -303,10 +332,11 @@ private:
             }
             mLast = pictures.size();
             pictures.push_back(picture);
+            keys.push_back(key);
             shown.push_back(static_cast<quint32>(mLast));
         }
         const QImage& at(size_t i) const { return pictures[shown[i]]; }
-        qint64 key(size_t i) const { return at(i).cacheKey(); }
+        qint64 key(size_t i) const { return keys[shown[i]]; }
         void count(HistoryMemory& memory) const {
             for (const QImage& picture : pictures) {
                 memory.add(picture);
@@ -315,21 +345,29 @@ private:
         size_t mLast = 0;
     };
     void apply(MapDocument& document, const Pictures& to) {
-        std::vector<CanvasObjectRef> changed;
-        for (size_t i = 0; i < mObjects.size(); ++i) {
-            CanvasObject& object = *mObjects[i];
-            const QImage& picture = to.at(i);
-            if (object.pix && object.pix->picture().cacheKey() != picture.cacheKey()) {
+        const std::vector<CanvasObjectRef>& objects = mMembers->objects;
+        std::vector<quint32> sameSize;
+        std::vector<CanvasObjectRef> resized;
+        for (size_t i = 0; i < objects.size(); ++i) {
+            CanvasObject& object = *objects[i];
+            if (!object.pix) {
+                continue;
+            }
+            const QImage& now = object.pix->picture();
+            if (now.cacheKey() != to.key(i)) {
+                const QImage& picture = to.at(i);
+                if (now.size() == picture.size()) {
+                    sameSize.push_back(static_cast<quint32>(i));
+                } else {
+                    resized.push_back(objects[i]);
+                }
                 object.pix->setPicture(picture);
-                changed.push_back(mObjects[i]);
             }
         }
-        if (!changed.empty()) {
-            Q_EMIT document.objectsChanged(changed);
-        }
+        tell(document, *mMembers, sameSize, resized);
     }
 
-    std::vector<CanvasObjectRef> mObjects;
+    std::shared_ptr<const GroupMembers> mMembers;
     Pictures mBefore;
     Pictures mAfter;
 };
@@ -637,6 +675,7 @@ void MapDocument::doInsert(const Entries& entries) {
         mObjects.insert(mObjects.begin() + position, object);
         inserted.push_back(object);
     }
+    listChanged();
     Q_EMIT objectsInserted(inserted);
 }
 
@@ -647,6 +686,7 @@ void MapDocument::doRemove(const Entries& entries) {
     for (const auto& [at, object] : entries) {
         if (at >= 0 && at < static_cast<qint64>(mObjects.size()) && mObjects[at] == object) {
             mObjects.erase(mObjects.begin() + at);
+            listChanged();
             removed.push_back(object);
             if (object->Selected) {
                 // A removed object shows no selection; the selected object itself is the
@@ -869,42 +909,85 @@ QImage MapDocument::pictureAtSize(const QImage& source, qint64 size) {
     return picture;
 }
 
-void MapDocument::resizeGroup(SizeGroup group, qint64 size) {
-    Edit edit(*this, tr("Object Size"));
-    // One picture for each kind of the group at this size, shared by all its objects.
-    std::vector<std::pair<const ObjectKind*, QImage>> sized;
-    for (const ObjectKind& kind : ObjectKinds::all()) {
-        if (kind.group == group) {
-            sized.emplace_back(&kind, QImage());
-        }
+std::shared_ptr<const GroupMembers> MapDocument::groupMembers(
+    SizeGroup group, const std::vector<const ObjectKind*>& kinds) const {
+    std::shared_ptr<const GroupMembers>& kept = mGroupMembers[static_cast<size_t>(group)];
+    if (kept) {
+        return kept;
     }
-    // Every object of the group is kept, changed or not, so that each step of a slider's drag
-    // keeps the same objects and folds into the step before.
-    auto change = std::make_unique<GroupResized>();
+    auto members = std::make_shared<GroupMembers>();
+    members->kindsShown.assign(kinds.size(), false);
     for (const CanvasObjectRef& object : mObjects) {
         if (!object->pix) {
             continue;
         }
-        const auto at = std::find_if(sized.begin(), sized.end(), [&object](const auto& entry) {
-            return object->type == QLatin1String(entry.first->name);
-        });
-        if (at == sized.end()) {
-            continue;
-        }
-        if (at->second.isNull()) {
-            at->second = pictureAtSize(at->first->picture(), size);
-        }
-        change->add(object, object->pix->picture(), at->second);
-        if (object->pix->picture().cacheKey() != at->second.cacheKey()) {
-            object->pix->setPicture(at->second);
+        for (size_t k = 0; k < kinds.size(); ++k) {
+            if (object->type == QLatin1String(kinds[k]->name)) {
+                members->objects.push_back(object);
+                members->kinds.push_back(static_cast<quint32>(k));
+                members->kindsShown[k] = true;
+                break;
+            }
         }
     }
-    if (change->empty() || change->changesNothing()) {
+    kept = std::move(members);
+    return kept;
+}
+
+void MapDocument::listChanged() {
+    for (std::shared_ptr<const GroupMembers>& members : mGroupMembers) {
+        members.reset();
+    }
+}
+
+void MapDocument::resizeGroup(SizeGroup group, qint64 size) {
+    Edit edit(*this, tr("Object Size"));
+    std::vector<const ObjectKind*> kinds;
+    for (const ObjectKind& kind : ObjectKinds::all()) {
+        if (kind.group == group) {
+            kinds.push_back(&kind);
+        }
+    }
+    const std::shared_ptr<const GroupMembers> members = groupMembers(group, kinds);
+    if (members->objects.empty()) {
         return;
     }
-    const std::vector<CanvasObjectRef> changed = change->changed();
+    // One picture for each kind of the group at this size, shared by all its objects.
+    std::vector<QImage> sized(kinds.size());
+    std::vector<qint64> keys(kinds.size(), 0);
+    for (size_t k = 0; k < kinds.size(); ++k) {
+        if (members->kindsShown[k]) {
+            sized[k] = pictureAtSize(kinds[k]->picture(), size);
+            keys[k] = sized[k].cacheKey();
+        }
+    }
+    // Every object of the group is kept, changed or not, so that each step of a slider's drag
+    // keeps the same objects and folds into the step before.
+    auto change = std::make_unique<GroupResized>(members, sized);
+    std::vector<quint32> sameSize;
+    std::vector<CanvasObjectRef> resized;
+    const std::vector<CanvasObjectRef>& objects = members->objects;
+    const QImage none;
+    for (size_t i = 0; i < objects.size(); ++i) {
+        CanvasObject& object = *objects[i];
+        const QImage& now = object.pix ? object.pix->picture() : none;
+        const qint64 key = now.cacheKey();
+        change->addBefore(now, key);
+        const quint32 k = members->kinds[i];
+        if (object.pix && key != keys[k]) {
+            if (now.size() == sized[k].size()) {
+                sameSize.push_back(static_cast<quint32>(i));
+            } else {
+                resized.push_back(objects[i]);
+            }
+            object.pix->setPicture(sized[k]);
+        }
+    }
+    if (sameSize.empty() && resized.empty()) {
+        return;
+    }
     record(std::move(change));
-    Q_EMIT objectsChanged(changed);
+    GroupResized::tell(*this, *members, sameSize, resized);
 }
 
 CanvasObjectRef MapDocument::makeObject(const QImage& picture, const QString& caption,
@@ -1319,6 +1402,7 @@ void MapDocument::replace(Whole&& whole) {
     mFlagged.clear();
     mSelectedObject.reset();
     mObjects = std::move(whole.objects);
+    listChanged();
     mBackground = fastToDraw(std::move(whole.background));
     mBackgroundBytes = std::move(whole.backgroundBytes);
     mSettings = whole.settings;

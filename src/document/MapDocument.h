@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QObject>
 #include <QString>
+#include <array>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -16,6 +17,7 @@
 class QUndoStack;
 class MapChange;
 class MapEditCommand;
+struct GroupMembers;
 
 // What tells one editing gesture from the next. Edits that follow each other with equal keys
 // of a kind other than 0 merge into one undo step: the steps of one slider drag, the keys of
@@ -223,6 +225,9 @@ Q_SIGNALS:
     void objectsRemoved(const std::vector<CanvasObjectRef>& objects);
     // Place, rotation, caption or picture of objects changed.
     void objectsChanged(const std::vector<CanvasObjectRef>& objects);
+    // Only the pictures of objects changed, each to another of the same size (a size group
+    // drawn at another size): each is drawn anew where it was, nothing else of it changed.
+    void picturesChanged(const std::vector<CanvasObjectRef>& objects);
     void selectionChanged();
     void backgroundChanged();
     void settingsChanged(const MapSettings& before);
@@ -278,7 +283,16 @@ private:
     void changeSettings(const QString& text, const MapSettings& settings);
     void doCourse(const CourseSettings& course);
 
+    // The objects of each size group, kept from one resize of the group to the next until the
+    // list changes.
+    std::shared_ptr<const GroupMembers> groupMembers(
+        SizeGroup group, const std::vector<const ObjectKind*>& kinds) const;
+    void listChanged();
+
     std::vector<CanvasObjectRef> mObjects;
+    mutable std::array<std::shared_ptr<const GroupMembers>,
+                       static_cast<size_t>(SizeGroup::Directionals) + 1>
+        mGroupMembers;
     QImage mBackground;
     QByteArray mBackgroundBytes;
     MapSettings mSettings;

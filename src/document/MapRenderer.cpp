@@ -226,24 +226,28 @@ void MapRenderer::drawObject(QPainter& g, const CanvasObject& object, double ang
     const double h = static_cast<double>(object.Height());
     const double left = static_cast<double>(object.Left);
     const double top = static_cast<double>(object.Top);
-    // Far out, the object and its caption cannot show; the frame and circles keep to its box.
-    if (beyondAnyScreen(g, QRectF(left, top, w, h), style)) {
+    const double x = left - (pix.width() / 2.0 - w / 2.0);
+    const double y = top - (pix.height() / 2.0 - h / 2.0);
+    // Drawn on the device just as last time (a repaint of an unchanged view): the object was on
+    // the screen then and is now, and its picture goes where it went.
+    if (style.onDevice && !style.clipToBox &&
+        pix.drawAgain(g, x, y, angle, style.viewScale, style.viewOffset, style.blits,
+                      object.keptDrawing())) {
+        // The picture is drawn.
+    } else if (beyondAnyScreen(g, QRectF(left, top, w, h), style)) {
+        // Far out, the object and its caption cannot show; the frame and circles keep to its box.
         return;
-    }
-
-    if (style.clipToBox) {
+    } else if (style.clipToBox) {
         if (!outside(style.visible, left, top, w, h)) {
             const QPoint at(static_cast<int>(object.Left), static_cast<int>(object.Top));
             g.drawImage(at,
                         drawsStraight(object, angle) ? pix.picture() : clippedTile(object, angle));
         }
     } else if (style.onDevice) {
-        pix.drawOnDevice(g, left - (pix.width() / 2.0 - w / 2.0),
-                         top - (pix.height() / 2.0 - h / 2.0), angle, style.viewScale,
-                         style.viewOffset, style.blits, &object.keptDrawing());
+        pix.drawOnDevice(g, x, y, angle, style.viewScale, style.viewOffset, style.blits,
+                         &object.keptDrawing());
     } else {
-        pix.drawAt(g, left - (pix.width() / 2.0 - w / 2.0), top - (pix.height() / 2.0 - h / 2.0),
-                   angle);
+        pix.drawAt(g, x, y, angle);
     }
 
     drawCaption(g, object, style);

@@ -162,6 +162,12 @@ TurnedPicture renderTurned(const QImage& picture, double angle, double scale, do
     return TurnedPicture{scratch.copy(shown), bounds.topLeft() + shown.topLeft()};
 }
 
+// Where a picture drawn at x (map pixels) with its centre `shift` to the right has its centre on
+// a device that shows the map at `scale`, moved by `offset`: one expression for every drawing.
+double onDevice(double x, double shift, double scale, double offset) {
+    return (x + shift) * scale + offset;
+}
+
 // True when the painter is one where a whole-pixel blit of a kept picture gives what drawing
 // the picture would: a raster picture of device pixel ratio 1, with source-over composition.
 bool blitsServe(const QPainter& painter) {
@@ -224,14 +230,27 @@ bool blitKept(QPainter& painter, const QImage& picture, double px, double py, do
             return false;
         }
         if (memo) {
-            *memo = {key.picture,     key.angle, key.fractionX, key.fractionY,
-                     key.antialiased, key.scale, turned,        gKeptGeneration};
+            *memo = KeptDrawing();
+            memo->picture = key.picture;
+            memo->angle = key.angle;
+            memo->fractionX = key.fractionX;
+            memo->fractionY = key.fractionY;
+            memo->antialiased = key.antialiased;
+            memo->scale = key.scale;
+            memo->kept = turned;
+            memo->generation = gKeptGeneration;
         }
     }
     const QImage& image = turned->image;
     const QPoint offset = turned->offset;
     const QPoint at(static_cast<int>(wholeX) + offset.x(), static_cast<int>(wholeY) + offset.y());
     if (!transformed) {
+        if (memo) {
+            memo->centreX = px;
+            memo->centreY = py;
+            memo->at = at;
+            memo->placed = true;
+        }
         painter.drawImage(at, image);
         return true;
     }
@@ -341,18 +360,41 @@ void PictureShape::drawOnDevice(QPainter& painter, double x, double y, double an
     if (mPicture.isNull()) {
         return;
     }
+    const double asked = angle;
     angle = drawableAngle(angle);
     const double cx = x + X;
     const double cy = y + Y;
+    if (memo) {
+        memo->placed = false;
+    }
     if (scale > 0.0 && blits &&
-        blitKept(painter, mPicture, cx * scale + offset.x(), cy * scale + offset.y(), angle, scale,
-                 false, memo)) {
+        blitKept(painter, mPicture, onDevice(x, X, scale, offset.x()),
+                 onDevice(y, Y, scale, offset.y()), angle, scale, false, memo)) {
+        if (memo) {
+            memo->askedAngle = asked;
+        }
         return;
     }
     painter.save();
     painter.setWorldTransform(QTransform(scale, 0.0, 0.0, scale, offset.x(), offset.y()), true);
     Pictures::drawTurned(painter, mPicture, cx, cy, angle);
     painter.restore();
+}
+
+bool PictureShape::drawAgain(QPainter& painter, double x, double y, double angle, double scale,
+                             QPointF offset, bool blits, const KeptDrawing& memo) const {
+    if (!memo.placed || memo.generation != gKeptGeneration || !blits) {
+        return false;
+    }
+    const double px = onDevice(x, X, scale, offset.x());
+    const double py = onDevice(y, Y, scale, offset.y());
+    if (memo.centreX != px || memo.centreY != py || memo.askedAngle != angle ||
+        memo.scale != scale || memo.picture != mPicture.cacheKey() ||
+        memo.antialiased != painter.testRenderHint(QPainter::Antialiasing)) {
+        return false;
+    }
+    painter.drawImage(memo.at, static_cast<const TurnedPicture*>(memo.kept)->image);
+    return true;
 }
 
 qint64 PictureShape::turnedRenders() {

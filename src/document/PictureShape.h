@@ -7,7 +7,8 @@ class QPainter;
 
 // What a drawing of an object last blitted from the kept pictures, so that drawing it again the
 // same way (a repaint) takes the kept picture from here instead of looking it up, as long as
-// nothing was put in the kept pictures since (which might have pushed it out).
+// nothing was put in the kept pictures since (which might have pushed it out). A drawing of the
+// same picture at the same angle, scale and device position blits it where it went last time.
 struct KeptDrawing {
     qint64 picture = 0;
     double angle = 0.0;
@@ -17,6 +18,13 @@ struct KeptDrawing {
     double scale = 0.0;
     const void* kept = nullptr;
     quint64 generation = 0;
+    // The drawing as it was asked for: the angle as given, the centre in device pixels, and
+    // where the kept picture went.
+    double askedAngle = 0.0;
+    double centreX = 0.0;
+    double centreY = 0.0;
+    QPoint at;
+    bool placed = false;
 };
 
 // A picture with a centre point and an angle. Drawn at (x, y), the picture is turned by the
@@ -51,6 +59,11 @@ public:
     // a zoomed canvas draws its many objects.
     void drawOnDevice(QPainter& painter, double x, double y, double angle, double scale,
                       QPointF offset, bool blits, KeptDrawing* memo = nullptr) const;
+    // Blits the picture as drawOnDevice did last time with this memo, when that drawing was the
+    // same (picture, angle, scale, place, smoothing) and its kept picture is still kept; false,
+    // having drawn nothing, otherwise.
+    bool drawAgain(QPainter& painter, double x, double y, double angle, double scale,
+                   QPointF offset, bool blits, const KeptDrawing& memo) const;
     // True when kept pictures can be blitted straight onto the painter: a raster device that
     // the painter's whole transform moves by whole pixels at most, drawing source-over.
     static bool blitsServe(const QPainter& painter);
