@@ -39,7 +39,7 @@
 #include <vector>
 
 namespace {
-constexpr int kSiteWidth = 8000;
+int kSiteWidth = 8000;  // XDAMAGE_SITE=WIDTHxHEIGHT as for xdamage_map
 constexpr int kFrame[3] = {40, 200, 220};  // the site frame's colour
 constexpr int kQuietMs = 40;
 
@@ -322,6 +322,9 @@ void measure(const Places& at, const char* zoomName, int rounds) {
 
 int main(int argc, char* argv[]) {
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 20;
+    if (const char* size = std::getenv("XDAMAGE_SITE"); size && std::atoi(size) >= 2000) {
+        kSiteWidth = std::atoi(size);
+    }
     display = XOpenDisplay(nullptr);
     if (!display) {
         std::fprintf(stderr, "no X display\n");

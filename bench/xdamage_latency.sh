@@ -3,7 +3,8 @@
 # of 20 000 objects on an 8000 x 6000 JPEG site, fitted in a 1600 x 1000 window, and runs
 # xdamage_latency, which sends presses, releases and drags with XTest and times each one's
 # repaint with XDamage, at the fitted zoom and at 100 %.
-# Usage: bench/xdamage_latency.sh BUILD_DIR [ROUNDS]   (MV_PROGRAM: another build of the program)
+# Usage: bench/xdamage_latency.sh BUILD_DIR [ROUNDS]   (MV_PROGRAM: another build of the program;
+# XDAMAGE_SITE=12000x9000: another site size, for both programs)
 set -euo pipefail
 build="$(cd "$1" && pwd)"
 rounds="${2:-20}"
@@ -32,3 +33,5 @@ xdotool windowfocus --sync "$wid"
 xdotool key --window "$wid" ctrl+9
 sleep 1
 "$build/bench/xdamage_latency" "$rounds"
+# The program's peak after the drags: its whole run, open included.
+grep VmHWM "/proc/$app/status" | sed 's/^VmHWM:/program peak (VmHWM):/'

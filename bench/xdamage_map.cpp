@@ -8,7 +8,7 @@
 // other objects: two objects to select (a cone at (600, 500), an arrow 300 pixels to its right)
 // and a spot of empty ground between them, in view fitted and at 100 % from the top left.
 //
-// Usage: xdamage_map PATH
+// Usage: xdamage_map PATH   (XDAMAGE_SITE=12000x9000 for another site size)
 #include <QApplication>
 #include <QPainter>
 #include <cstdio>
@@ -20,8 +20,8 @@
 #include "platform/Pictures.h"
 
 namespace {
-constexpr int kWidth = 8000;
-constexpr int kHeight = 6000;
+int kWidth = 8000;
+int kHeight = 6000;
 constexpr int kObjects = 20000;
 constexpr int kFrameWidth = 120;
 
@@ -48,6 +48,15 @@ int main(int argc, char* argv[]) {
     if (argc != 2) {
         std::fprintf(stderr, "usage: xdamage_map PATH\n");
         return 2;
+    }
+    if (const QByteArray size = qgetenv("XDAMAGE_SITE"); !size.isEmpty()) {
+        const QList<QByteArray> sides = size.split('x');
+        kWidth = sides.value(0).toInt();
+        kHeight = sides.value(1).toInt();
+        if (kWidth < 2000 || kHeight < 2000) {
+            std::fprintf(stderr, "XDAMAGE_SITE is WIDTHxHEIGHT, each at least 2000\n");
+            return 2;
+        }
     }
     Pictures::allowLargePictures();
     MapDocument map;
