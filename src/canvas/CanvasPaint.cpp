@@ -615,10 +615,30 @@ void ObjectContainerCanvas::paintBackdrop(QPainter& g, const QRect& area) {
 
 void ObjectContainerCanvas::paintBackground(QPainter& g, const QRect& exposed) {
     const QImage& site = mDocument->background();
+    const QPoint scroll = scrollPosition();
     if (site.isNull()) {
+        if (mDocument->sitePending()) {
+            // Until the whole picture is in, its reduced picture scaled where the site lies.
+            const QSizeF size(mDocument->siteSize());
+            const QRectF target(-scroll.x(), -scroll.y(), size.width() * mZoom,
+                                size.height() * mZoom);
+            const QImage& reduced = mDocument->sitePreview();
+            const QRectF part = target.intersected(QRectF(exposed));
+            if (part.isEmpty() || reduced.isNull()) {
+                return;
+            }
+            const double toReduced = reduced.width() / target.width();
+            const double toReducedY = reduced.height() / target.height();
+            const QRectF source((part.left() - target.left()) * toReduced,
+                                (part.top() - target.top()) * toReducedY, part.width() * toReduced,
+                                part.height() * toReducedY);
+            g.save();
+            g.setRenderHint(QPainter::SmoothPixmapTransform);
+            g.drawImage(part, reduced, source);
+            g.restore();
+        }
         return;
     }
-    const QPoint scroll = scrollPosition();
     if (mZoom == 1.0) {
         g.drawImage(-scroll, site);
         return;
@@ -732,7 +752,7 @@ void ObjectContainerCanvas::paintEvent(QPaintEvent* event) {
 
 void ObjectContainerCanvas::backgroundChanged() {
     mScaling.waitForFinished();
-    mPyramid = mDocument->hasBackground()
+    mPyramid = !mDocument->background().isNull()
                    ? std::make_shared<PicturePyramid>(mDocument->background())
                    : nullptr;
     mScaledBackgrounds.clear();

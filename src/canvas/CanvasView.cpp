@@ -126,8 +126,9 @@ void ObjectContainerCanvas::setScroll(QPoint position) {
 
 void ObjectContainerCanvas::layoutScrollBars() {
     // What can be scrolled to: the site and every object, zoomed, and always the map's origin.
-    QRectF content = mDocument->hasBackground() ? QRectF(mDocument->background().rect())
-                                                : QRectF(0.0, 0.0, 0.0, 0.0);
+    QRectF content = mDocument->hasBackground()
+                         ? QRectF(QPointF(0.0, 0.0), QSizeF(mDocument->siteSize()))
+                         : QRectF(0.0, 0.0, 0.0, 0.0);
     const QRectF objects = mIndex.bounds();
     if (!objects.isNull()) {
         content = content.united(objects);
@@ -220,8 +221,9 @@ double ObjectContainerCanvas::fittingZoom(QSizeF site) const {
 }
 
 void ObjectContainerCanvas::fitSite() {
-    QRectF site =
-        mDocument->hasBackground() ? QRectF(mDocument->background().rect()) : mIndex.bounds();
+    QRectF site = mDocument->hasBackground()
+                      ? QRectF(QPointF(0.0, 0.0), QSizeF(mDocument->siteSize()))
+                      : mIndex.bounds();
     if (site.isEmpty()) {
         site = QRectF(rect());
     }
@@ -255,7 +257,7 @@ void ObjectContainerCanvas::endSitePreview() {
 }
 
 void ObjectContainerCanvas::showNewSite() {
-    const QImage& site = mDocument->background();
+    const QSize site = mDocument->siteSize();
     if (site.width() > width() || site.height() > height()) {
         fitSite();
     } else {

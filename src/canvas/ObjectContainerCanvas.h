@@ -176,6 +176,8 @@ public:
     bool AddObjects(QByteArray text, QString* error = nullptr);
     // Replaces the map by what a map file held, once it was read and checked whole.
     void loadContent(MapFile::Content&& content);
+    // Puts a whole map back in place of the one shown (a drag under way is given up).
+    void replaceMap(MapDocument::Whole&& whole);
     QByteArray getAllCanvasObjects() const;
     void MoveGridHorizontal(qint64 offset);
     // Sets the grid cell size the canvas draws with (the Grid palette's size slider).

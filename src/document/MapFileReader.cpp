@@ -214,6 +214,15 @@ bool decodePicture(Content& content, QString* error, Progress* progress,
     if (!content.background.isNull()) {
         return true;  // decoded while it was read
     }
+    if (preview && preview->opensPending()) {
+        QSize site;
+        QImage reduced = Pictures::reducedJpeg(content.backgroundBytes, *preview, &site);
+        if (!reduced.isNull()) {
+            content.siteSize = site;
+            content.sitePreview = std::move(reduced);
+            return true;
+        }
+    }
     QString why;
     bool cancelled = false;
     content.background =
@@ -547,6 +556,8 @@ void load(MapDocument& map, Content&& content, QObject* window) {
     whole.course = readCourse(content.members);
     whole.background = std::move(content.background);
     whole.backgroundBytes = std::move(content.backgroundBytes);
+    whole.siteSize = content.siteSize;
+    whole.sitePreview = std::move(content.sitePreview);
 
     // The objects, in list order, each drawn at its group's size, made as the list's text is
     // parsed. The first entry that cannot be read ends the list quietly: the entries before it

@@ -224,7 +224,11 @@ QImage Pictures::reducedJpeg(QByteArrayView bytes, SitePreview& preview, QSize* 
         return {};
     }
     const int reduction = preview.reduction(size);
-    return reduction > 1 ? JpegBands::readReduced(bytes, reduction) : QImage();
+    // What the whole decode refuses before it decodes is not shown either.
+    if (reduction <= 1 || PictureChecks::refuseJpeg(bytes, nullptr)) {
+        return {};
+    }
+    return JpegBands::readReduced(bytes, reduction);
 }
 
 QImage Pictures::decodeWatched(const QByteArray& bytes, QString* error, Progress* progress,

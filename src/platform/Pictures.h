@@ -21,6 +21,9 @@ public:
     virtual int reduction(QSize site) = 0;
     // Shows the reduced picture in place of the site of that size.
     virtual void show(const QImage& reduced, QSize site) = 0;
+    // Whether the site opens with its reduced picture at once, the whole picture decoded
+    // afterwards by whoever opens it, in place of a decode that the open waits for.
+    virtual bool opensPending() const { return false; }
 };
 
 // Picture primitives: making, scaling, drawing turned, encoding and decoding.
@@ -58,7 +61,8 @@ public:
                                 bool* cancelled, SitePreview* preview = nullptr);
     // The reduced decode of a JPEG file that the preview asks for: its picture at a half, a
     // quarter or an eighth of its size. A null picture when the preview wants none or the
-    // bytes are no JPEG file that decodes so. The file's full size in site.
+    // bytes are no JPEG file that decodes so, or one that decode() refuses before decoding
+    // (PictureChecks). The file's full size in site.
     static QImage reducedJpeg(QByteArrayView bytes, SitePreview& preview, QSize* site = nullptr);
     // How many times smaller than the picture a picture covering a view at scale may be: 8,
     // 4 or 2, or 1 for a scale above a half.
