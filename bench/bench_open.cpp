@@ -5,11 +5,12 @@
 //
 // BM_FullDecode is the reference: Pictures::decode of the site's bytes, the same call the open
 // makes on its decoding thread. BM_FirstFittedPaint is what the open does on the GUI thread
-// before its first paint: read the JPEG's header, ask the canvas for the reduction that covers
-// its fitted view, decode at that reduction with libjpeg-turbo, and paint the canvas once from
-// the reduced picture. BM_FirstFittedPaintWhileDecoding does the same while the full decode
-// runs on another thread, as it does in the program (the time until the paint is over; the
-// decode is then waited for, untimed).
+// between the end of the read and its first paint: read the JPEG's header and check its
+// structure, ask the canvas for the preview's reduction, decode at that reduction with
+// libjpeg-turbo, put the map in place with its site pending (MapFile::load), fit the view and
+// paint the canvas once. BM_FirstFittedPaintWhileDecoding does the same with the full decode
+// started on another thread once the map is in place, as the program starts it (the time until
+// the paint is over; the decode is then waited for, untimed).
 #include <benchmark/benchmark.h>
 
 #include <QImage>
@@ -20,6 +21,7 @@
 
 #include "BenchMain.h"
 #include "canvas/ObjectContainerCanvas.h"
+#include "document/MapFile.h"
 #include "platform/Pictures.h"
 
 namespace {
@@ -61,6 +63,7 @@ public:
     void show(const QImage& reduced, QSize site) override {
         mCanvas.showSitePreview(reduced, site);
     }
+    bool opensPending() const override { return true; }
 
 private:
     ObjectContainerCanvas& mCanvas;
@@ -73,16 +76,22 @@ struct Screen {
     Screen() { canvas.resize(kScreenWidth, kScreenHeight); }
 };
 
-void firstPaint(Screen& screen, const QByteArray& jpeg) {
+// The map put in place with its site pending, as MapFile::readFile leaves it for the open.
+void openPending(Screen& screen, const QByteArray& jpeg) {
     CanvasPreview preview(screen.canvas);
-    QSize site;
-    const QImage reduced = Pictures::reducedJpeg(jpeg, preview, &site);
-    if (reduced.isNull()) {
+    MapFile::Content content;
+    content.backgroundBytes = jpeg;
+    content.sitePreview = Pictures::reducedJpeg(jpeg, preview, &content.siteSize);
+    if (content.sitePreview.isNull()) {
         std::abort();
     }
-    preview.show(reduced, site);
+    screen.canvas.loadContent(std::move(content));
+    screen.canvas.showNewSite();
+}
+
+void firstPaint(Screen& screen, const QByteArray& jpeg) {
+    openPending(screen, jpeg);
     screen.canvas.render(&screen.shown);
-    screen.canvas.endSitePreview();
 }
 
 void BM_FullDecode(benchmark::State& state) {
@@ -120,9 +129,10 @@ void BM_FirstFittedPaintWhileDecoding(benchmark::State& state) {
     Screen screen;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
+        openPending(screen, jpeg);
         std::thread decoding(
             [&jpeg] { benchmark::DoNotOptimize(Pictures::decode(jpeg).constBits()); });
-        firstPaint(screen, jpeg);
+        screen.canvas.render(&screen.shown);
         const auto painted = std::chrono::steady_clock::now();
         decoding.join();
         state.SetIterationTime(std::chrono::duration<double>(painted - start).count());

@@ -138,11 +138,14 @@ private Q_SLOTS:
         QVERIFY(window->map().background().isNull());
         QCOMPARE(window->map().siteSize(), QSize(4000, 3000));
         QCOMPARE(window->map().objects().size(), command == "open" ? size_t(3) : objectsBefore);
-        // The smallest share that covers the fit of 4000 x 3000 in a canvas of about 1100 x 850.
+        // The smallest share that has a pixel for every two of the fit of 4000 x 3000 in a
+        // canvas of about 1100 x 850.
         const double fit = canvas->zoom();
         QVERIFY(fit < 0.5);
-        const int reduction = Pictures::reductionFor(fit);
+        const int reduction = Pictures::reductionFor(fit / 2.0);
         QVERIFY(reduction > 1);
+        QVERIFY(4000 / reduction >= 4000 * fit / 2.0);
+        QVERIFY(reduction == 8 || 4000 / (2 * reduction) < 4000 * fit / 2.0);
         QCOMPARE(window->map().sitePreview().size(), QSize(4000, 3000) / reduction);
         const QImage previewPaint = canvas->grab().toImage();
         const bool dirty = window->dirty();

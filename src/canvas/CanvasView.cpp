@@ -237,7 +237,11 @@ int ObjectContainerCanvas::sitePreviewReduction(QSize site) const {
     if (site.isEmpty() || (site.width() <= width() && site.height() <= height())) {
         return 1;
     }
-    return Pictures::reductionFor(fittingZoom(QSizeF(site)) * devicePixelRatioF());
+    // Shown only for the moment that the whole picture takes to decode, the reduced picture
+    // may be enlarged up to twice: the decode of an eighth costs less than a quarter's. A site
+    // that opens at a scale above a half waits for its whole picture.
+    const double scale = fittingZoom(QSizeF(site)) * devicePixelRatioF();
+    return scale > 0.5 ? 1 : Pictures::reductionFor(scale / 2.0);
 }
 
 void ObjectContainerCanvas::showSitePreview(const QImage& reduced, QSize site) {

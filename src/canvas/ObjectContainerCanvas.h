@@ -101,8 +101,9 @@ public:
     void endSitePreview();
     bool showsSitePreview() const { return !mSitePreview.isNull(); }
     const QImage& sitePreview() const { return mSitePreview; }
-    // How many times smaller than a site of that size a picture may be that covers its
-    // fitted view here (1: it opens at a scale no reduced picture covers).
+    // How many times smaller than a site of that size its reduced picture is that shows while
+    // it opens: the smallest share with at least a pixel for every two pixels of its fitted
+    // view here either way (1: a site that opens at a scale above a half shows none).
     int sitePreviewReduction(QSize site) const;
 
     // ---- The view ----
