@@ -346,6 +346,64 @@ private Q_SLOTS:
         QCOMPARE(QImageReader(exported).size(), QSize(4000, 3000));
     }
 
+    // A large BMP site, in a map file or as a background picture, is seen as its rows stream
+    // in: the preview is every few rows and columns of the rows read so far, the rows not read
+    // yet empty; then the whole picture opens as it always did.
+    void aLargeBmpSiteIsSeenAsItsRowsStreamIn_data() {
+        QTest::addColumn<QString>("command");
+        QTest::newRow("open") << "open";
+        QTest::newRow("background") << "background";
+    }
+    void aLargeBmpSiteIsSeenAsItsRowsStreamIn() {
+        QFETCH(QString, command);
+        const QImage picture = site(2400, 1800);
+        QString path = dir.filePath("site.bmp");
+        if (command == "open") {
+            MapDocument map;
+            map.setBackground(picture);
+            path = dir.filePath("bmp.mv_map");
+            QVERIFY(MapFileWriter::write(map, path));
+        } else {
+            QVERIFY(picture.save(path, "BMP"));
+        }
+        std::vector<QImage> previews;
+        QSize previewSite;
+        connect(canvas, &ObjectContainerCanvas::sitePreviewShown, this, [&] {
+            previews.push_back(canvas->sitePreview());
+            previewSite = canvas->sitePreview().size();
+        });
+        run(command, path);
+        QVERIFY(!previews.empty());
+        const int reduction = (2400 + previewSite.width() - 1) / previewSite.width();
+        QVERIFY(reduction > 1);
+        QCOMPARE(reduction, canvas->sitePreviewReduction(QSize(2400, 1800)));
+        QCOMPARE(previewSite, QSize(2400 / reduction, 1800 / reduction));
+        bool partial = false;
+        for (const QImage& preview : previews) {
+            int opaque = 0;
+            for (int y = 0; y < preview.height(); ++y) {
+                for (int x = 0; x < preview.width(); x += 7) {
+                    const QRgb shown = preview.pixel(x, y);
+                    if (qAlpha(shown) == 0) {
+                        continue;
+                    }
+                    ++opaque;
+                    QCOMPARE(shown, picture.pixel(x * reduction, y * reduction));
+                }
+            }
+            QVERIFY(opaque > 0);
+            partial = partial || opaque < preview.height() * ((preview.width() + 6) / 7);
+        }
+        // The map file is read on this thread, a piece at a time: the first rows show before
+        // the last are in.
+        if (command == "open") {
+            QVERIFY(partial);
+        }
+        QVERIFY(!canvas->showsSitePreview());
+        QVERIFY(!window->decodingSite());
+        QCOMPARE(window->map().background().convertToFormat(QImage::Format_RGB32), picture);
+    }
+
 private:
     // A map of the site with a few objects, or the picture file itself for Background Image.
     QString writeSite(const QString& command, const QByteArray& jpeg) {

@@ -22,6 +22,7 @@
 #include <QUrl>
 #include <QtConcurrent/QtConcurrentRun>
 #include <cmath>
+#include <mutex>
 #include <optional>
 
 #include <QUndoStack>
@@ -1251,21 +1252,56 @@ bool MainWindow::_FileLoadImage_Action() {
         }
     }
     // A big site takes seconds to decode: the decoder runs on another thread while the window
-    // repaints and offers Cancel. A cancelled decode runs to its end and is dropped.
+    // repaints and offers Cancel. A cancelled decode runs to its end and is dropped. A large
+    // BMP site is seen meanwhile from its rows read so far.
     struct Decoded {
         QImage picture;
         QByteArray compressed;
         bool lackedMemory = false;
     };
-    QFuture<Decoded> decoding = QtConcurrent::run([path] {
+    struct RowsSeen {
+        std::mutex mutex;
+        QImage picture;
+        QSize site;
+    };
+    int reduction = 1;
+    {
+        QImageReader header(path);
+        header.setDecideFormatFromContent(true);
+        if (header.format() == "bmp") {
+            reduction = DrawingCanvas->sitePreviewReduction(header.size());
+        }
+    }
+    auto seen = std::make_shared<RowsSeen>();
+    QFuture<Decoded> decoding = QtConcurrent::run([path, reduction, seen] {
         Decoded decoded;
-        decoded.picture = Pictures::load(path, decoded.compressed);
+        decoded.picture = Pictures::loadShowingRows(
+            path, decoded.compressed, reduction, [&seen](const QImage& rows, QSize site) {
+                const std::lock_guard<std::mutex> lock(seen->mutex);
+                seen->picture = rows.copy();
+                seen->site = site;
+            });
         decoded.lackedMemory = decoded.picture.isNull() && lackedMemoryFor(path);
         return decoded;
     });
     {
         LongWork work(this, tr("Opening the picture..."));
-        if (!work.await([&decoding] { return decoding.isFinished(); })) {
+        const bool finished = work.await([this, &decoding, &seen] {
+            QImage rows;
+            QSize site;
+            {
+                const std::lock_guard<std::mutex> lock(seen->mutex);
+                rows = std::move(seen->picture);
+                seen->picture = QImage();
+                site = seen->site;
+            }
+            if (!rows.isNull()) {
+                DrawingCanvas->showSitePreview(rows, site);
+            }
+            return decoding.isFinished();
+        });
+        if (!finished) {
+            DrawingCanvas->endSitePreview();
             return true;  // the map stays as it was
         }
     }
@@ -1273,6 +1309,7 @@ bool MainWindow::_FileLoadImage_Action() {
     QImage picture = std::move(decoded.picture);
     QByteArray compressed = std::move(decoded.compressed);
     if (picture.isNull()) {
+        DrawingCanvas->endSitePreview();
         Dialogs::get().message(this, decoded.lackedMemory
                                          ? tr("The picture is too large for the memory available.")
                                          : tr("The picture could not be opened."));
@@ -1280,6 +1317,7 @@ bool MainWindow::_FileLoadImage_Action() {
     }
     DrawingCanvas->setBackdrop(std::move(picture), std::move(compressed));
     DrawingCanvas->showNewSite();
+    DrawingCanvas->endSitePreview();
     return true;
 }
 

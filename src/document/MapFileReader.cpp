@@ -1,4 +1,5 @@
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -138,6 +139,8 @@ public:
 
     // Why the text was refused while it was read (empty: it is not JSON).
     const QString& why() const { return mWhy; }
+    // The rows of a BMP background read so far.
+    const BmpRows::Reader& rows() const { return mRows; }
 
 private:
     // Decodes base64 characters and \\r, \\n escapes; returns where the first other character
@@ -241,6 +244,10 @@ bool decodePicture(Content& content, QString* error, Progress* progress,
 }  // namespace
 
 namespace {
+// How often a BMP site's rows read so far are shown while its map file is read: after this
+// long, or once another eighth of them is in.
+constexpr qint64 kRowsShownEveryMs = 100;
+
 // Runs a read, turning what the parser throws into a reason.
 template <class Read>
 bool guarded(QString* error, Read read) {
@@ -282,6 +289,29 @@ bool readFile(const QString& path, Content& content, QString* error, Progress* p
         std::optional<Reader> reader;
         bool refused = false;
         bool cancelled = false;
+        // A large BMP site is seen as its rows stream in, from every few of its rows and
+        // columns, shown every little while.
+        BmpRows::Sample sample;
+        int reduction = preview ? 0 : 1;
+        QElapsedTimer shown;
+        int rowsShown = 0;
+        const auto showRows = [&] {
+            const QImage& rows = reader->rows().picture();
+            if (reduction == 0 && !rows.isNull()) {
+                reduction = preview->reduction(rows.size());
+                shown.start();
+            }
+            if (reduction <= 1 || !sample.follow(reader->rows(), reduction)) {
+                return;
+            }
+            const int read = reader->rows().rowsRead();
+            if (read > rowsShown &&
+                (shown.elapsed() >= kRowsShownEveryMs || read - rowsShown >= rows.height() / 8)) {
+                preview->show(sample.picture(), sample.site());
+                rowsShown = read;
+                shown.restart();
+            }
+        };
         const auto take = [&](const char* data, qint64 size, qint64 done, qint64 total) {
             if (!reader) {
                 reader.emplace(total, keep);
@@ -292,6 +322,9 @@ bool readFile(const QString& path, Content& content, QString* error, Progress* p
             if (!reader->write(data, static_cast<size_t>(size))) {
                 refused = true;
                 return false;
+            }
+            if (preview) {
+                showRows();
             }
             if (!Progress::tell(progress, done, total)) {
                 cancelled = true;

@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QSize>
 #include <QString>
+#include <functional>
 
 class Progress;
 
@@ -74,6 +75,12 @@ public:
     // As load, and when the file is a JPEG or PNG, its bytes as they are in compressed (else
     // empty), to be stored in place of a BMP of the picture.
     static QImage load(const QString& path, QByteArray& compressed, QString* error = nullptr);
+    // As load, and while the rows of a BMP file of the kind BmpRows reads stream in, tells
+    // `seen` (on the thread that reads) a reduced picture of the rows read so far, of every
+    // reduction-th row and column, every little while; the whole picture's size in site.
+    static QImage loadShowingRows(const QString& path, QByteArray& compressed, int reduction,
+                                  const std::function<void(const QImage&, QSize)>& seen,
+                                  QString* error = nullptr);
     // Whether the bytes start as a JPEG or a PNG file does.
     static bool isJpegOrPng(QByteArrayView bytes);
     // The bytes of a JPEG file of the picture at the encoder's default quality.
