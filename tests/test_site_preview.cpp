@@ -3,6 +3,7 @@
 // would be over the whole picture. What cannot be opened leaves the map as it was.
 #include <QFile>
 #include <QImageReader>
+#include <QPainter>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -199,6 +200,25 @@ private Q_SLOTS:
         const int index = map.history().index();
         QVERIFY(window->dirty());
         QVERIFY(map.sitePending());
+        // Meanwhile the canvas painted a part at a time, as repaints paint it, comes out as
+        // painted whole.
+        const auto painted = [this](const std::vector<QRect>& parts) {
+            QImage picture(canvas->size(), QImage::Format_ARGB32_Premultiplied);
+            picture.fill(Qt::transparent);
+            QPainter g(&picture);
+            for (const QRect& part : parts) {
+                canvas->paintRegion(g, QRegion(part));
+            }
+            return picture;
+        };
+        const QRect all = canvas->rect();
+        std::vector<QRect> parts;
+        for (int x = 0; x < all.width(); x += 137) {
+            for (int y = 0; y < all.height(); y += 89) {
+                parts.emplace_back(x, y, 137, 89);
+            }
+        }
+        QCOMPARE(painted(parts), painted({all}));
 
         QTRY_VERIFY_WITH_TIMEOUT(!window->decodingSite(), 30000);
         QVERIFY(!map.sitePending());

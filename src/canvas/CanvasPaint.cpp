@@ -627,14 +627,12 @@ void ObjectContainerCanvas::paintBackground(QPainter& g, const QRect& exposed) {
             if (part.isEmpty() || reduced.isNull()) {
                 return;
             }
-            const double toReduced = reduced.width() / target.width();
-            const double toReducedY = reduced.height() / target.height();
-            const QRectF source((part.left() - target.left()) * toReduced,
-                                (part.top() - target.top()) * toReducedY, part.width() * toReduced,
-                                part.height() * toReducedY);
+            // Scaled whole and clipped, so that each pixel comes out the same whatever part of
+            // the canvas is repainted.
             g.save();
+            g.setClipRect(part, Qt::IntersectClip);
             g.setRenderHint(QPainter::SmoothPixmapTransform);
-            g.drawImage(part, reduced, source);
+            g.drawImage(target, reduced);
             g.restore();
         }
         return;
