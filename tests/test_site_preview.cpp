@@ -2,6 +2,7 @@
 // the site fitted from a reduced decode, and what is done meanwhile is kept and drawn as it
 // would be over the whole picture. What cannot be opened leaves the map as it was.
 #include <QFile>
+#include <QFileInfo>
 #include <QImageReader>
 #include <QPainter>
 #include <QSignalSpy>
@@ -16,8 +17,10 @@
 #include "canvas/ObjectContainerCanvas.h"
 #include "document/MapDocument.h"
 #include "document/MapExport.h"
+#include "document/MapFile.h"
 #include "document/MapFileWriter.h"
 #include "document/ObjectKinds.h"
+#include "palettes/WindowState.h"
 #include "platform/JpegBands.h"
 #include "platform/Pictures.h"
 #include "support/Files.h"
@@ -353,17 +356,55 @@ private Q_SLOTS:
         }
     }
 
-    // What needs the site's pixels waits for them: the export written during the decode is the
-    // export of the whole picture.
-    void anExportWaitsForThePixels() {
-        QVERIFY(window->openMapFile(writeSite("open", Pictures::encodeJpeg(site(4000, 3000)))));
+    // What needs the site's pixels waits for them, and then works from the whole picture; a
+    // save that keeps the site compressed writes the JPEG file's bytes as they are.
+    void whatNeedsThePixelsWaitsForThem_data() {
+        QTest::addColumn<QString>("command");
+        QTest::newRow("export") << "export";
+        QTest::newRow("web page") << "web page";
+        QTest::newRow("save as bitmap") << "save";
+        QTest::newRow("save kept compressed") << "save compressed";
+    }
+    void whatNeedsThePixelsWaitsForThem() {
+        QFETCH(QString, command);
+        const QByteArray jpeg = Pictures::encodeJpeg(site(4000, 3000));
+        QVERIFY(window->openMapFile(writeSite("open", jpeg)));
         QVERIFY(window->map().sitePending());
-        const QString exported = dir.filePath("export.jpg");
-        dialogs->answerSave(exported);
-        window->Menus->FileExporttoPNG->trigger();
+        const QString written = dir.filePath(command == "export"     ? "export.jpg"
+                                             : command == "web page" ? "page.html"
+                                                                     : "saved.mv_map");
+        dialogs->answerSave(written);
+        Globals::keepSiteCompressed = command == "save compressed";
+        if (command == "export") {
+            window->Menus->FileExporttoPNG->trigger();
+        } else if (command == "web page") {
+            window->Menus->FileExportWebPage->trigger();
+        } else {
+            QVERIFY(window->saveMapFileAs());
+        }
+        Globals::keepSiteCompressed = false;
+        if (command == "save compressed") {
+            // Nothing waited for; the file holds the site's own bytes.
+            MapFile::Content content;
+            QVERIFY(MapFile::readFile(written, content));
+            QCOMPARE(content.backgroundBytes, jpeg);
+            QTRY_VERIFY_WITH_TIMEOUT(!window->decodingSite(), 30000);
+            return;
+        }
         QVERIFY(!window->decodingSite());
         QVERIFY(!window->map().sitePending());
-        QCOMPARE(QImageReader(exported).size(), QSize(4000, 3000));
+        QCOMPARE(window->map().background().size(), QSize(4000, 3000));
+        if (command == "export") {
+            QCOMPARE(QImageReader(written).size(), QSize(4000, 3000));
+        } else if (command == "web page") {
+            QVERIFY(QFileInfo(written).size() > 1000);
+        } else {
+            MapFile::Content content;
+            QVERIFY(MapFile::readFile(written, content));
+            QVERIFY(content.backgroundBytes.startsWith("BM"));
+            QCOMPARE(content.background.size(), QSize(4000, 3000));
+            QVERIFY(!window->dirty());
+        }
     }
 
     // A large BMP site, in a map file or as a background picture, is seen as its rows stream
