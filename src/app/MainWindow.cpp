@@ -1235,9 +1235,13 @@ bool MainWindow::_FileLoadImage_Action() {
         CanvasPreview pending(*DrawingCanvas);
         QSize site;
         QImage reduced;
-        if (QFileInfo(path).isFile() && TextFile::readBytes(path, bytes, nullptr) &&
-            bytes.startsWith("\xFF\xD8\xFF")) {
-            reduced = Pictures::reducedJpeg(bytes, pending, &site);
+        QFile file(path);
+        if (QFileInfo(path).isFile() && file.open(QIODevice::ReadOnly) &&
+            file.peek(3).startsWith("\xFF\xD8\xFF")) {
+            file.close();
+            if (TextFile::readBytes(path, bytes, nullptr)) {
+                reduced = Pictures::reducedJpeg(bytes, pending, &site);
+            }
         }
         if (!reduced.isNull()) {
             auto decode = std::make_unique<SiteDecode>();
@@ -1265,7 +1269,7 @@ bool MainWindow::_FileLoadImage_Action() {
         QSize site;
     };
     int reduction = 1;
-    {
+    if (QFileInfo(path).isFile()) {  // a pipe would keep the reader waiting
         QImageReader header(path);
         header.setDecideFormatFromContent(true);
         if (header.format() == "bmp") {
