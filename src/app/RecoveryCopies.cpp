@@ -221,9 +221,8 @@ void RecoveryCopies::writeCopy() {
     if (!mMap.hasBackground()) {
         return;  // a map file needs a site picture: there is none to keep yet
     }
-    if (mWrite.isRunning() || mMap.sitePending()) {
-        // The next copy once this one is written, or once the site's picture is in.
-        mTimer.start();
+    if (mWrite.isRunning()) {
+        mTimer.start();  // the next copy once this one is written
         return;
     }
     if (!mLock) {
