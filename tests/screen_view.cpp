@@ -225,9 +225,15 @@ private Q_SLOTS:
         QVERIFY(window->map().sitePending());
         view(zoom, topLeft);
         const QPointF middle = canvas->toMap(QRectF(canvas->viewport()).center());
-        QVERIFY(canvas->placeObject(QLatin1String(ObjectKinds::all()[0].name), middle));
+        const CanvasObjectRef cone =
+            canvas->placeObject(QLatin1String(ObjectKinds::all()[0].name), middle);
+        QVERIFY(cone);
         // Nothing is swapped in before the events are seen again.
         QVERIFY(window->map().sitePending());
+        // Dragged with the mouse, while the picture is decoded or across its arrival.
+        const QPointF before(cone->Left, cone->Top);
+        drag(onCanvas(cone), onCanvas(cone) + QPoint(40, 24));
+        QVERIFY(QPointF(cone->Left, cone->Top) != before);
         QTRY_VERIFY_WITH_TIMEOUT(!window->decodingSite(), 30000);
         QCOMPARE(window->map().background().size(), QSize(4000, 3000));
         canvas->settleBackground();
