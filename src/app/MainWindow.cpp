@@ -1074,12 +1074,23 @@ void MainWindow::startSiteDecode(std::unique_ptr<SiteDecode> decode) {
     });
     mSiteDecode->watcher = new QFutureWatcher<SiteDecode::Result>(this);
     connect(mSiteDecode->watcher, &QFutureWatcherBase::finished, this,
-            &MainWindow::finishSiteDecode);
+            &MainWindow::siteDecodeEnded);
     mSiteDecode->watcher->setFuture(mSiteDecode->future);
 }
 
 void MainWindow::dropSiteDecode() {
     mSiteDecode.reset();
+}
+
+void MainWindow::siteDecodeEnded() {
+    // A picture that could not be opened brings the earlier map back: not under a dialog that
+    // is open meanwhile, which may be working on the map.
+    if (mSiteDecode && mSiteDecode->future.isFinished() &&
+        mSiteDecode->future.result().picture.isNull() && QApplication::activeModalWidget()) {
+        QTimer::singleShot(kDialogRetryMs, this, &MainWindow::siteDecodeEnded);
+        return;
+    }
+    finishSiteDecode();
 }
 
 void MainWindow::finishSiteDecode() {

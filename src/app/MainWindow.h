@@ -225,6 +225,10 @@ private:
     std::unique_ptr<SiteDecode> mSiteDecode;
     bool mSiteFailed = false;  // the last decode gave no picture
     void startSiteDecode(std::unique_ptr<SiteDecode> decode);
+    // The decode on the other thread ended: its picture is put in place, or what failed is told
+    // once no dialog is open.
+    void siteDecodeEnded();
+    static constexpr int kDialogRetryMs = 200;
     // The decode is dropped: its picture will not be used.
     void dropSiteDecode();
     // The map as it is now, to be brought back as a whole.
