@@ -205,23 +205,23 @@ private Q_SLOTS:
         QVERIFY(map.sitePending());
         // Meanwhile the canvas painted a part at a time, as repaints paint it, comes out as
         // painted whole.
-        const auto painted = [this](const std::vector<QRect>& parts) {
+        const auto painted = [this](const std::vector<QRect>& pieces) {
             QImage picture(canvas->size(), QImage::Format_ARGB32_Premultiplied);
             picture.fill(Qt::transparent);
             QPainter g(&picture);
-            for (const QRect& part : parts) {
-                canvas->paintRegion(g, QRegion(part));
+            for (const QRect& piece : pieces) {
+                canvas->paintRegion(g, QRegion(piece));
             }
             return picture;
         };
         const QRect all = canvas->rect();
-        std::vector<QRect> parts;
+        std::vector<QRect> pieces;
         for (int x = 0; x < all.width(); x += 137) {
             for (int y = 0; y < all.height(); y += 89) {
-                parts.emplace_back(x, y, 137, 89);
+                pieces.emplace_back(x, y, 137, 89);
             }
         }
-        QCOMPARE(painted(parts), painted({all}));
+        QCOMPARE(painted(pieces), painted({all}));
 
         QTRY_VERIFY_WITH_TIMEOUT(!window->decodingSite(), 30000);
         QVERIFY(!map.sitePending());
@@ -462,6 +462,29 @@ private Q_SLOTS:
         }
         QVERIFY(!canvas->showsSitePreview());
         QVERIFY(!window->decodingSite());
+        QCOMPARE(window->map().background().convertToFormat(QImage::Format_RGB32), picture);
+    }
+
+    // A map file that holds two BMP sites of different sizes (of duplicate keys the last
+    // counts): the rows shown while it is read follow each in turn, and the last one opens.
+    void aFileOfTwoBmpSitesShowsTheLast() {
+        MapDocument first;
+        first.setBackground(site(3000, 600));
+        MapDocument last;
+        const QImage picture = site(2400, 1800);
+        last.setBackground(picture);
+        const QByteArray firstText = MapFileWriter::documentText(first);
+        QByteArray text = MapFileWriter::documentText(last);
+        const qsizetype from = firstText.indexOf("\"background\":");
+        const qsizetype to = firstText.indexOf("\",\"", from + 14);
+        QVERIFY(from > 0 && to > from);
+        text.insert(text.indexOf("\"background\":"), firstText.mid(from, to - from + 2));
+        const QString path = dir.filePath("two.mv_map");
+        QVERIFY(writeFile(path, text));
+        QSignalSpy shown(canvas, &ObjectContainerCanvas::sitePreviewShown);
+        QVERIFY(window->openMapFile(path));
+        QVERIFY(shown.count() > 0);
+        QCOMPARE(canvas->sitePreviewReduction(QSize(2400, 1800)), 4);
         QCOMPARE(window->map().background().convertToFormat(QImage::Format_RGB32), picture);
     }
 

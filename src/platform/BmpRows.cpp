@@ -209,6 +209,10 @@ bool Sample::follow(const Reader& reader, int reduction) {
     if (rows.isNull() || reduction < 1) {
         return !mPicture.isNull();
     }
+    // Another file's rows (a map file may hold more than one picture): sampled afresh.
+    if (!mPicture.isNull() && (rows.size() != mSite || reader.rowsRead() < mRowsSampled)) {
+        *this = Sample();
+    }
     if (mPicture.isNull()) {
         mReduction = reduction;
         mSite = rows.size();
