@@ -156,7 +156,12 @@ private Q_SLOTS:
         const int steps = window->map().history().count();
         QCOMPARE(dirty, command == "background");
 
-        QTRY_VERIFY_WITH_TIMEOUT(!window->decodingSite(), 30000);
+        // The decode's end taken in here, with no events seen: until the smooth copy of the
+        // whole picture at the zoom is made, the view shows the reduced picture as before.
+        QThreadPool::globalInstance()->waitForDone();
+        window->finishSiteDecode();
+        QVERIFY(!window->decodingSite());
+        QCOMPARE(canvas->grab().toImage(), previewPaint);
         QVERIFY(!window->map().sitePending());
         QCOMPARE(window->map().background().size(), QSize(4000, 3000));
         QCOMPARE(window->map().backgroundBytes(), jpeg);

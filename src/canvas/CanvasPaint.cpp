@@ -618,22 +618,7 @@ void ObjectContainerCanvas::paintBackground(QPainter& g, const QRect& exposed) {
     const QPoint scroll = scrollPosition();
     if (site.isNull()) {
         if (mDocument->sitePending()) {
-            // Until the whole picture is in, its reduced picture scaled where the site lies.
-            const QSizeF size(mDocument->siteSize());
-            const QRectF target(-scroll.x(), -scroll.y(), size.width() * mZoom,
-                                size.height() * mZoom);
-            const QImage& reduced = mDocument->sitePreview();
-            const QRectF part = target.intersected(QRectF(exposed));
-            if (part.isEmpty() || reduced.isNull()) {
-                return;
-            }
-            // Scaled whole and clipped, so that each pixel comes out the same whatever part of
-            // the canvas is repainted.
-            g.save();
-            g.setClipRect(part, Qt::IntersectClip);
-            g.setRenderHint(QPainter::SmoothPixmapTransform);
-            g.drawImage(target, reduced);
-            g.restore();
+            paintReducedSite(g, exposed, mDocument->sitePreview());
         }
         return;
     }
@@ -644,6 +629,11 @@ void ObjectContainerCanvas::paintBackground(QPainter& g, const QRect& exposed) {
     if (mZoom < 1.0) {
         if (const QImage* kept = mScaledBackgrounds.object(mZoom)) {
             g.drawImage(-scroll, *kept);
+            return;
+        }
+        // A site just come in whole: its reduced picture until the smooth copy is made.
+        if (!mReducedSite.isNull()) {
+            paintReducedSite(g, exposed, mReducedSite);
             return;
         }
     }
@@ -661,6 +651,24 @@ void ObjectContainerCanvas::paintBackground(QPainter& g, const QRect& exposed) {
                         (part.top() - target.top()) * toLevel, part.width() * toLevel,
                         part.height() * toLevel);
     g.drawImage(part, level, source);
+}
+
+void ObjectContainerCanvas::paintReducedSite(QPainter& g, const QRect& exposed,
+                                             const QImage& reduced) const {
+    const QPoint scroll = scrollPosition();
+    const QSizeF size(mDocument->siteSize());
+    const QRectF target(-scroll.x(), -scroll.y(), size.width() * mZoom, size.height() * mZoom);
+    const QRectF part = target.intersected(QRectF(exposed));
+    if (part.isEmpty() || reduced.isNull()) {
+        return;
+    }
+    // Scaled whole and clipped, so that each pixel comes out the same whatever part of the
+    // canvas is repainted.
+    g.save();
+    g.setClipRect(part, Qt::IntersectClip);
+    g.setRenderHint(QPainter::SmoothPixmapTransform);
+    g.drawImage(target, reduced);
+    g.restore();
 }
 
 void ObjectContainerCanvas::paintView(QPainter& g, const QRect& exposed) {
@@ -750,6 +758,15 @@ void ObjectContainerCanvas::paintEvent(QPaintEvent* event) {
 
 void ObjectContainerCanvas::backgroundChanged() {
     mScaling.waitForFinished();
+    if (mDocument->sitePending()) {
+        mReducedSite = mDocument->sitePreview();
+        mReducedSiteBytes = mDocument->backgroundBytes();
+    } else if (mDocument->background().isNull() || mReducedSiteBytes.isNull() ||
+               mDocument->backgroundBytes().constData() != mReducedSiteBytes.constData()) {
+        // Another site, or none.
+        mReducedSite = QImage();
+        mReducedSiteBytes = QByteArray();
+    }
     mPyramid = !mDocument->background().isNull()
                    ? std::make_shared<PicturePyramid>(mDocument->background())
                    : nullptr;
@@ -783,6 +800,8 @@ void ObjectContainerCanvas::takeScaledBackground() {
     mScaledBackgrounds.insert(mScalingFor, new QImage(made),
                               std::max<qsizetype>(1, made.sizeInBytes() / 1024));
     if (mScalingFor == mZoom) {
+        mReducedSite = QImage();
+        mReducedSiteBytes = QByteArray();
         restageAll();
     } else {
         makeScaledBackground();

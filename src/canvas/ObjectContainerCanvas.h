@@ -382,6 +382,12 @@ private:
     BackdropKey mBackdropKey;
     QRegion mBackdropStale;
     void paintBackground(QPainter& g, const QRect& exposed);
+    // The reduced picture of a pending site scaled where the site lies, over the exposed part.
+    void paintReducedSite(QPainter& g, const QRect& exposed, const QImage& reduced) const;
+    // A pending site's reduced picture, and the bytes that tell its site; once the whole
+    // picture is in, it still shows zoomed out until the smooth copy at the zoom is made.
+    QImage mReducedSite;
+    QByteArray mReducedSiteBytes;
     void paintHint(QPainter& g, const QRect& area);
     void backgroundChanged();
     void makeScaledBackground();
