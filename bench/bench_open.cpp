@@ -11,9 +11,16 @@
 // paint the canvas once. BM_FirstFittedPaintWhileDecoding does the same with the full decode
 // started on another thread once the map is in place, as the program starts it (the time until
 // the paint is over; the decode is then waited for, untimed).
+//
+// A BMP site is decoded row by row as its map file is read: BM_BmpMapRead reads the
+// 8000 x 6000 site's map file (the site as the BMP the program writes) with the rows shown as
+// they stream in, and reports when the first of them showed (first_shown_ms) against the whole
+// read; BM_BmpMapReadFloor is the same read with nothing shown, the least work that gives the
+// same map.
 #include <benchmark/benchmark.h>
 
 #include <QImage>
+#include <QTemporaryDir>
 #include <algorithm>
 #include <chrono>
 #include <map>
@@ -21,7 +28,9 @@
 
 #include "BenchMain.h"
 #include "canvas/ObjectContainerCanvas.h"
+#include "document/MapDocument.h"
 #include "document/MapFile.h"
+#include "document/MapFileWriter.h"
 #include "platform/Pictures.h"
 
 namespace {
@@ -139,8 +148,72 @@ void BM_FirstFittedPaintWhileDecoding(benchmark::State& state) {
     }
 }
 
+// The 8000 x 6000 site's map file with the site as a BMP, made once.
+const QString& bmpMapFile() {
+    static QTemporaryDir dir;
+    static const QString path = [] {
+        const QString file = dir.filePath(QStringLiteral("bmp.mv_map"));
+        MapDocument map;
+        map.setBackground(aerialPicture(8000, 6000));
+        if (!MapFileWriter::write(map, file)) {
+            std::abort();
+        }
+        return file;
+    }();
+    return path;
+}
+
+// The canvas's preview, noting when it is first shown.
+class TimedPreview : public CanvasPreview {
+public:
+    TimedPreview(ObjectContainerCanvas& canvas, std::chrono::steady_clock::time_point start)
+        : CanvasPreview(canvas), mStart(start) {}
+    void show(const QImage& reduced, QSize site) override {
+        CanvasPreview::show(reduced, site);
+        if (firstShown < 0.0) {
+            firstShown =
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - mStart)
+                    .count();
+        }
+    }
+    double firstShown = -1.0;
+
+private:
+    std::chrono::steady_clock::time_point mStart;
+};
+
+void BM_BmpMapRead(benchmark::State& state) {
+    const QString& path = bmpMapFile();
+    Screen screen;
+    std::vector<double> shown;
+    for (auto _ : state) {
+        TimedPreview preview(screen.canvas, std::chrono::steady_clock::now());
+        MapFile::Content content;
+        if (!MapFile::readFile(path, content, nullptr, nullptr, &preview) ||
+            preview.firstShown < 0.0) {
+            std::abort();
+        }
+        shown.push_back(preview.firstShown);
+        screen.canvas.endSitePreview();
+    }
+    std::sort(shown.begin(), shown.end());
+    state.counters["first_shown_ms"] = shown[shown.size() / 2];
+}
+
+void BM_BmpMapReadFloor(benchmark::State& state) {
+    const QString& path = bmpMapFile();
+    for (auto _ : state) {
+        MapFile::Content content;
+        if (!MapFile::readFile(path, content)) {
+            std::abort();
+        }
+    }
+}
+
 }  // namespace
 
+BENCHMARK(BM_BmpMapRead)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_BmpMapReadFloor)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_FullDecode)
     ->Arg(8000)
     ->Arg(12000)
