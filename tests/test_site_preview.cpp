@@ -202,6 +202,8 @@ private Q_SLOTS:
         canvas->MoveObject(second, 2100, 1500);
         map.undo();
         canvas->setSelectedObject(placed);
+        // A driving line: the canvas keeps what lies under the objects as a picture of the view.
+        map.setLine({QPointF(600.0, 500.0), QPointF(1800.0, 900.0), QPointF(2600.0, 2200.0)});
         const double zoom = canvas->zoom();
         const QPoint scroll = canvas->scrollPosition();
         const int steps = map.history().count();
@@ -246,6 +248,7 @@ private Q_SLOTS:
         QCOMPARE(canvas->grab().toImage(), shown);
 
         canvas->DeselectAll();
+        canvas->setShowLine(false);  // the export draws no line unless told
         canvas->setZoom(1.0, QPointF(0.0, 0.0));
         canvas->scrollTo(QPoint(1300, 1000));
         const QRect view = canvas->viewport();
@@ -256,6 +259,8 @@ private Q_SLOTS:
                 .convertToFormat(QImage::Format_RGB32);
         QCOMPARE(actual, exported);
 
+        map.undo();
+        QVERIFY(map.course().line.empty());
         map.undo();
         QCOMPARE(QPoint(int(first->Left), int(first->Top)), firstAt);
         map.undo();
