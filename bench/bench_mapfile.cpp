@@ -25,8 +25,8 @@
 // its resident memory (VmRSS) just before one run, and that figure per BMP size
 // (peak_per_bmp) and per raw picture (peak_per_raw, 4 bytes a pixel).
 //
-// `bench_mapfile --make-scene PATH WIDTH HEIGHT [OBJECTS]` writes the map file of a scene (1000
-// objects unless told) and ends.
+// `bench_mapfile --make-scene PATH WIDTH HEIGHT [OBJECTS [jpeg]]` writes the map file of a scene
+// (1000 objects unless told; with jpeg, its site kept as a JPEG file) and ends.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -421,11 +421,19 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     Globals::resetToStart();
     Pictures::allowLargePictures();
-    if ((argc == 5 || argc == 6) && std::string(argv[1]) == "--make-scene") {
+    if ((argc >= 5 && argc <= 7) && std::string(argv[1]) == "--make-scene") {
         MapDocument map;
         BenchScene::fill(map, std::atoi(argv[3]), std::atoi(argv[4]),
-                         argc == 6 ? std::atoi(argv[5]) : BenchScene::kObjects);
-        return MapFileWriter::write(map, QString::fromLocal8Bit(argv[2])) ? 0 : 1;
+                         argc >= 6 ? std::atoi(argv[5]) : BenchScene::kObjects);
+        const bool jpeg = argc == 7 && std::string(argv[6]) == "jpeg";
+        if (jpeg) {
+            const QByteArray bytes = Pictures::encodeJpeg(map.background());
+            map.setBackground(Pictures::decode(bytes), bytes);
+        }
+        return MapFileWriter::write(map, QString::fromLocal8Bit(argv[2]), nullptr, nullptr,
+                                    MapFileWriter::kPieceBytes, jpeg)
+                   ? 0
+                   : 1;
     }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

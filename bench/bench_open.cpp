@@ -5,14 +5,22 @@
 //
 // BM_FullDecode is the reference: Pictures::decode of the site's bytes, the same call the open
 // makes on its decoding thread. BM_FirstFittedPaint is what the open does on the GUI thread
-// before its first paint: read the JPEG's header, ask the canvas for the reduction that covers
-// its fitted view, decode at that reduction with libjpeg-turbo, and paint the canvas once from
-// the reduced picture. BM_FirstFittedPaintWhileDecoding does the same while the full decode
-// runs on another thread, as it does in the program (the time until the paint is over; the
-// decode is then waited for, untimed).
+// between the end of the read and its first paint: read the JPEG's header and check its
+// structure, ask the canvas for the preview's reduction, decode at that reduction with
+// libjpeg-turbo, put the map in place with its site pending (MapFile::load), fit the view and
+// paint the canvas once. BM_FirstFittedPaintWhileDecoding does the same with the full decode
+// started on another thread once the map is in place, as the program starts it (the time until
+// the paint is over; the decode is then waited for, untimed).
+//
+// A BMP site is decoded row by row as its map file is read: BM_BmpMapRead reads the
+// 8000 x 6000 site's map file (the site as the BMP the program writes) with the rows shown as
+// they stream in, and reports when the first of them showed (first_shown_ms) against the whole
+// read; BM_BmpMapReadFloor is the same read with nothing shown, the least work that gives the
+// same map.
 #include <benchmark/benchmark.h>
 
 #include <QImage>
+#include <QTemporaryDir>
 #include <algorithm>
 #include <chrono>
 #include <map>
@@ -20,6 +28,9 @@
 
 #include "BenchMain.h"
 #include "canvas/ObjectContainerCanvas.h"
+#include "document/MapDocument.h"
+#include "document/MapFile.h"
+#include "document/MapFileWriter.h"
 #include "platform/Pictures.h"
 
 namespace {
@@ -61,6 +72,7 @@ public:
     void show(const QImage& reduced, QSize site) override {
         mCanvas.showSitePreview(reduced, site);
     }
+    bool opensPending() const override { return true; }
 
 private:
     ObjectContainerCanvas& mCanvas;
@@ -73,16 +85,22 @@ struct Screen {
     Screen() { canvas.resize(kScreenWidth, kScreenHeight); }
 };
 
-void firstPaint(Screen& screen, const QByteArray& jpeg) {
+// The map put in place with its site pending, as MapFile::readFile leaves it for the open.
+void openPending(Screen& screen, const QByteArray& jpeg) {
     CanvasPreview preview(screen.canvas);
-    QSize site;
-    const QImage reduced = Pictures::reducedJpeg(jpeg, preview, &site);
-    if (reduced.isNull()) {
+    MapFile::Content content;
+    content.backgroundBytes = jpeg;
+    content.sitePreview = Pictures::reducedJpeg(jpeg, preview, &content.siteSize);
+    if (content.sitePreview.isNull()) {
         std::abort();
     }
-    preview.show(reduced, site);
+    screen.canvas.loadContent(std::move(content));
+    screen.canvas.showNewSite();
+}
+
+void firstPaint(Screen& screen, const QByteArray& jpeg) {
+    openPending(screen, jpeg);
     screen.canvas.render(&screen.shown);
-    screen.canvas.endSitePreview();
 }
 
 void BM_FullDecode(benchmark::State& state) {
@@ -120,17 +138,82 @@ void BM_FirstFittedPaintWhileDecoding(benchmark::State& state) {
     Screen screen;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
+        openPending(screen, jpeg);
         std::thread decoding(
             [&jpeg] { benchmark::DoNotOptimize(Pictures::decode(jpeg).constBits()); });
-        firstPaint(screen, jpeg);
+        screen.canvas.render(&screen.shown);
         const auto painted = std::chrono::steady_clock::now();
         decoding.join();
         state.SetIterationTime(std::chrono::duration<double>(painted - start).count());
     }
 }
 
+// The 8000 x 6000 site's map file with the site as a BMP, made once.
+const QString& bmpMapFile() {
+    static QTemporaryDir dir;
+    static const QString path = [] {
+        const QString file = dir.filePath(QStringLiteral("bmp.mv_map"));
+        MapDocument map;
+        map.setBackground(aerialPicture(8000, 6000));
+        if (!MapFileWriter::write(map, file)) {
+            std::abort();
+        }
+        return file;
+    }();
+    return path;
+}
+
+// The canvas's preview, noting when it is first shown.
+class TimedPreview : public CanvasPreview {
+public:
+    TimedPreview(ObjectContainerCanvas& canvas, std::chrono::steady_clock::time_point start)
+        : CanvasPreview(canvas), mStart(start) {}
+    void show(const QImage& reduced, QSize site) override {
+        CanvasPreview::show(reduced, site);
+        if (firstShown < 0.0) {
+            firstShown =
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - mStart)
+                    .count();
+        }
+    }
+    double firstShown = -1.0;
+
+private:
+    std::chrono::steady_clock::time_point mStart;
+};
+
+void BM_BmpMapRead(benchmark::State& state) {
+    const QString& path = bmpMapFile();
+    Screen screen;
+    std::vector<double> shown;
+    for (auto _ : state) {
+        TimedPreview preview(screen.canvas, std::chrono::steady_clock::now());
+        MapFile::Content content;
+        if (!MapFile::readFile(path, content, nullptr, nullptr, &preview) ||
+            preview.firstShown < 0.0) {
+            std::abort();
+        }
+        shown.push_back(preview.firstShown);
+        screen.canvas.endSitePreview();
+    }
+    std::sort(shown.begin(), shown.end());
+    state.counters["first_shown_ms"] = shown[shown.size() / 2];
+}
+
+void BM_BmpMapReadFloor(benchmark::State& state) {
+    const QString& path = bmpMapFile();
+    for (auto _ : state) {
+        MapFile::Content content;
+        if (!MapFile::readFile(path, content)) {
+            std::abort();
+        }
+    }
+}
+
 }  // namespace
 
+BENCHMARK(BM_BmpMapRead)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_BmpMapReadFloor)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_FullDecode)
     ->Arg(8000)
     ->Arg(12000)

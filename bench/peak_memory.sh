@@ -26,6 +26,8 @@
 #                      Exit (needs xvfb-run and xdotool)
 #   window-save        the same with File > Save (Ctrl+S) in between; the saved file is
 #                      compared with the one opened (the same bytes: the map did not change)
+#   window-open-jpeg   window-open of the same map with its site kept as a JPEG file: it opens
+#                      from a reduced picture while the whole one is decoded
 #
 # The window's runs wait for the program to be idle (no CPU time for a second) before each key.
 set -euo pipefail
@@ -119,6 +121,8 @@ for scene in "${scenes[@]}"; do
     : >"$figures"
     "$benches/bench_mapfile" --make-scene "$dir/site.mv_map" "$w" "$h" "$objects" 2>/dev/null
     "$benches/bench_mapfile" --make-scene "$dir/small.mv_map" 64 48 "$objects" 2>/dev/null
+    [ $window = 1 ] &&
+        "$benches/bench_mapfile" --make-scene "$dir/jpeg.mv_map" "$w" "$h" "$objects" jpeg 2>/dev/null
     if [ $tiled = 1 ]; then
         cp "$root/resources/pictures/Cone_Top.png" "$dir/tiled/cone.png"
         python3 "$root/bench/tiled_map.py" "$dir/site.mv_map" "$dir/tiled"
@@ -137,6 +141,7 @@ for scene in "${scenes[@]}"; do
             windowRun window-save "$dir/opened.mv_map" 1
             cmp -s "$dir/opened.mv_map" "$dir/site.mv_map" ||
                 { echo "the saved map differs from the one opened" >&2; exit 1; }
+            windowRun window-open-jpeg "$dir/jpeg.mv_map" 0
         fi
     done
     cmp "$dir/ours.jpg" "$dir/floor.jpg"

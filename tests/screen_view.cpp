@@ -199,15 +199,20 @@ private Q_SLOTS:
         QVERIFY2(!shifted.holds(), "objects moved by two pixels would still pass");
     }
 
-    // Screen = the canvas repainted whole, once a large site that showed from its reduced
-    // picture first has opened: at fit and at 100 %.
+    // Screen = the canvas repainted whole, once a large site that opened from its reduced
+    // picture has sharpened: the view set (fitted, or zoomed and panned) and an object placed
+    // while the whole picture was decoded.
     void aSiteSeenFromItsPreviewShowsAsRepaintedWhole_data() {
         QTest::addColumn<double>("zoom");
-        QTest::newRow("fit") << 0.0;
-        QTest::newRow("100 %") << 1.0;
+        QTest::addColumn<QPointF>("topLeft");
+        QTest::newRow("fit") << 0.0 << QPointF(0, 0);
+        QTest::newRow("100 %") << 1.0 << QPointF(0, 0);
+        QTest::newRow("25 % panned while decoding") << 0.25 << QPointF(900, 700);
+        QTest::newRow("100 % panned while decoding") << 1.0 << QPointF(2300, 1700);
     }
     void aSiteSeenFromItsPreviewShowsAsRepaintedWhole() {
         QFETCH(double, zoom);
+        QFETCH(QPointF, topLeft);
         QImage picture = site().scaled(4000, 3000);
         MapDocument large;
         const QByteArray jpeg = Pictures::encodeJpeg(picture);
@@ -216,11 +221,23 @@ private Q_SLOTS:
         const QString path = dir.filePath(QStringLiteral("large.mv_map"));
         QVERIFY(
             MapFileWriter::write(large, path, nullptr, nullptr, MapFileWriter::kPieceBytes, true));
-        QSignalSpy shown(canvas, &ObjectContainerCanvas::sitePreviewShown);
         QVERIFY(window->openMapFile(path));
-        QCOMPARE(shown.count(), 1);
-        QVERIFY(!canvas->showsSitePreview());
-        view(zoom, QPointF(0, 0));
+        QVERIFY(window->map().sitePending());
+        view(zoom, topLeft);
+        const QPointF middle = canvas->toMap(QRectF(canvas->viewport()).center());
+        const CanvasObjectRef cone =
+            canvas->placeObject(QLatin1String(ObjectKinds::all()[0].name), middle);
+        QVERIFY(cone);
+        // Nothing is swapped in before the events are seen again.
+        QVERIFY(window->map().sitePending());
+        // Dragged with the mouse, while the picture is decoded or across its arrival.
+        const QPointF before(cone->Left, cone->Top);
+        drag(onCanvas(cone), onCanvas(cone) + QPoint(40, 24));
+        QVERIFY(QPointF(cone->Left, cone->Top) != before);
+        QTRY_VERIFY_WITH_TIMEOUT(!window->decodingSite(), 30000);
+        QCOMPARE(window->map().background().size(), QSize(4000, 3000));
+        canvas->settleBackground();
+        settle();
         QVERIFY(sameAsRepaintedWhole("opening from the reduced picture"));
     }
 

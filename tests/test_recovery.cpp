@@ -20,8 +20,10 @@
 #include "document/Globals.h"
 #include "document/MapDocument.h"
 #include "document/MapFile.h"
+#include "document/MapFileWriter.h"
 #include "palettes/WindowState.h"
 #include "palettes/wGrid.h"
+#include "platform/Pictures.h"
 #include "support/Files.h"
 #include "support/FullDisk.h"
 #include "support/ScriptedDialogs.h"
@@ -256,6 +258,35 @@ private Q_SLOTS:
         QCOMPARE(readBack(copy)->objects().size(), size_t(1));
         QCOMPARE(readBack(copy)->background().size(), QSize(40, 40));
         window.setDirty(false);
+    }
+
+    // An edit made while a large site's picture is still being decoded reaches the copy, with
+    // the whole site: the copy keeps the site's file, which the map has from the start.
+    void aCopyOfAMapWhoseSiteDecodesHoldsTheSite() {
+        QTemporaryDir folder;
+        QImage picture(6000, 4500, QImage::Format_RGB32);
+        picture.fill(QColor(90, 140, 60));
+        const QByteArray jpeg = Pictures::encodeJpeg(picture);
+        MapDocument large;
+        large.setBackground(Pictures::decode(jpeg), jpeg);
+        const QString path = folder.filePath("large.mv_map");
+        QVERIFY(
+            MapFileWriter::write(large, path, nullptr, nullptr, MapFileWriter::kPieceBytes, true));
+
+        auto window = std::make_unique<MainWindow>();
+        window->resize(900, 700);
+        window->show();
+        QSignalSpy written(&window->recovery(), &RecoveryCopies::copyWritten);
+        QVERIFY(window->openMapFile(path));
+        QVERIFY(window->map().sitePending());
+        window->toolOrangeCone_Action();
+        QTRY_COMPARE(written.size(), 1);
+        QCOMPARE(written.first().first().toBool(), true);
+        auto map = readBack(window->recovery().copyPath());
+        QVERIFY(map);
+        QCOMPARE(map->objects().size(), size_t(1));
+        QCOMPARE(map->background().size(), QSize(6000, 4500));
+        window->setDirty(false);
     }
 
     // The site picture is written once for each picture, beside the copies, which stay small

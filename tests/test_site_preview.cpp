@@ -1,11 +1,14 @@
-// A large site is seen at once: while its whole picture is decoded, the canvas shows the site
-// fitted from a reduced decode, and the map that opens afterwards is the one that opened
-// before, pixel for pixel. What cannot be opened leaves the map as it was.
+// A large site is usable at once: while its whole picture is decoded, the map is open and shows
+// the site fitted from a reduced decode, and what is done meanwhile is kept and drawn as it
+// would be over the whole picture. What cannot be opened leaves the map as it was.
 #include <QFile>
+#include <QFileInfo>
 #include <QImageReader>
+#include <QPainter>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThreadPool>
 #include <QUndoStack>
 #include <random>
 
@@ -13,8 +16,11 @@
 #include "app/MainWindow.h"
 #include "canvas/ObjectContainerCanvas.h"
 #include "document/MapDocument.h"
+#include "document/MapExport.h"
+#include "document/MapFile.h"
 #include "document/MapFileWriter.h"
 #include "document/ObjectKinds.h"
+#include "palettes/WindowState.h"
 #include "platform/JpegBands.h"
 #include "platform/Pictures.h"
 #include "support/Files.h"
@@ -116,46 +122,52 @@ private Q_SLOTS:
         QCOMPARE(Pictures::reductionFor(scale), reduction);
     }
 
-    // Open and Background Image of a large JPEG site: the first paint is the reduced picture,
-    // fitted where the site will be, over the map as it was; then the site opens as it always
-    // did.
-    void aLargeJpegSiteIsSeenFromItsReducedPicture_data() {
+    // Open and Background Image of a large JPEG site: the map opens at once with its objects,
+    // the site fitted and painted from the reduced picture, and sharpens once the whole picture
+    // is in, as an open of the whole picture shows it, with nothing changed by the swap.
+    void aLargeJpegSiteIsUsableAtOnce_data() {
         QTest::addColumn<QString>("command");
         QTest::newRow("open") << "open";
         QTest::newRow("background") << "background";
     }
-    void aLargeJpegSiteIsSeenFromItsReducedPicture() {
+    void aLargeJpegSiteIsUsableAtOnce() {
         QFETCH(QString, command);
         const QImage picture = site(4000, 3000);
         const QByteArray jpeg = Pictures::encodeJpeg(picture);
         const QString path = writeSite(command, jpeg);
         const size_t objectsBefore = window->map().objects().size();
-        QImage previewPaint;
-        QImage mapWhileShown;
-        QSize reducedSize;
-        connect(canvas, &ObjectContainerCanvas::sitePreviewShown, this, [&] {
-            previewPaint = canvas->grab().toImage();
-            mapWhileShown = window->map().background();
-            reducedSize = canvas->sitePreview().size();
-        });
         run(command, path);
-        QVERIFY(!previewPaint.isNull());
-        // The smallest share that covers the fit of 4000 x 3000 in a canvas of about 1100 x 850.
+        QVERIFY(window->decodingSite());
+        QVERIFY(window->map().sitePending());
+        QVERIFY(window->map().background().isNull());
+        QCOMPARE(window->map().siteSize(), QSize(4000, 3000));
+        QCOMPARE(window->map().objects().size(), command == "open" ? size_t(3) : objectsBefore);
+        // The smallest share that has a pixel for every two of the fit of 4000 x 3000 in a
+        // canvas of about 1100 x 850.
         const double fit = canvas->zoom();
         QVERIFY(fit < 0.5);
-        const int reduction = Pictures::reductionFor(fit);
+        const int reduction = Pictures::reductionFor(fit / 2.0);
         QVERIFY(reduction > 1);
-        QVERIFY(4000 / reduction >= 4000 * fit);
-        QCOMPARE(reducedSize, QSize(4000, 3000) / reduction);
-        // The map was the earlier one while the preview showed.
-        QCOMPARE(mapWhileShown.size(), QSize(300, 200));
-        QVERIFY(!canvas->showsSitePreview());
+        QVERIFY(4000 / reduction >= 4000 * fit / 2.0);
+        QVERIFY(reduction == 8 || 4000 / (2 * reduction) < 4000 * fit / 2.0);
+        QCOMPARE(window->map().sitePreview().size(), QSize(4000, 3000) / reduction);
+        const QImage previewPaint = canvas->grab().toImage();
+        const bool dirty = window->dirty();
+        const int steps = window->map().history().count();
+        QCOMPARE(dirty, command == "background");
+
+        // The decode's end taken in here, with no events seen: until the smooth copy of the
+        // whole picture at the zoom is made, the view shows the reduced picture as before.
+        QThreadPool::globalInstance()->waitForDone();
+        window->finishSiteDecode();
+        QVERIFY(!window->decodingSite());
+        QCOMPARE(canvas->grab().toImage(), previewPaint);
+        QVERIFY(!window->map().sitePending());
         QCOMPARE(window->map().background().size(), QSize(4000, 3000));
-        if (command == "open") {
-            QCOMPARE(window->map().objects().size(), size_t(3));
-        } else {
-            QCOMPARE(window->map().objects().size(), objectsBefore);
-        }
+        QCOMPARE(window->map().backgroundBytes(), jpeg);
+        QCOMPARE(window->dirty(), dirty);
+        QCOMPARE(window->map().history().count(), steps);
+        QCOMPARE(canvas->zoom(), fit);
         // The fitted site as the whole picture gives it, and the reduced picture close to it
         // wherever the site lies (no objects in the part compared).
         canvas->settleBackground();  // the smooth copy at the fitted zoom
@@ -165,50 +177,325 @@ private Q_SLOTS:
         QVERIFY2(
             meanDifference(previewPaint.copy(part), after.copy(part)) < 6.0,
             qPrintable(QString::number(meanDifference(previewPaint.copy(part), after.copy(part)))));
-        // What the canvas shows after the preview is what a fresh paint of the map shows.
+        // What the canvas shows after the swap is what a fresh paint of the map shows.
         canvas->repaintAll();
         QCOMPARE(canvas->grab().toImage(), after);
     }
 
-    // A site that opens at its own size shows no reduced picture.
-    void aSiteThatFitsShowsNoPreview() {
-        const QString path = writeSite("open", Pictures::encodeJpeg(site(900, 600)));
-        QSignalSpy shown(canvas, &ObjectContainerCanvas::sitePreviewShown);
-        run("open", path);
-        QCOMPARE(shown.count(), 0);
-        QCOMPARE(canvas->zoom(), 1.0);
-        QCOMPARE(window->map().background().size(), QSize(900, 600));
+    // Panning, zooming, placing, moving, selecting and undoing while the picture is decoded:
+    // afterwards the map holds every edit, the view is where it was left, the canvas shows what
+    // a whole repaint shows and, at 100 %, the export's pixels; the history undoes on as usual.
+    void editsWhileTheSiteDecodesAreKept() {
+        const QString path = writeSite("open", Pictures::encodeJpeg(site(4000, 3000)));
+        QVERIFY(window->openMapFile(path));
+        QVERIFY(window->map().sitePending());
+        MapDocument& map = window->map();
+        canvas->setZoom(0.5, QPointF(300, 200));
+        canvas->scrollTo(canvas->scrollPosition() + QPoint(150, 90));
+        const CanvasObjectRef placed = canvas->placeObject("marker", QPointF(1500.0, 1200.0));
+        QVERIFY(placed);
+        const CanvasObjectRef first = map.objects()[0];
+        const CanvasObjectRef second = map.objects()[1];
+        const QPoint secondAt(int(second->Left), int(second->Top));
+        const QPoint firstAt(int(first->Left), int(first->Top));
+        canvas->MoveObject(first, 2000, 1400);
+        canvas->MoveObject(second, 2100, 1500);
+        map.undo();
+        canvas->setSelectedObject(placed);
+        // A driving line: the canvas keeps what lies under the objects as a picture of the view.
+        map.setLine({QPointF(600.0, 500.0), QPointF(1800.0, 900.0), QPointF(2600.0, 2200.0)});
+        const double zoom = canvas->zoom();
+        const QPoint scroll = canvas->scrollPosition();
+        const int steps = map.history().count();
+        const int index = map.history().index();
+        QVERIFY(window->dirty());
+        QVERIFY(map.sitePending());
+        // Meanwhile the canvas painted a part at a time, as repaints paint it, comes out as
+        // painted whole.
+        const auto painted = [this](const std::vector<QRect>& pieces) {
+            QImage picture(canvas->size(), QImage::Format_ARGB32_Premultiplied);
+            picture.fill(Qt::transparent);
+            QPainter g(&picture);
+            for (const QRect& piece : pieces) {
+                canvas->paintRegion(g, QRegion(piece));
+            }
+            return picture;
+        };
+        const QRect all = canvas->rect();
+        std::vector<QRect> pieces;
+        for (int x = 0; x < all.width(); x += 137) {
+            for (int y = 0; y < all.height(); y += 89) {
+                pieces.emplace_back(x, y, 137, 89);
+            }
+        }
+        QCOMPARE(painted(pieces), painted({all}));
+
+        QTRY_VERIFY_WITH_TIMEOUT(!window->decodingSite(), 30000);
+        QVERIFY(!map.sitePending());
+        QCOMPARE(map.background().size(), QSize(4000, 3000));
+        QVERIFY(window->dirty());
+        QCOMPARE(map.history().count(), steps);
+        QCOMPARE(map.history().index(), index);
+        QCOMPARE(QPoint(int(first->Left), int(first->Top)), QPoint(2000, 1400));
+        QCOMPARE(QPoint(int(second->Left), int(second->Top)), secondAt);
+        QCOMPARE(map.objects().size(), size_t(4));
+        QCOMPARE(canvas->SelectedObject(), placed);
+        QCOMPARE(canvas->zoom(), zoom);
+        QCOMPARE(canvas->scrollPosition(), scroll);
+        canvas->settleBackground();
+        const QImage shown = canvas->grab().toImage();
+        canvas->repaintAll();
+        QCOMPARE(canvas->grab().toImage(), shown);
+
+        canvas->DeselectAll();
+        canvas->setShowLine(false);  // the export draws no line unless told
+        canvas->setZoom(1.0, QPointF(0.0, 0.0));
+        canvas->scrollTo(QPoint(1300, 1000));
+        const QRect view = canvas->viewport();
+        const QImage actual = canvas->grab(view).toImage().convertToFormat(QImage::Format_RGB32);
+        const QImage exported =
+            MapExport::render(map, MapExport::title(), canvas->logicalDpiX(), canvas->logicalDpiY())
+                .copy(view.translated(canvas->scrollPosition()))
+                .convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(actual, exported);
+
+        map.undo();
+        QVERIFY(map.course().line.empty());
+        map.undo();
+        QCOMPARE(QPoint(int(first->Left), int(first->Top)), firstAt);
+        map.undo();
+        QCOMPARE(map.objects().size(), size_t(3));
+        QCOMPARE(map.background().size(), QSize(4000, 3000));
     }
 
-    // A whole picture that cannot be decoded after its reduced picture showed: the usual
-    // message, and the map as it was, shown as before.
-    void aFailedOpenAfterThePreviewLeavesTheMap_data() {
+    // A background picture set while decoding is a step like any other: undone, the earlier
+    // site comes back; redone, the whole picture that came in meanwhile, with nothing to wait
+    // for.
+    void undoAcrossAPendingBackground() {
+        const QImage earlier = window->map().background();
+        run("background", writeSite("background", Pictures::encodeJpeg(site(4000, 3000))));
+        QVERIFY(window->map().sitePending());
+        canvas->placeObject("cone", QPointF(100.0, 100.0));
+        window->map().undo();
+        window->map().undo();
+        QCOMPARE(window->map().background(), earlier);
+        window->map().redo();
+        QVERIFY(window->map().sitePending());
+        QTRY_VERIFY_WITH_TIMEOUT(!window->decodingSite(), 30000);
+        QCOMPARE(window->map().background().size(), QSize(4000, 3000));
+        window->map().undo();
+        QCOMPARE(window->map().background(), earlier);
+        window->map().redo();
+        QVERIFY(!window->map().sitePending());
+        QCOMPARE(window->map().background().size(), QSize(4000, 3000));
+        QVERIFY(!window->decodingSite());
+    }
+
+    // Another map, a new one or closing the window while the picture is decoded: the decode is
+    // dropped and its picture never shows up on the map that took its place.
+    void aDecodeGivenUpIsDropped_data() {
+        QTest::addColumn<QString>("command");
+        QTest::newRow("open another") << "open";
+        QTest::newRow("new map") << "new";
+        QTest::newRow("close") << "close";
+    }
+    void aDecodeGivenUpIsDropped() {
+        QFETCH(QString, command);
+        QVERIFY(window->openMapFile(writeSite("open", Pictures::encodeJpeg(site(4000, 3000)))));
+        QVERIFY(window->decodingSite());
+        if (command == "open") {
+            QImage small(500, 400, QImage::Format_RGB32);
+            small.fill(QColor(20, 90, 200));
+            MapDocument other;
+            other.setBackground(small);
+            const QString path = dir.filePath("other.mv_map");
+            QVERIFY(MapFileWriter::write(other, path));
+            QVERIFY(window->openMapFile(path));
+        } else if (command == "new") {
+            window->Menus->FileNewMap->trigger();
+        } else {
+            closeWindow();
+        }
+        QThreadPool::globalInstance()->waitForDone();
+        QCoreApplication::processEvents();
+        if (command == "close") {
+            openWindow();  // for cleanup()
+            return;
+        }
+        QVERIFY(!window->decodingSite());
+        QVERIFY(!window->map().sitePending());
+        QCOMPARE(window->map().siteSize(), command == "open" ? QSize(500, 400) : QSize());
+        QVERIFY(!window->dirty());
+    }
+
+    // A whole picture that cannot be decoded after the map opened with its reduced picture
+    // (here: no memory for its pixels): the usual message, and the map as it was before.
+    void aFailedDecodeBringsBackTheMap_data() {
         QTest::addColumn<QString>("command");
         QTest::newRow("open") << "open";
         QTest::newRow("background") << "background";
     }
-    void aFailedOpenAfterThePreviewLeavesTheMap() {
+    void aFailedDecodeBringsBackTheMap() {
         QFETCH(QString, command);
-        // Cut short far below what the picture's size needs: the reduced decode makes what
-        // it can of the head, the whole decode refuses the file.
-        const QByteArray jpeg = Pictures::encodeJpeg(site(4000, 3000)).left(1000);
-        const QString path = writeSite(command, jpeg);
+        const QString path = writeSite(command, Pictures::encodeJpeg(site(4000, 3000)));
         const QImage before = canvas->grab().toImage();
         const QImage background = window->map().background();
-        const int undoSteps = window->map().history().count();
-        QSignalSpy shown(canvas, &ObjectContainerCanvas::sitePreviewShown);
-        if (command == "background") {
-            dialogs->answerOpen(path);
-        }
+        const std::vector<CanvasObjectRef> objects = window->map().objects();
+        // Less than the 46 MiB of the whole picture, more than its reduced one takes.
+        const int limit = QImageReader::allocationLimit();
+        QImageReader::setAllocationLimit(20);
+        run(command, path);
+        QVERIFY(window->map().sitePending());
+        canvas->placeObject("cone", QPointF(200.0, 150.0));
         dialogs->expectMessage();
-        run(command, path, command != "background");
-        QCOMPARE(shown.count(), 1);
+        QTRY_VERIFY_WITH_TIMEOUT(!window->decodingSite(), 30000);
+        QImageReader::setAllocationLimit(limit);
         QCOMPARE(dialogs->pending(), 0);
-        QVERIFY(dialogs->calls().back().text.contains("could not be opened"));
-        QVERIFY(!canvas->showsSitePreview());
+        QVERIFY2(dialogs->calls().back().text.contains("could not be opened") ||
+                     dialogs->calls().back().text.contains("too large for the memory"),
+                 qPrintable(dialogs->calls().back().text));
+        QVERIFY(!window->map().sitePending());
         QCOMPARE(window->map().background(), background);
-        QCOMPARE(window->map().history().count(), undoSteps);
-        QCOMPARE(canvas->grab().toImage(), before);
+        if (command == "open") {
+            QCOMPARE(window->map().objects(), objects);
+            QVERIFY(!window->dirty());
+            QCOMPARE(canvas->grab().toImage(), before);
+        } else {
+            // The objects placed meanwhile stay, over the earlier site.
+            QCOMPARE(window->map().objects().size(), objects.size() + 1);
+        }
+    }
+
+    // What needs the site's pixels waits for them, and then works from the whole picture; a
+    // save that keeps the site compressed writes the JPEG file's bytes as they are.
+    void whatNeedsThePixelsWaitsForThem_data() {
+        QTest::addColumn<QString>("command");
+        QTest::newRow("export") << "export";
+        QTest::newRow("web page") << "web page";
+        QTest::newRow("save as bitmap") << "save";
+        QTest::newRow("save kept compressed") << "save compressed";
+    }
+    void whatNeedsThePixelsWaitsForThem() {
+        QFETCH(QString, command);
+        const QByteArray jpeg = Pictures::encodeJpeg(site(4000, 3000));
+        QVERIFY(window->openMapFile(writeSite("open", jpeg)));
+        QVERIFY(window->map().sitePending());
+        const QString written = dir.filePath(command == "export"     ? "export.jpg"
+                                             : command == "web page" ? "page.html"
+                                                                     : "saved.mv_map");
+        dialogs->answerSave(written);
+        Globals::keepSiteCompressed = command == "save compressed";
+        if (command == "export") {
+            window->Menus->FileExporttoPNG->trigger();
+        } else if (command == "web page") {
+            window->Menus->FileExportWebPage->trigger();
+        } else {
+            QVERIFY(window->saveMapFileAs());
+        }
+        Globals::keepSiteCompressed = false;
+        if (command == "save compressed") {
+            // Nothing waited for; the file holds the site's own bytes.
+            MapFile::Content content;
+            QVERIFY(MapFile::readFile(written, content));
+            QCOMPARE(content.backgroundBytes, jpeg);
+            QTRY_VERIFY_WITH_TIMEOUT(!window->decodingSite(), 30000);
+            return;
+        }
+        QVERIFY(!window->decodingSite());
+        QVERIFY(!window->map().sitePending());
+        QCOMPARE(window->map().background().size(), QSize(4000, 3000));
+        if (command == "export") {
+            QCOMPARE(QImageReader(written).size(), QSize(4000, 3000));
+        } else if (command == "web page") {
+            QVERIFY(QFileInfo(written).size() > 1000);
+        } else {
+            MapFile::Content content;
+            QVERIFY(MapFile::readFile(written, content));
+            QVERIFY(content.backgroundBytes.startsWith("BM"));
+            QCOMPARE(content.background.size(), QSize(4000, 3000));
+            QVERIFY(!window->dirty());
+        }
+    }
+
+    // A large BMP site, in a map file or as a background picture, is seen as its rows stream
+    // in: the preview is every few rows and columns of the rows read so far, the rows not read
+    // yet empty; then the whole picture opens as it always did.
+    void aLargeBmpSiteIsSeenAsItsRowsStreamIn_data() {
+        QTest::addColumn<QString>("command");
+        QTest::newRow("open") << "open";
+        QTest::newRow("background") << "background";
+    }
+    void aLargeBmpSiteIsSeenAsItsRowsStreamIn() {
+        QFETCH(QString, command);
+        const QImage picture = site(2400, 1800);
+        QString path = dir.filePath("site.bmp");
+        if (command == "open") {
+            MapDocument map;
+            map.setBackground(picture);
+            path = dir.filePath("bmp.mv_map");
+            QVERIFY(MapFileWriter::write(map, path));
+        } else {
+            QVERIFY(picture.save(path, "BMP"));
+        }
+        std::vector<QImage> previews;
+        QSize previewSite;
+        connect(canvas, &ObjectContainerCanvas::sitePreviewShown, this, [&] {
+            previews.push_back(canvas->sitePreview());
+            previewSite = canvas->sitePreview().size();
+        });
+        run(command, path);
+        QVERIFY(!previews.empty());
+        const int reduction = (2400 + previewSite.width() - 1) / previewSite.width();
+        QVERIFY(reduction > 1);
+        QCOMPARE(reduction, canvas->sitePreviewReduction(QSize(2400, 1800)));
+        QCOMPARE(previewSite, QSize(2400 / reduction, 1800 / reduction));
+        bool partial = false;
+        for (const QImage& preview : previews) {
+            int opaque = 0;
+            for (int y = 0; y < preview.height(); ++y) {
+                for (int x = 0; x < preview.width(); x += 7) {
+                    const QRgb shown = preview.pixel(x, y);
+                    if (qAlpha(shown) == 0) {
+                        continue;
+                    }
+                    ++opaque;
+                    QCOMPARE(shown, picture.pixel(x * reduction, y * reduction));
+                }
+            }
+            QVERIFY(opaque > 0);
+            partial = partial || opaque < preview.height() * ((preview.width() + 6) / 7);
+        }
+        // The map file is read on this thread, a piece at a time: the first rows show before
+        // the last are in.
+        if (command == "open") {
+            QVERIFY(partial);
+        }
+        QVERIFY(!canvas->showsSitePreview());
+        QVERIFY(!window->decodingSite());
+        QCOMPARE(window->map().background().convertToFormat(QImage::Format_RGB32), picture);
+    }
+
+    // A map file that holds two BMP sites of different sizes (of duplicate keys the last
+    // counts): the rows shown while it is read follow each in turn, and the last one opens.
+    void aFileOfTwoBmpSitesShowsTheLast() {
+        MapDocument first;
+        first.setBackground(site(3000, 600));
+        MapDocument last;
+        const QImage picture = site(2400, 1800);
+        last.setBackground(picture);
+        const QByteArray firstText = MapFileWriter::documentText(first);
+        QByteArray text = MapFileWriter::documentText(last);
+        const qsizetype from = firstText.indexOf("\"background\":");
+        const qsizetype to = firstText.indexOf("\",\"", from + 14);
+        QVERIFY(from > 0 && to > from);
+        text.insert(text.indexOf("\"background\":"), firstText.mid(from, to - from + 2));
+        const QString path = dir.filePath("two.mv_map");
+        QVERIFY(writeFile(path, text));
+        QSignalSpy shown(canvas, &ObjectContainerCanvas::sitePreviewShown);
+        QVERIFY(window->openMapFile(path));
+        QVERIFY(shown.count() > 0);
+        QCOMPARE(canvas->sitePreviewReduction(QSize(2400, 1800)), 4);
+        QCOMPARE(window->map().background().convertToFormat(QImage::Format_RGB32), picture);
     }
 
 private:

@@ -352,7 +352,7 @@ void CourseCommands::print() {
     printer.setPageLayout(CourseSheet::pageLayout(map()));
     const QString& title = map().course().sheet.title;
     printer.setDocName(title.isEmpty() ? tr("Course map") : title);
-    if (!Dialogs::get().print(&mWindow, printer)) {
+    if (!Dialogs::get().print(&mWindow, printer) || !mWindow.awaitSite()) {
         return;
     }
     QPainter painter;
@@ -396,6 +396,9 @@ void CourseCommands::exportSetup() {
     if (!path.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive)) {
         path += QStringLiteral(".pdf");
     }
+    if (!mWindow.awaitSite()) {
+        return;
+    }
     QString error;
     bool written = false;
     {
@@ -431,6 +434,9 @@ void CourseCommands::exportSheet() {
     if (!png && !path.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive)) {
         path += QStringLiteral(".pdf");
     }
+    if (!mWindow.awaitSite()) {
+        return;
+    }
     QString error;
     bool written = false;
     {
@@ -463,6 +469,9 @@ void CourseCommands::exportWebPage() {
     if (!path.endsWith(QLatin1String(".html"), Qt::CaseInsensitive) &&
         !path.endsWith(QLatin1String(".htm"), Qt::CaseInsensitive)) {
         path += QStringLiteral(".html");
+    }
+    if (!mWindow.awaitSite()) {
+        return;
     }
     QString error;
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);

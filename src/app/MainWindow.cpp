@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFutureWatcher>
 #include <QImageReader>
 #include <QKeyEvent>
 #include <QLabel>
@@ -21,6 +22,8 @@
 #include <QUrl>
 #include <QtConcurrent/QtConcurrentRun>
 #include <cmath>
+#include <mutex>
+#include <optional>
 
 #include <QUndoStack>
 
@@ -197,6 +200,49 @@ MainWindow::MainWindow()
     connect(&map(), &MapDocument::replaced, this, [this] { showSaveSize(0); });
     Event_Open();
 }
+
+namespace {
+bool lackedMemoryFor(const QString& path);
+}  // namespace
+
+// The map as it was, to be brought back whole: its content, its file and whether it changed.
+struct MainWindow::MapState {
+    MapDocument::Whole whole;
+    QString mapFile;
+    bool dirty = false;
+};
+
+// The whole picture of a pending site, decoded on another thread.
+struct MainWindow::SiteDecode {
+    struct Result {
+        QImage picture;
+        QString why;
+        bool lackedMemory = false;
+    };
+    // What the pending site is decoded from, which also tells it apart in the map.
+    QByteArray bytes;
+    // The picture file it was read from, for a background picture; empty for a map file's
+    // site, whose bytes the map keeps.
+    QString path;
+    // An opened map's earlier map, brought back when the picture cannot be opened; a
+    // background picture's earlier background comes back in its place.
+    std::optional<MapState> before;
+    QImage beforePicture;
+    QByteArray beforeBytes;
+    QFuture<Result> future;
+    QFutureWatcher<Result>* watcher = nullptr;
+
+    SiteDecode() = default;
+    SiteDecode(const SiteDecode&) = delete;
+    SiteDecode& operator=(const SiteDecode&) = delete;
+    ~SiteDecode() {
+        // A decode still running ends unseen; its picture is dropped.
+        if (watcher) {
+            watcher->disconnect();
+            watcher->deleteLater();
+        }
+    }
+};
 
 MainWindow::~MainWindow() {
     // A tool button's drag under way ends with the window, its picture off the pointer.
@@ -906,6 +952,7 @@ bool MainWindow::_FileNewMap_Action() {
     if (!promptToSave(tr("Do you want to save this map before creating a new one?"))) {
         return true;
     }
+    dropSiteDecode();
     DrawingCanvas->DeselectAll();
     DrawingCanvas->RemoveAllObjects();
     DrawingCanvas->clearBackdrop();
@@ -964,7 +1011,8 @@ namespace {
 // map comes back when it goes out of scope, unless the new map took its place by then.
 class CanvasPreview : public SitePreview {
 public:
-    explicit CanvasPreview(ObjectContainerCanvas& canvas) : mCanvas(canvas) {}
+    explicit CanvasPreview(ObjectContainerCanvas& canvas, bool pending = false)
+        : mCanvas(canvas), mPending(pending) {}
     ~CanvasPreview() override { mCanvas.endSitePreview(); }
     CanvasPreview(const CanvasPreview&) = delete;
     CanvasPreview& operator=(const CanvasPreview&) = delete;
@@ -973,18 +1021,132 @@ public:
     void show(const QImage& reduced, QSize site) override {
         mCanvas.showSitePreview(reduced, site);
     }
+    bool opensPending() const override { return mPending; }
 
 private:
     ObjectContainerCanvas& mCanvas;
+    bool mPending;
 };
 }  // namespace
+
+MainWindow::MapState MainWindow::mapState() const {
+    MapState state;
+    state.whole.objects = map().objects();
+    state.whole.background = map().background();
+    state.whole.backgroundBytes = map().backgroundBytes();
+    state.whole.siteSize = map().siteSize();
+    state.whole.sitePreview = map().sitePreview();
+    state.whole.settings = map().settings();
+    state.whole.course = map().course();
+    state.mapFile = MapFile;
+    state.dirty = dirty();
+    return state;
+}
+
+void MainWindow::restoreMap(MapState&& state) {
+    const QByteArray bytes = state.whole.backgroundBytes;
+    const bool pending = state.whole.background.isNull() && !state.whole.siteSize.isEmpty();
+    DrawingCanvas->replaceMap(std::move(state.whole));
+    DrawingCanvas->showNewSite();
+    Palettes::tellDocumentOpen();
+    map().clearHistory();
+    MapFile = state.mapFile;
+    setDirty(state.dirty);
+    if (pending) {
+        // Its own decode was dropped when the other map opened: it starts again.
+        auto decode = std::make_unique<SiteDecode>();
+        decode->bytes = bytes;
+        decode->before = MapState();
+        startSiteDecode(std::move(decode));
+    }
+}
+
+void MainWindow::startSiteDecode(std::unique_ptr<SiteDecode> decode) {
+    dropSiteDecode();
+    mSiteDecode = std::move(decode);
+    const QByteArray bytes = mSiteDecode->bytes;
+    const QString path = mSiteDecode->path;
+    mSiteDecode->future = QtConcurrent::run([bytes, path] {
+        SiteDecode::Result result;
+        result.picture = Pictures::decode(bytes, &result.why);
+        result.lackedMemory = result.picture.isNull() && !path.isEmpty() && lackedMemoryFor(path);
+        return result;
+    });
+    mSiteDecode->watcher = new QFutureWatcher<SiteDecode::Result>(this);
+    connect(mSiteDecode->watcher, &QFutureWatcherBase::finished, this,
+            &MainWindow::siteDecodeEnded);
+    mSiteDecode->watcher->setFuture(mSiteDecode->future);
+}
+
+void MainWindow::dropSiteDecode() {
+    mSiteDecode.reset();
+}
+
+void MainWindow::siteDecodeEnded() {
+    // A picture that could not be opened brings the earlier map back: not under a dialog that
+    // is open meanwhile, which may be working on the map.
+    if (mSiteDecode && mSiteDecode->future.isFinished() &&
+        mSiteDecode->future.result().picture.isNull() && QApplication::activeModalWidget()) {
+        QTimer::singleShot(kDialogRetryMs, this, &MainWindow::siteDecodeEnded);
+        return;
+    }
+    finishSiteDecode();
+}
+
+void MainWindow::finishSiteDecode() {
+    if (!mSiteDecode || !mSiteDecode->future.isFinished()) {
+        return;
+    }
+    const std::unique_ptr<SiteDecode> decode = std::move(mSiteDecode);
+    SiteDecode::Result result = decode->future.takeResult();
+    mSiteFailed = result.picture.isNull();
+    if (!mSiteFailed) {
+        // What a map file's site was read from stays with it; a background picture's file is
+        // kept only when it is smaller than the picture's pixels, as when it is opened whole.
+        const QByteArray kept =
+            decode->path.isEmpty() || decode->bytes.size() < result.picture.sizeInBytes()
+                ? decode->bytes
+                : QByteArray();
+        map().siteDecoded(decode->bytes, std::move(result.picture), kept);
+        return;
+    }
+    // No half-opened site stays: what was there before comes back, then the user is told.
+    if (decode->before) {
+        restoreMap(std::move(*decode->before));
+        const QString bad = QCoreApplication::translate("MapFile", MapFile::kBadPicture);
+        Dialogs::get().message(this,
+                               tr("The map file could not be opened.\n%1")
+                                   .arg(result.why.isEmpty() ? bad : bad + u' ' + result.why));
+    } else {
+        map().siteFailed(decode->bytes, decode->beforePicture, decode->beforeBytes);
+        Dialogs::get().message(this, result.lackedMemory
+                                         ? tr("The picture is too large for the memory available.")
+                                         : tr("The picture could not be opened."));
+    }
+}
+
+bool MainWindow::awaitSite() {
+    if (!mSiteDecode) {
+        return true;
+    }
+    {
+        LongWork work(this, tr("Opening the picture..."));
+        if (!work.await([this] { return !mSiteDecode || mSiteDecode->future.isFinished(); })) {
+            return false;  // the decode goes on
+        }
+    }
+    finishSiteDecode();
+    return !mSiteFailed;
+}
 
 bool MainWindow::loadMapFile(
     const QString& path,
     const std::function<bool(MapFile::Content&, QString*, Progress*, SitePreview*)>& read) {
     MapFile::Content content;
     QString error;
-    CanvasPreview preview(*DrawingCanvas);
+    // A map file's large JPEG site opens pending; a recovery copy's waits for its picture, as
+    // the copy is let go once it is opened.
+    CanvasPreview preview(*DrawingCanvas, !read);
     {
         LongWork work(this, tr("Opening the map file..."));
         if (read ? !read(content, &error, &work, &preview)
@@ -1002,12 +1164,24 @@ bool MainWindow::loadMapFile(
         Dialogs::get().message(this, error);
         return false;
     }
+    std::unique_ptr<SiteDecode> decode;
+    if (content.background.isNull()) {
+        decode = std::make_unique<SiteDecode>();
+        decode->bytes = content.backgroundBytes;
+        decode->before = mapState();
+    }
+    // An earlier site still being decoded is of no use now (the earlier map, if it comes
+    // back, decodes it again).
+    dropSiteDecode();
     DrawingCanvas->loadContent(std::move(content));
     DrawingCanvas->showNewSite();
     DrawingCanvas->endSitePreview();
     Palettes::tellDocumentOpen();
     // What the palettes' controls did as they followed the opened map is no step to undo.
     map().clearHistory();
+    if (decode) {
+        startSiteDecode(std::move(decode));
+    }
     return true;
 }
 
@@ -1052,21 +1226,6 @@ bool lackedMemoryFor(const QString& path) {
     return pixels.isNull();
 }
 
-// A JPEG picture file's reduced picture, shown by the preview while the whole picture is
-// decoded elsewhere; nothing for any other file.
-void showReducedJpeg(const QString& path, SitePreview& preview) {
-    QFile file(path);
-    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly) ||
-        !file.peek(3).startsWith("\xFF\xD8\xFF")) {
-        return;
-    }
-    const QByteArray bytes = file.readAll();
-    QSize site;
-    const QImage reduced = Pictures::reducedJpeg(bytes, preview, &site);
-    if (!reduced.isNull()) {
-        preview.show(reduced, site);
-    }
-}
 }  // namespace
 
 bool MainWindow::_FileLoadImage_Action() {
@@ -1076,24 +1235,88 @@ bool MainWindow::_FileLoadImage_Action() {
         return true;
     }
     remember(path);
+    // The background it replaces is one the history can bring back: it is whole first.
+    if (!awaitSite()) {
+        return true;
+    }
+    // A large JPEG site is shown at once from a reduced picture, the map usable meanwhile,
+    // while its whole picture is decoded on another thread.
+    {
+        QByteArray bytes;
+        CanvasPreview pending(*DrawingCanvas);
+        QSize site;
+        QImage reduced;
+        QFile file(path);
+        if (QFileInfo(path).isFile() && file.open(QIODevice::ReadOnly) &&
+            file.peek(3).startsWith("\xFF\xD8\xFF")) {
+            file.close();
+            if (TextFile::readBytes(path, bytes, nullptr)) {
+                reduced = Pictures::reducedJpeg(bytes, pending, &site);
+            }
+        }
+        if (!reduced.isNull()) {
+            auto decode = std::make_unique<SiteDecode>();
+            decode->bytes = bytes;
+            decode->path = path;
+            decode->beforePicture = map().background();
+            decode->beforeBytes = map().backgroundBytes();
+            map().setPendingBackground(site, std::move(reduced), std::move(bytes));
+            DrawingCanvas->showNewSite();
+            startSiteDecode(std::move(decode));
+            return true;
+        }
+    }
     // A big site takes seconds to decode: the decoder runs on another thread while the window
-    // repaints and offers Cancel. A cancelled decode runs to its end and is dropped.
+    // repaints and offers Cancel. A cancelled decode runs to its end and is dropped. A large
+    // BMP site is seen meanwhile from its rows read so far.
     struct Decoded {
         QImage picture;
         QByteArray compressed;
         bool lackedMemory = false;
     };
-    QFuture<Decoded> decoding = QtConcurrent::run([path] {
+    struct RowsSeen {
+        std::mutex mutex;
+        QImage picture;
+        QSize site;
+    };
+    int reduction = 1;
+    if (QFileInfo(path).isFile()) {  // a pipe would keep the reader waiting
+        QImageReader header(path);
+        header.setDecideFormatFromContent(true);
+        if (header.format() == "bmp") {
+            reduction = DrawingCanvas->sitePreviewReduction(header.size());
+        }
+    }
+    auto seen = std::make_shared<RowsSeen>();
+    QFuture<Decoded> decoding = QtConcurrent::run([path, reduction, seen] {
         Decoded decoded;
-        decoded.picture = Pictures::load(path, decoded.compressed);
+        decoded.picture = Pictures::loadShowingRows(
+            path, decoded.compressed, reduction, [&seen](const QImage& rows, QSize site) {
+                const std::lock_guard<std::mutex> lock(seen->mutex);
+                seen->picture = rows.copy();
+                seen->site = site;
+            });
         decoded.lackedMemory = decoded.picture.isNull() && lackedMemoryFor(path);
         return decoded;
     });
-    CanvasPreview preview(*DrawingCanvas);
     {
         LongWork work(this, tr("Opening the picture..."));
-        showReducedJpeg(path, preview);
-        if (!work.await([&decoding] { return decoding.isFinished(); })) {
+        const bool finished = work.await([this, &decoding, &seen] {
+            QImage rows;
+            QSize site;
+            {
+                const std::lock_guard<std::mutex> lock(seen->mutex);
+                rows = std::move(seen->picture);
+                seen->picture = QImage();
+                site = seen->site;
+            }
+            if (!rows.isNull()) {
+                DrawingCanvas->showSitePreview(rows, site);
+            }
+            return decoding.isFinished();
+        });
+        if (!finished) {
+            DrawingCanvas->endSitePreview();
             return true;  // the map stays as it was
         }
     }
@@ -1101,6 +1324,7 @@ bool MainWindow::_FileLoadImage_Action() {
     QImage picture = std::move(decoded.picture);
     QByteArray compressed = std::move(decoded.compressed);
     if (picture.isNull()) {
+        DrawingCanvas->endSitePreview();
         Dialogs::get().message(this, decoded.lackedMemory
                                          ? tr("The picture is too large for the memory available.")
                                          : tr("The picture could not be opened."));
@@ -1189,6 +1413,10 @@ bool MainWindow::saveMap(bool asNew) {
         }
         remember(path);
     }
+    // A bitmap of the site needs its pixels; its JPEG or PNG file kept as it is does not.
+    if (!(Globals::keepSiteCompressed && MapFileWriter::storesCompressed(map())) && !awaitSite()) {
+        return false;
+    }
     QString error;
     bool written = false;
     {
@@ -1264,6 +1492,9 @@ void MainWindow::SaveAsPNG() {
         return;
     }
     remember(path);
+    if (!awaitSite()) {
+        return;
+    }
     // The export is drawn and written a band at a time once the file is chosen.
     bool written = false;
     QString error;

@@ -148,6 +148,17 @@ public:
     // Offers the recovery copies that programs which ended without closing left behind (at
     // the start, once the window is shown).
     void offerRecovery();
+    // A large JPEG site opens at once from a reduced picture while its whole picture is
+    // decoded on another thread; the map can be seen and edited meanwhile, and the view
+    // sharpens once the picture is in. Whether that decode is under way.
+    bool decodingSite() const { return mSiteDecode != nullptr; }
+    // What needs the site's pixels (a save as bitmap, the exports, the sheets, printing) waits
+    // for them here, with the progress window. False when the user cancelled or the picture
+    // could not be opened (the user was told): the command is then not to go on.
+    bool awaitSite();
+    // The site's pixels are in, or no site is being decoded: tells the decode that ended, if
+    // it did (the tests wait with it).
+    void finishSiteDecode();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -209,4 +220,19 @@ private:
     QTimer mHoldTimer;
     // Made before the window's open step; goes before the map it copies.
     std::unique_ptr<RecoveryCopies> mRecovery;
+    // The decode of the site being opened, and what to bring back if it fails.
+    struct SiteDecode;
+    std::unique_ptr<SiteDecode> mSiteDecode;
+    bool mSiteFailed = false;  // the last decode gave no picture
+    void startSiteDecode(std::unique_ptr<SiteDecode> decode);
+    // The decode on the other thread ended: its picture is put in place, or what failed is told
+    // once no dialog is open.
+    void siteDecodeEnded();
+    static constexpr int kDialogRetryMs = 200;
+    // The decode is dropped: its picture will not be used.
+    void dropSiteDecode();
+    // The map as it is now, to be brought back as a whole.
+    struct MapState;
+    MapState mapState() const;
+    void restoreMap(MapState&& state);
 };

@@ -615,10 +615,13 @@ void ObjectContainerCanvas::paintBackdrop(QPainter& g, const QRect& area) {
 
 void ObjectContainerCanvas::paintBackground(QPainter& g, const QRect& exposed) {
     const QImage& site = mDocument->background();
+    const QPoint scroll = scrollPosition();
     if (site.isNull()) {
+        if (mDocument->sitePending()) {
+            paintReducedSite(g, exposed, mDocument->sitePreview());
+        }
         return;
     }
-    const QPoint scroll = scrollPosition();
     if (mZoom == 1.0) {
         g.drawImage(-scroll, site);
         return;
@@ -626,6 +629,11 @@ void ObjectContainerCanvas::paintBackground(QPainter& g, const QRect& exposed) {
     if (mZoom < 1.0) {
         if (const QImage* kept = mScaledBackgrounds.object(mZoom)) {
             g.drawImage(-scroll, *kept);
+            return;
+        }
+        // A site just come in whole: its reduced picture until the smooth copy is made.
+        if (!mReducedSite.isNull()) {
+            paintReducedSite(g, exposed, mReducedSite);
             return;
         }
     }
@@ -643,6 +651,24 @@ void ObjectContainerCanvas::paintBackground(QPainter& g, const QRect& exposed) {
                         (part.top() - target.top()) * toLevel, part.width() * toLevel,
                         part.height() * toLevel);
     g.drawImage(part, level, source);
+}
+
+void ObjectContainerCanvas::paintReducedSite(QPainter& g, const QRect& exposed,
+                                             const QImage& reduced) const {
+    const QPoint scroll = scrollPosition();
+    const QSizeF size(mDocument->siteSize());
+    const QRectF target(-scroll.x(), -scroll.y(), size.width() * mZoom, size.height() * mZoom);
+    const QRectF part = target.intersected(QRectF(exposed));
+    if (part.isEmpty() || reduced.isNull()) {
+        return;
+    }
+    // Scaled whole and clipped, so that each pixel comes out the same whatever part of the
+    // canvas is repainted.
+    g.save();
+    g.setClipRect(part, Qt::IntersectClip);
+    g.setRenderHint(QPainter::SmoothPixmapTransform);
+    g.drawImage(target, reduced);
+    g.restore();
 }
 
 void ObjectContainerCanvas::paintView(QPainter& g, const QRect& exposed) {
@@ -732,7 +758,16 @@ void ObjectContainerCanvas::paintEvent(QPaintEvent* event) {
 
 void ObjectContainerCanvas::backgroundChanged() {
     mScaling.waitForFinished();
-    mPyramid = mDocument->hasBackground()
+    if (mDocument->sitePending()) {
+        mReducedSite = mDocument->sitePreview();
+        mReducedSiteBytes = mDocument->backgroundBytes();
+    } else if (mDocument->background().isNull() || mReducedSiteBytes.isNull() ||
+               mDocument->backgroundBytes().constData() != mReducedSiteBytes.constData()) {
+        // Another site, or none.
+        mReducedSite = QImage();
+        mReducedSiteBytes = QByteArray();
+    }
+    mPyramid = !mDocument->background().isNull()
                    ? std::make_shared<PicturePyramid>(mDocument->background())
                    : nullptr;
     mScaledBackgrounds.clear();
@@ -765,6 +800,8 @@ void ObjectContainerCanvas::takeScaledBackground() {
     mScaledBackgrounds.insert(mScalingFor, new QImage(made),
                               std::max<qsizetype>(1, made.sizeInBytes() / 1024));
     if (mScalingFor == mZoom) {
+        mReducedSite = QImage();
+        mReducedSiteBytes = QByteArray();
         restageAll();
     } else {
         makeScaledBackground();

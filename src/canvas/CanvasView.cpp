@@ -126,8 +126,9 @@ void ObjectContainerCanvas::setScroll(QPoint position) {
 
 void ObjectContainerCanvas::layoutScrollBars() {
     // What can be scrolled to: the site and every object, zoomed, and always the map's origin.
-    QRectF content = mDocument->hasBackground() ? QRectF(mDocument->background().rect())
-                                                : QRectF(0.0, 0.0, 0.0, 0.0);
+    QRectF content = mDocument->hasBackground()
+                         ? QRectF(QPointF(0.0, 0.0), QSizeF(mDocument->siteSize()))
+                         : QRectF(0.0, 0.0, 0.0, 0.0);
     const QRectF objects = mIndex.bounds();
     if (!objects.isNull()) {
         content = content.united(objects);
@@ -220,8 +221,9 @@ double ObjectContainerCanvas::fittingZoom(QSizeF site) const {
 }
 
 void ObjectContainerCanvas::fitSite() {
-    QRectF site =
-        mDocument->hasBackground() ? QRectF(mDocument->background().rect()) : mIndex.bounds();
+    QRectF site = mDocument->hasBackground()
+                      ? QRectF(QPointF(0.0, 0.0), QSizeF(mDocument->siteSize()))
+                      : mIndex.bounds();
     if (site.isEmpty()) {
         site = QRectF(rect());
     }
@@ -235,7 +237,11 @@ int ObjectContainerCanvas::sitePreviewReduction(QSize site) const {
     if (site.isEmpty() || (site.width() <= width() && site.height() <= height())) {
         return 1;
     }
-    return Pictures::reductionFor(fittingZoom(QSizeF(site)) * devicePixelRatioF());
+    // Shown only for the moment that the whole picture takes to decode, the reduced picture
+    // may be enlarged up to twice: the decode of an eighth costs less than a quarter's. A site
+    // that opens at a scale above a half waits for its whole picture.
+    const double scale = fittingZoom(QSizeF(site)) * devicePixelRatioF();
+    return scale > 0.5 ? 1 : Pictures::reductionFor(scale / 2.0);
 }
 
 void ObjectContainerCanvas::showSitePreview(const QImage& reduced, QSize site) {
@@ -255,7 +261,7 @@ void ObjectContainerCanvas::endSitePreview() {
 }
 
 void ObjectContainerCanvas::showNewSite() {
-    const QImage& site = mDocument->background();
+    const QSize site = mDocument->siteSize();
     if (site.width() > width() || site.height() > height()) {
         fitSite();
     } else {

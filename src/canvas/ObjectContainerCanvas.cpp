@@ -176,6 +176,12 @@ void ObjectContainerCanvas::loadContent(MapFile::Content&& content) {
     Q_EMIT mapLoaded();
 }
 
+void ObjectContainerCanvas::replaceMap(MapDocument::Whole&& whole) {
+    mSelect->cancelDrag();
+    mDocument->replace(std::move(whole));
+    Q_EMIT mapLoaded();
+}
+
 // ---- Mouse, keys, drops and context menu: the tool in use, else the selecting tool ----
 
 bool ObjectContainerCanvas::Event_MouseDown(qint64 x, qint64 y) {

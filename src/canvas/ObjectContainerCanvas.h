@@ -101,8 +101,9 @@ public:
     void endSitePreview();
     bool showsSitePreview() const { return !mSitePreview.isNull(); }
     const QImage& sitePreview() const { return mSitePreview; }
-    // How many times smaller than a site of that size a picture may be that covers its
-    // fitted view here (1: it opens at a scale no reduced picture covers).
+    // How many times smaller than a site of that size its reduced picture is that shows while
+    // it opens: the smallest share with at least a pixel for every two pixels of its fitted
+    // view here either way (1: a site that opens at a scale above a half shows none).
     int sitePreviewReduction(QSize site) const;
 
     // ---- The view ----
@@ -176,6 +177,8 @@ public:
     bool AddObjects(QByteArray text, QString* error = nullptr);
     // Replaces the map by what a map file held, once it was read and checked whole.
     void loadContent(MapFile::Content&& content);
+    // Puts a whole map back in place of the one shown (a drag under way is given up).
+    void replaceMap(MapDocument::Whole&& whole);
     QByteArray getAllCanvasObjects() const;
     void MoveGridHorizontal(qint64 offset);
     // Sets the grid cell size the canvas draws with (the Grid palette's size slider).
@@ -379,6 +382,12 @@ private:
     BackdropKey mBackdropKey;
     QRegion mBackdropStale;
     void paintBackground(QPainter& g, const QRect& exposed);
+    // The reduced picture of a pending site scaled where the site lies, over the exposed part.
+    void paintReducedSite(QPainter& g, const QRect& exposed, const QImage& reduced) const;
+    // A pending site's reduced picture, and the bytes that tell its site; once the whole
+    // picture is in, it still shows zoomed out until the smooth copy at the zoom is made.
+    QImage mReducedSite;
+    QByteArray mReducedSiteBytes;
     void paintHint(QPainter& g, const QRect& area);
     void backgroundChanged();
     void makeScaledBackground();

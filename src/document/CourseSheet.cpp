@@ -75,7 +75,7 @@ QString lengthText(double length, const QString& unit) {
 // The part of the map that the sheet shows: the site picture, else where the objects lie.
 QRectF siteOf(const MapDocument& map) {
     if (map.hasBackground()) {
-        return QRectF(map.background().rect());
+        return QRectF(QPointF(0.0, 0.0), QSizeF(map.siteSize()));
     }
     QRectF bounds;
     for (const CanvasObjectRef& object : map.objects()) {
@@ -381,7 +381,7 @@ CourseSheet::Layout CourseSheet::paint(QPainter& g, const MapDocument& map, cons
 
     g.save();
     g.setClipRect(layout.mapArea);
-    if (map.hasBackground()) {
+    if (!map.background().isNull()) {
         drawSite(g, map.background(), layout.mapToPage, layout.mapArea, dpi);
     }
     // The site's features and the driving line above the site and below the objects, drawn as

@@ -61,6 +61,8 @@ public:
     virtual void countMemory(HistoryMemory& memory) const = 0;
     // Gives up what it can decode again when it is undone or redone.
     virtual void release(const MapDocument&) {}
+    // Keeps this picture and these bytes in place of a pending site read from `bytes`.
+    virtual void replaceSite(const QByteArray&, const QImage&, const QByteArray&) {}
 };
 
 namespace {
@@ -397,8 +399,22 @@ private:
 class BackgroundChanged : public MapChange {
 public:
     BackgroundChanged(QImage before, QByteArray beforeBytes, QImage after, QByteArray afterBytes)
-        : mBefore{std::move(before), std::move(beforeBytes)},
-          mAfter{std::move(after), std::move(afterBytes)} {}
+        : mBefore{std::move(before), std::move(beforeBytes), {}, {}},
+          mAfter{std::move(after), std::move(afterBytes), {}, {}} {}
+    // A site still being decoded, before or after.
+    void pendingBefore(QSize size, QImage reduced) {
+        mBefore.pendingSize = size;
+        mBefore.reduced = std::move(reduced);
+    }
+    void pendingAfter(QSize size, QImage reduced) {
+        mAfter.pendingSize = size;
+        mAfter.reduced = std::move(reduced);
+    }
+    void replaceSite(const QByteArray& bytes, const QImage& picture,
+                     const QByteArray& kept) override {
+        mBefore.replace(bytes, picture, kept);
+        mAfter.replace(bytes, picture, kept);
+    }
     void undo(MapDocument& document) override { mBefore.put(document); }
     void redo(MapDocument& document) override { mAfter.put(document); }
     void countMemory(HistoryMemory& memory) const override {
@@ -417,7 +433,15 @@ private:
     struct Kept {
         QImage picture;
         QByteArray bytes;
+        // A site whose picture is still being decoded from the bytes: its size and reduced
+        // picture.
+        QSize pendingSize;
+        QImage reduced;
         void put(MapDocument& document) const {
+            if (picture.isNull() && !pendingSize.isEmpty()) {
+                document.doBackground(QImage(), bytes, pendingSize, reduced);
+                return;
+            }
             QImage shown = picture;
             if (shown.isNull() && !bytes.isEmpty()) {
                 shown = fastToDraw(Pictures::decode(bytes));
@@ -426,7 +450,16 @@ private:
         }
         void count(HistoryMemory& memory) const {
             memory.add(picture);
+            memory.add(reduced);
             memory.add(bytes);
+        }
+        void replace(const QByteArray& pending, const QImage& with, const QByteArray& kept) {
+            if (!pendingSize.isEmpty() && bytes.constData() == pending.constData()) {
+                picture = with;
+                bytes = kept;
+                pendingSize = QSize();
+                reduced = QImage();
+            }
         }
         void release(const MapDocument& document) {
             if (!bytes.isEmpty() && Pictures::isJpegOrPng(bytes) &&
@@ -515,6 +548,11 @@ public:
     void release() const {
         for (const auto& change : mKept->changes) {
             change->release(mDocument);
+        }
+    }
+    void replaceSite(const QByteArray& bytes, const QImage& picture, const QByteArray& kept) const {
+        for (const auto& change : mKept->changes) {
+            change->replaceSite(bytes, picture, kept);
         }
     }
 
@@ -719,10 +757,39 @@ void MapDocument::doCourse(const CourseSettings& course) {
     Q_EMIT courseChanged();
 }
 
-void MapDocument::doBackground(QImage picture, QByteArray bytes) {
+void MapDocument::doBackground(QImage picture, QByteArray bytes, QSize pendingSize,
+                               QImage reduced) {
     mBackground = std::move(picture);
     mBackgroundBytes = std::move(bytes);
+    mPendingSize = mBackground.isNull() ? pendingSize : QSize();
+    mSitePreview = mBackground.isNull() ? std::move(reduced) : QImage();
     Q_EMIT backgroundChanged();
+}
+
+void MapDocument::replaceKeptSite(const QByteArray& bytes, const QImage& picture,
+                                  const QByteArray& kept) {
+    for (int i = 0; i < mHistory->count(); ++i) {
+        step(i).replaceSite(bytes, picture, kept);
+    }
+    if (mOpen) {
+        mOpen->replaceSite(bytes, picture, kept);
+    }
+}
+
+void MapDocument::siteDecoded(const QByteArray& bytes, QImage picture, const QByteArray& kept) {
+    picture = fastToDraw(std::move(picture));
+    replaceKeptSite(bytes, picture, kept);
+    if (sitePending() && mBackgroundBytes.constData() == bytes.constData()) {
+        doBackground(std::move(picture), kept);
+    }
+}
+
+void MapDocument::siteFailed(const QByteArray& bytes, const QImage& instead,
+                             const QByteArray& insteadBytes) {
+    replaceKeptSite(bytes, instead, insteadBytes);
+    if (sitePending() && mBackgroundBytes.constData() == bytes.constData()) {
+        doBackground(instead, insteadBytes);
+    }
 }
 
 // ---- Objects ----
@@ -1014,12 +1081,27 @@ void MapDocument::setBackground(QImage picture, QByteArray bytes) {
     Edit edit(*this, tr("Background Image"));
     auto change =
         std::make_unique<BackgroundChanged>(mBackground, mBackgroundBytes, picture, bytes);
+    if (sitePending()) {
+        change->pendingBefore(mPendingSize, mSitePreview);
+    }
     doBackground(std::move(picture), std::move(bytes));
     record(std::move(change));
 }
 
+void MapDocument::setPendingBackground(QSize size, QImage reduced, QByteArray bytes) {
+    Edit edit(*this, tr("Background Image"));
+    auto change =
+        std::make_unique<BackgroundChanged>(mBackground, mBackgroundBytes, QImage(), bytes);
+    if (sitePending()) {
+        change->pendingBefore(mPendingSize, mSitePreview);
+    }
+    change->pendingAfter(size, reduced);
+    doBackground(QImage(), std::move(bytes), size, std::move(reduced));
+    record(std::move(change));
+}
+
 void MapDocument::clearBackground() {
-    if (!mBackground.isNull() || !mBackgroundBytes.isNull()) {
+    if (!mBackground.isNull() || !mBackgroundBytes.isNull() || sitePending()) {
         setBackground(QImage(), QByteArray());
     }
 }
@@ -1405,6 +1487,8 @@ void MapDocument::replace(Whole&& whole) {
     listChanged();
     mBackground = fastToDraw(std::move(whole.background));
     mBackgroundBytes = std::move(whole.backgroundBytes);
+    mPendingSize = mBackground.isNull() ? whole.siteSize : QSize();
+    mSitePreview = mBackground.isNull() ? std::move(whole.sitePreview) : QImage();
     mSettings = whole.settings;
     mCourse = std::move(whole.course);
     mRunKnown = false;

@@ -58,8 +58,16 @@ public:
     qint64 lastIndex() const { return static_cast<qint64>(mObjects.size()) - 1; }
     // The position of this very object in the list, or -1.
     qint64 indexOf(const CanvasObject* object) const;
+    // The site picture; null while a site's picture is still being decoded (sitePending()).
     const QImage& background() const { return mBackground; }
-    bool hasBackground() const { return !mBackground.isNull(); }
+    // Whether the map has a site, decoded or being decoded.
+    bool hasBackground() const { return !mBackground.isNull() || sitePending(); }
+    // The site's size, also while its picture is being decoded (empty: no site).
+    QSize siteSize() const { return mBackground.isNull() ? mPendingSize : mBackground.size(); }
+    // A site whose picture is still being decoded elsewhere: the map has its size and a
+    // reduced picture of it (sitePreview()) until its whole picture comes in (siteDecoded()).
+    bool sitePending() const { return mBackground.isNull() && !mPendingSize.isEmpty(); }
+    const QImage& sitePreview() const { return mSitePreview; }
     // The background picture's bytes as last read from a map file.
     const QByteArray& backgroundBytes() const { return mBackgroundBytes; }
     const MapSettings& settings() const { return mSettings; }
@@ -120,7 +128,18 @@ public:
 
     // The background picture and the bytes it was read from (empty when it was not).
     void setBackground(QImage picture, QByteArray bytes = {});
+    // A site whose picture is being decoded from bytes elsewhere, shown meanwhile from a reduced
+    // picture of it, as an edit of the map as setBackground() is.
+    void setPendingBackground(QSize size, QImage reduced, QByteArray bytes);
     void clearBackground();
+    // The whole picture of the pending site read from these bytes is in: it takes the reduced
+    // picture's place in the map and in every step of the history that keeps that site, with
+    // `kept` as the bytes kept with it. No edit: the history and the map's changed state stay as
+    // they are. Nothing happens when no site of these bytes is kept any longer.
+    void siteDecoded(const QByteArray& bytes, QImage picture, const QByteArray& kept);
+    // The pending site of these bytes cannot be decoded: the background `instead` (and its
+    // bytes) takes its place in the map and in the history, also without an edit.
+    void siteFailed(const QByteArray& bytes, const QImage& instead, const QByteArray& insteadBytes);
 
     // The settings. The setters of the four grid settings also tell whoever listens to
     // gridSizeSet() and the like (an open Grid palette); the others only store.
@@ -212,6 +231,10 @@ public:
         std::vector<CanvasObjectRef> objects;
         QImage background;
         QByteArray backgroundBytes;  // what the background was read from
+        // With no background picture: a site still being decoded from backgroundBytes, of this
+        // size, shown meanwhile from this reduced picture.
+        QSize siteSize;
+        QImage sitePreview;
         MapSettings settings;
         CourseSettings course;
     };
@@ -279,7 +302,10 @@ private:
     void doInsert(const std::vector<std::pair<qint64, CanvasObjectRef>>& entries);
     void doRemove(const std::vector<std::pair<qint64, CanvasObjectRef>>& entries);
     void doSettings(const MapSettings& settings);
-    void doBackground(QImage picture, QByteArray bytes);
+    void doBackground(QImage picture, QByteArray bytes, QSize pendingSize = {},
+                      QImage reduced = {});
+    // The steps that keep the site of these bytes keep the picture and bytes given instead.
+    void replaceKeptSite(const QByteArray& bytes, const QImage& picture, const QByteArray& kept);
     void changeSettings(const QString& text, const MapSettings& settings);
     void doCourse(const CourseSettings& course);
 
@@ -295,6 +321,8 @@ private:
         mGroupMembers;
     QImage mBackground;
     QByteArray mBackgroundBytes;
+    QSize mPendingSize;
+    QImage mSitePreview;
     MapSettings mSettings;
     CourseSettings mCourse;
     // The line's run, kept until the course changes.

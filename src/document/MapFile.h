@@ -49,8 +49,11 @@ struct Content {
     boost::json::object members;
     // The decoded bytes of the background's base64 text (the BMP file as it was stored).
     QByteArray backgroundBytes;
-    // The picture that those bytes hold.
+    // The picture that those bytes hold; null when it is to be decoded after the read (a site
+    // of siteSize shown meanwhile from sitePreview, see readFile()).
     QImage background;
+    QSize siteSize;
+    QImage sitePreview;
 };
 
 // Reads a map file's whole text. The file must be valid JSON (a leading byte order mark is
@@ -80,7 +83,9 @@ enum class Keep {
 // asked for. The file is refused as TextFile::readBytes refuses it. The progress counts the
 // file's bytes; when it says stop, the read ends with kCancelled. With a progress, a preview
 // is shown a reduced picture of a large JPEG site while its whole picture is decoded (see
-// Pictures::decodeWatched).
+// Pictures::decodeWatched). A preview that opens sites pending (SitePreview::opensPending)
+// gets no decode at all of a JPEG site it has a reduced picture of: Content::background stays
+// null, and siteSize and sitePreview tell the site, whose bytes are to be decoded afterwards.
 bool readFile(const QString& path, Content& content, QString* error = nullptr,
               Progress* progress = nullptr, SitePreview* preview = nullptr,
               Keep keep = Keep::Bytes);

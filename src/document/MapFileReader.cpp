@@ -1,4 +1,5 @@
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -138,6 +139,8 @@ public:
 
     // Why the text was refused while it was read (empty: it is not JSON).
     const QString& why() const { return mWhy; }
+    // The rows of a BMP background read so far.
+    const BmpRows::Reader& rows() const { return mRows; }
 
 private:
     // Decodes base64 characters and \\r, \\n escapes; returns where the first other character
@@ -214,6 +217,15 @@ bool decodePicture(Content& content, QString* error, Progress* progress,
     if (!content.background.isNull()) {
         return true;  // decoded while it was read
     }
+    if (preview && preview->opensPending()) {
+        QSize site;
+        QImage reduced = Pictures::reducedJpeg(content.backgroundBytes, *preview, &site);
+        if (!reduced.isNull()) {
+            content.siteSize = site;
+            content.sitePreview = std::move(reduced);
+            return true;
+        }
+    }
     QString why;
     bool cancelled = false;
     content.background =
@@ -232,6 +244,10 @@ bool decodePicture(Content& content, QString* error, Progress* progress,
 }  // namespace
 
 namespace {
+// How often a BMP site's rows read so far are shown while its map file is read: after this
+// long, or once another eighth of them is in.
+constexpr qint64 kRowsShownEveryMs = 100;
+
 // Runs a read, turning what the parser throws into a reason.
 template <class Read>
 bool guarded(QString* error, Read read) {
@@ -273,6 +289,29 @@ bool readFile(const QString& path, Content& content, QString* error, Progress* p
         std::optional<Reader> reader;
         bool refused = false;
         bool cancelled = false;
+        // A large BMP site is seen as its rows stream in, from every few of its rows and
+        // columns, shown every little while.
+        BmpRows::Sample sample;
+        int reduction = preview ? 0 : 1;
+        QElapsedTimer shown;
+        int rowsShown = 0;
+        const auto showRows = [&] {
+            const QImage& rows = reader->rows().picture();
+            if (reduction == 0 && !rows.isNull()) {
+                reduction = preview->reduction(rows.size());
+                shown.start();
+            }
+            if (reduction <= 1 || !sample.follow(reader->rows(), reduction)) {
+                return;
+            }
+            const int read = reader->rows().rowsRead();
+            if (read > rowsShown &&
+                (shown.elapsed() >= kRowsShownEveryMs || read - rowsShown >= rows.height() / 8)) {
+                preview->show(sample.picture(), sample.site());
+                rowsShown = read;
+                shown.restart();
+            }
+        };
         const auto take = [&](const char* data, qint64 size, qint64 done, qint64 total) {
             if (!reader) {
                 reader.emplace(total, keep);
@@ -283,6 +322,9 @@ bool readFile(const QString& path, Content& content, QString* error, Progress* p
             if (!reader->write(data, static_cast<size_t>(size))) {
                 refused = true;
                 return false;
+            }
+            if (preview) {
+                showRows();
             }
             if (!Progress::tell(progress, done, total)) {
                 cancelled = true;
@@ -547,6 +589,8 @@ void load(MapDocument& map, Content&& content, QObject* window) {
     whole.course = readCourse(content.members);
     whole.background = std::move(content.background);
     whole.backgroundBytes = std::move(content.backgroundBytes);
+    whole.siteSize = content.siteSize;
+    whole.sitePreview = std::move(content.sitePreview);
 
     // The objects, in list order, each drawn at its group's size, made as the list's text is
     // parsed. The first entry that cannot be read ends the list quietly: the entries before it

@@ -204,4 +204,39 @@ Reader::State Reader::feed(const char* bytes, qint64 size, qint64 from) {
     return mState;
 }
 
+bool Sample::follow(const Reader& reader, int reduction) {
+    const QImage& rows = reader.picture();
+    if (rows.isNull() || reduction < 1) {
+        return !mPicture.isNull();
+    }
+    // Another file's rows (a map file may hold more than one picture): sampled afresh.
+    if (!mPicture.isNull() && (rows.size() != mSite || reader.rowsRead() < mRowsSampled)) {
+        *this = Sample();
+    }
+    if (mPicture.isNull()) {
+        mReduction = reduction;
+        mSite = rows.size();
+        mPicture = QImage((rows.width() + reduction - 1) / reduction,
+                          (rows.height() + reduction - 1) / reduction,
+                          QImage::Format_ARGB32_Premultiplied);
+        if (mPicture.isNull()) {
+            return false;
+        }
+        mPicture.fill(Qt::transparent);
+    }
+    const int height = rows.height();
+    for (; mRowsSampled < reader.rowsRead(); ++mRowsSampled) {
+        const int y = reader.topDown() ? mRowsSampled : height - 1 - mRowsSampled;
+        if (y % mReduction != 0) {
+            continue;
+        }
+        const auto* in = reinterpret_cast<const QRgb*>(rows.constScanLine(y));
+        auto* out = reinterpret_cast<QRgb*>(mPicture.scanLine(y / mReduction));
+        for (int x = 0; x < mPicture.width(); ++x) {
+            out[x] = in[x * mReduction] | 0xFF000000u;
+        }
+    }
+    return true;
+}
+
 }  // namespace BmpRows

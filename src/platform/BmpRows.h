@@ -64,6 +64,11 @@ public:
     const QString& why() const { return mWhy; }
     // The picture once Done.
     QImage take() { return std::move(mPicture); }
+    // While reading rows: the picture so far, how many of the file's rows are in it, and
+    // whether the file stores them top down (else from the bottom up).
+    const QImage& picture() const { return mPicture; }
+    int rowsRead() const { return mRowsRead; }
+    bool topDown() const { return mTopDown; }
 
 private:
     State mState = State::Header;
@@ -75,6 +80,26 @@ private:
     int mHeight = 0;
     bool mTopDown = false;
     int mRowsRead = 0;
+};
+
+// A reduced picture of a BMP file being read, made of every reduction-th row and column of the
+// rows read so far: what a large site looks like while its rows stream in. The rows not read
+// yet are transparent.
+class Sample {
+public:
+    // Takes in the rows that the reader read since the last call (none before its header is
+    // read); the reduction is set by the first call that has rows. False while there is no
+    // picture yet.
+    bool follow(const Reader& reader, int reduction);
+    const QImage& picture() const { return mPicture; }
+    // The size of the whole picture.
+    QSize site() const { return mSite; }
+
+private:
+    QImage mPicture;
+    QSize mSite;
+    int mReduction = 0;
+    int mRowsSampled = 0;
 };
 
 }  // namespace BmpRows

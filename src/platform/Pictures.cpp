@@ -1,11 +1,13 @@
 #include "platform/Pictures.h"
 
+#include "platform/BmpRows.h"
 #include "platform/JpegBands.h"
 #include "platform/PictureChecks.h"
 #include "platform/Progress.h"
 #include "platform/TextFile.h"
 
 #include <QBuffer>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QImageReader>
 #include <QImageWriter>
@@ -224,7 +226,11 @@ QImage Pictures::reducedJpeg(QByteArrayView bytes, SitePreview& preview, QSize* 
         return {};
     }
     const int reduction = preview.reduction(size);
-    return reduction > 1 ? JpegBands::readReduced(bytes, reduction) : QImage();
+    // What the whole decode refuses before it decodes is not shown either.
+    if (reduction <= 1 || PictureChecks::refuseJpeg(bytes, nullptr)) {
+        return {};
+    }
+    return JpegBands::readReduced(bytes, reduction);
 }
 
 QImage Pictures::decodeWatched(const QByteArray& bytes, QString* error, Progress* progress,
@@ -321,6 +327,49 @@ QImage Pictures::load(const QString& path, QByteArray& compressed, QString* erro
     QImageReader reader(&file);
     reader.setDecideFormatFromContent(true);
     return readFrom(reader, head, file.size(), error);
+}
+
+QImage Pictures::loadShowingRows(const QString& path, QByteArray& compressed, int reduction,
+                                 const std::function<void(const QImage&, QSize)>& seen,
+                                 QString* error) {
+    if (reduction > 1 && !TextFile::isNotOrdinaryFile(path, nullptr)) {
+        BmpRows::Reader rows;
+        BmpRows::Sample sample;
+        QByteArray held;  // the file's bytes from `from` on that the rows still need
+        qint64 from = 0;
+        QElapsedTimer shown;
+        shown.start();
+        int rowsShown = 0;
+        const auto take = [&](const char* data, qint64 size, qint64, qint64) {
+            held.append(data, static_cast<qsizetype>(size));
+            const BmpRows::Reader::State state = rows.feed(held.constData(), held.size(), from);
+            if (state != BmpRows::Reader::State::Rows && state != BmpRows::Reader::State::Done &&
+                state != BmpRows::Reader::State::Header) {
+                return false;
+            }
+            const qint64 needed = std::min(rows.neededFrom(), from + held.size());
+            if (needed > from) {
+                held.remove(0, static_cast<qsizetype>(needed - from));
+                from = needed;
+            }
+            // Every tenth of a second, or once another eighth of the rows is in.
+            if (sample.follow(rows, reduction) && rows.rowsRead() > rowsShown &&
+                (shown.elapsed() >= 100 ||
+                 rows.rowsRead() - rowsShown >= sample.site().height() / 8)) {
+                seen(sample.picture(), sample.site());
+                rowsShown = rows.rowsRead();
+                shown.restart();
+            }
+            return true;
+        };
+        if (TextFile::readPieces(path, take, nullptr) &&
+            rows.state() == BmpRows::Reader::State::Done) {
+            compressed.clear();
+            return rows.take();
+        }
+    }
+    // Any other file, and a BMP that the rows cannot be read from, the usual way.
+    return load(path, compressed, error);
 }
 
 QByteArray Pictures::encodeJpeg(const QImage& picture) {

@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QSize>
 #include <QString>
+#include <functional>
 
 class Progress;
 
@@ -21,6 +22,9 @@ public:
     virtual int reduction(QSize site) = 0;
     // Shows the reduced picture in place of the site of that size.
     virtual void show(const QImage& reduced, QSize site) = 0;
+    // Whether the site opens with its reduced picture at once, the whole picture decoded
+    // afterwards by whoever opens it, in place of a decode that the open waits for.
+    virtual bool opensPending() const { return false; }
 };
 
 // Picture primitives: making, scaling, drawing turned, encoding and decoding.
@@ -58,7 +62,8 @@ public:
                                 bool* cancelled, SitePreview* preview = nullptr);
     // The reduced decode of a JPEG file that the preview asks for: its picture at a half, a
     // quarter or an eighth of its size. A null picture when the preview wants none or the
-    // bytes are no JPEG file that decodes so. The file's full size in site.
+    // bytes are no JPEG file that decodes so, or one that decode() refuses before decoding
+    // (PictureChecks). The file's full size in site.
     static QImage reducedJpeg(QByteArrayView bytes, SitePreview& preview, QSize* site = nullptr);
     // How many times smaller than the picture a picture covering a view at scale may be: 8,
     // 4 or 2, or 1 for a scale above a half.
@@ -70,6 +75,12 @@ public:
     // As load, and when the file is a JPEG or PNG, its bytes as they are in compressed (else
     // empty), to be stored in place of a BMP of the picture.
     static QImage load(const QString& path, QByteArray& compressed, QString* error = nullptr);
+    // As load, and while the rows of a BMP file of the kind BmpRows reads stream in, tells
+    // `seen` (on the thread that reads) a reduced picture of the rows read so far, of every
+    // reduction-th row and column, every little while; the whole picture's size in site.
+    static QImage loadShowingRows(const QString& path, QByteArray& compressed, int reduction,
+                                  const std::function<void(const QImage&, QSize)>& seen,
+                                  QString* error = nullptr);
     // Whether the bytes start as a JPEG or a PNG file does.
     static bool isJpegOrPng(QByteArrayView bytes);
     // The bytes of a JPEG file of the picture at the encoder's default quality.
