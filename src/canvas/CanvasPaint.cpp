@@ -82,28 +82,61 @@ void ObjectContainerCanvas::indexObjects(const std::vector<CanvasObjectRef>& obj
     for (const CanvasObjectRef& object : objects) {
         const double captionWidth =
             object->Caption.isEmpty() ? 0.0 : object->captionWidth(shownFont, metrics);
-        const QRectF area = MapRenderer::paintedArea(*object, captionWidth, line);
+        // The area is the reach moved to the object's place, as MapRenderer::paintedArea
+        // works it out; the index keeps the reach for moves.
+        const bool drawn = object->pix && object->pix->hasPicture();
+        const QRectF reach = drawn ? object->paintedReach(captionWidth, line) : QRectF();
+        const QRectF area = drawn ? reach.translated(static_cast<double>(object->Left),
+                                                     static_cast<double>(object->Top))
+                                  : QRectF();
         // Only an area that changed is put into the index again (a new size of a group
         // leaves every area as it was).
-        const QRectF before = mIndex.place(object.get(), area);
-        if (before != area) {
-            repaintArea(before);
-        }
-        object->viewArea() = area;
-        repaintArea(area);
-        // A selected object that moved takes its circles along: what they covered is
-        // repainted too.
-        const QRectF circles = MapRenderer::circlesArea(*object, style);
-        if (!mShownCircles.isEmpty()) {
-            const auto shown = mShownCircles.find(object.get());
-            if (shown != mShownCircles.end()) {
-                repaintArea(*shown);
-                *shown = circles;
-            }
-        }
-        repaintArea(circles);
+        const QRectF before = mIndex.place(object.get(), area, reach, drawn);
+        shownMoved(*object, before, area, style);
     }
     layoutScrollBars();
+}
+
+void ObjectContainerCanvas::shownMoved(const CanvasObject& object, const QRectF& before,
+                                       const QRectF& area, const MapRenderer::Style& style) {
+    if (before != area) {
+        repaintArea(before);
+    }
+    object.viewArea() = area;
+    repaintArea(area);
+    // A selected object that moved takes its circles along: what they covered is repainted
+    // too.
+    const QRectF circles = MapRenderer::circlesArea(object, style);
+    if (!mShownCircles.isEmpty()) {
+        const auto shown = mShownCircles.find(&object);
+        if (shown != mShownCircles.end()) {
+            repaintArea(*shown);
+            *shown = circles;
+        }
+    }
+    repaintArea(circles);
+}
+
+void ObjectContainerCanvas::moveObjects(const std::vector<CanvasObjectRef>& objects) {
+    const MapRenderer::Style style = viewStyle(mDocument->settings());
+    if (objects.size() > kMostParts) {
+        repaintObjects();
+    }
+    // Each area keeps its reach: the index moves it to the object's new place.
+    const std::vector<size_t> missing = mIndex.move(
+        objects, [this, &objects, &style](size_t i, const QRectF& before, const QRectF& area) {
+            shownMoved(*objects[i], before, area, style);
+        });
+    if (missing.empty()) {
+        layoutScrollBars();
+        return;
+    }
+    std::vector<CanvasObjectRef> others;
+    others.reserve(missing.size());
+    for (const size_t i : missing) {
+        others.push_back(objects[i]);
+    }
+    indexObjects(others);
 }
 
 void ObjectContainerCanvas::redrawObjects(const std::vector<CanvasObjectRef>& objects) {

@@ -344,6 +344,11 @@ private:
     // The index follows the map.
     void indexObjects(const std::vector<CanvasObjectRef>& objects);
     void indexAll();
+    // Objects that only moved: each area keeps its reach.
+    void moveObjects(const std::vector<CanvasObjectRef>& objects);
+    // What an object's new area repaints: the old and new areas and circles.
+    void shownMoved(const CanvasObject& object, const QRectF& before, const QRectF& area,
+                    const MapRenderer::Style& style);
     // Objects that show other pictures of the same sizes are drawn again where they are.
     void redrawObjects(const std::vector<CanvasObjectRef>& objects);
     void selectionShown();

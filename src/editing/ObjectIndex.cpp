@@ -39,6 +39,10 @@ quint64 ObjectIndex::key(qint64 column, qint64 row) {
 
 void ObjectIndex::clear() {
     mEntries.clear();
+    mSlots.clear();
+    mListed.clear();
+    mListedSlots.clear();
+    mListedKnown = false;
     mCells.clear();
     mLarge.clear();
     mBounds = QRectF();
@@ -77,28 +81,49 @@ void ObjectIndex::unlist(const CanvasObject* object, const Cells& cells) {
 }
 
 QRectF ObjectIndex::place(const CanvasObject* object, const QRectF& area) {
-    auto entry = mEntries.find(object);
-    const bool known = entry != mEntries.end();
-    if (known && entry->area == area) {
+    const auto found = mSlots.constFind(object);
+    if (found == mSlots.cend()) {
+        mListedKnown = false;
+        const Cells cells = cellsOf(area);
+        list(object, cells);
+        mSlots.insert(object, static_cast<qint32>(mEntries.size()));
+        mEntries.push_back({object, area, QRectF(), cells, false, false});
+        grow(QRectF(), area);
+        return QRectF();
+    }
+    Entry& entry = mEntries[static_cast<size_t>(*found)];
+    // An area given without its reach leaves the entry without one.
+    entry.reachKnown = false;
+    return moveEntry(entry, area);
+}
+
+QRectF ObjectIndex::place(const CanvasObject* object, const QRectF& area, const QRectF& reach,
+                          bool drawn) {
+    const QRectF before = place(object, area);
+    Entry& entry = mEntries[static_cast<size_t>(mSlots.value(object))];
+    entry.reach = reach;
+    entry.drawn = drawn;
+    entry.reachKnown = true;
+    return before;
+}
+
+QRectF ObjectIndex::moveEntry(Entry& entry, const QRectF& area) {
+    if (entry.area == area) {
         return area;
     }
     const Cells cells = cellsOf(area);
-    QRectF before;
-    if (!known) {
-        list(object, cells);
-        mEntries.insert(object, {area, cells});
-    } else {
-        before = entry->area;
-        const Cells& listed = entry->cells;
-        const bool sameCells = listed.left == cells.left && listed.top == cells.top &&
-                               listed.right == cells.right && listed.bottom == cells.bottom;
-        if (!sameCells) {
-            unlist(object, listed);
-            list(object, cells);
-            entry->cells = cells;
-        }
-        entry->area = area;
+    if (!(entry.cells == cells)) {
+        unlist(entry.object, entry.cells);
+        list(entry.object, cells);
+        entry.cells = cells;
     }
+    const QRectF before = entry.area;
+    entry.area = area;
+    grow(before, area);
+    return before;
+}
+
+void ObjectIndex::grow(const QRectF& before, const QRectF& area) {
     // The bounds grow with what is put in; an area that left an edge of them makes them be
     // worked out again when asked.
     if (mBoundsKnown) {
@@ -108,22 +133,48 @@ QRectF ObjectIndex::place(const CanvasObject* object, const QRectF& area) {
             mBoundsKnown = false;
         }
     }
-    return before;
 }
 
 void ObjectIndex::remove(const CanvasObject* object) {
-    const auto entry = mEntries.constFind(object);
-    if (entry == mEntries.cend()) {
+    const auto found = mSlots.constFind(object);
+    if (found == mSlots.cend()) {
         return;
     }
-    unlist(object, entry->cells);
+    mListedKnown = false;
+    const auto slot = static_cast<size_t>(*found);
+    mSlots.erase(found);
+    unlist(object, mEntries[slot].cells);
     // An area clear of every edge of the bounds leaves them as they are: other areas reach
     // those edges.
-    const QRectF area = entry->area;
-    mEntries.erase(entry);
+    const QRectF area = mEntries[slot].area;
+    // The last entry takes the place of the one that goes.
+    if (slot + 1 != mEntries.size()) {
+        mEntries[slot] = mEntries.back();
+        mSlots[mEntries[slot].object] = static_cast<qint32>(slot);
+    }
+    mEntries.pop_back();
     if (mBoundsKnown && !area.isNull() && !within(area)) {
         mBoundsKnown = false;
     }
+}
+
+const std::vector<qint32>& ObjectIndex::slotsOf(const std::vector<CanvasObjectRef>& objects) {
+    bool same = mListedKnown && mListed.size() == objects.size();
+    for (size_t i = 0; same && i < objects.size(); ++i) {
+        same = mListed[i] == objects[i].get();
+    }
+    if (!same) {
+        mListed.clear();
+        mListedSlots.clear();
+        mListed.reserve(objects.size());
+        mListedSlots.reserve(objects.size());
+        for (const CanvasObjectRef& object : objects) {
+            mListed.push_back(object.get());
+            mListedSlots.push_back(mSlots.value(object.get(), -1));
+        }
+        mListedKnown = true;
+    }
+    return mListedSlots;
 }
 
 bool ObjectIndex::within(const QRectF& area) const {
