@@ -10,6 +10,7 @@
 #include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "canvas/CanvasTool.h"
 #include "canvas/ObjectContainerCanvas.h"
@@ -572,9 +573,26 @@ void ObjectContainerCanvas::paintObjects(QPainter& g, const QRectF& mapArea, boo
         return;
     }
     const std::vector<const CanvasObject*> objects = objectsMeeting(mapArea);
+    // The selected objects' frames are drawn together where nothing is drawn over them: zoomed,
+    // where objects are drawn on the device, or at 100 % on whole device pixels.
+    const QTransform device = g.deviceTransform();
+    const bool together = !style.showGate && !style.turnHandle && !mDocument->flagged().empty() &&
+                          (mZoom != 1.0 || device.type() <= QTransform::TxTranslate);
+    std::optional<MapRenderer::Frames> frames;
+    if (together) {
+        const QRectF limits(-1.0e6, -1.0e6, 2.0e6, 2.0e6);
+        frames.emplace(device, device.mapRect(mapArea).intersected(limits).toAlignedRect());
+        style.frames = &*frames;
+    }
+    const auto draw = [&g, &style](const CanvasObject& object) {
+        MapRenderer::drawObject(g, object, object.rotation, style);
+    };
     if (mZoom == 1.0) {
         for (const CanvasObject* object : objects) {
-            MapRenderer::drawObject(g, *object, object->rotation, style);
+            draw(*object);
+        }
+        if (frames) {
+            frames->flush(g, style);
         }
         return;
     }
@@ -583,7 +601,6 @@ void ObjectContainerCanvas::paintObjects(QPainter& g, const QRectF& mapArea, boo
     // where the canvas lies in the window's backing store and the screen's pixel ratio. That
     // part stays; only the view's part is taken over by the style.
     const QTransform world = g.worldTransform();
-    const QTransform device = g.deviceTransform();
     g.setWorldTransform(QTransform());
     const QTransform canvasPlace = g.deviceTransform();
     const double ratio = canvasPlace.m11() > 0.0 ? canvasPlace.m11() : 1.0;
@@ -594,7 +611,10 @@ void ObjectContainerCanvas::paintObjects(QPainter& g, const QRectF& mapArea, boo
     g.setWorldTransform(QTransform::fromScale(1.0 / ratio, 1.0 / ratio));
     style.blits = PictureShape::blitsServe(g);
     for (const CanvasObject* object : objects) {
-        MapRenderer::drawObject(g, *object, object->rotation, style);
+        draw(*object);
+    }
+    if (frames) {
+        frames->flush(g, style);
     }
     g.setWorldTransform(world);
 }
