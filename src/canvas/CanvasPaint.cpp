@@ -100,22 +100,30 @@ void ObjectContainerCanvas::indexObjects(const std::vector<CanvasObjectRef>& obj
 
 void ObjectContainerCanvas::shownMoved(const CanvasObject& object, const QRectF& before,
                                        const QRectF& area, const MapRenderer::Style& style) {
-    if (before != area) {
-        repaintArea(before);
-    }
     object.viewArea() = area;
-    repaintArea(area);
+    // With the whole view to be repainted, only the circles' places are kept.
+    const bool whole = mPendingWhole;
+    if (!whole) {
+        if (before != area) {
+            repaintArea(before);
+        }
+        repaintArea(area);
+    }
     // A selected object that moved takes its circles along: what they covered is repainted
     // too.
     const QRectF circles = MapRenderer::circlesArea(object, style);
     if (!mShownCircles.isEmpty()) {
         const auto shown = mShownCircles.find(&object);
         if (shown != mShownCircles.end()) {
-            repaintArea(*shown);
+            if (!whole) {
+                repaintArea(*shown);
+            }
             *shown = circles;
         }
     }
-    repaintArea(circles);
+    if (!whole) {
+        repaintArea(circles);
+    }
 }
 
 void ObjectContainerCanvas::moveObjects(const std::vector<CanvasObjectRef>& objects) {

@@ -340,20 +340,32 @@ MapRenderer::Frames::Frames(const QTransform& toDevice, const QRect& device)
 }
 
 bool MapRenderer::Frames::tilesOf(const QRectF& mapArea, QRect& tiles) const {
-    const QRectF placed = mToDevice.mapRect(mapArea).adjusted(-kFrameMargin, -kFrameMargin,
-                                                              kFrameMargin, kFrameMargin);
-    // Whatever lies beyond the grid counts as lying on its edge.
-    const auto column = [this](double x) {
-        const double at = std::floor((x - mDevice.left()) / mTile);
-        return static_cast<int>(std::clamp(at, 0.0, static_cast<double>(mColumns - 1)));
-    };
-    const auto row = [this](double y) {
-        const double at = std::floor((y - mDevice.top()) / mTile);
-        return static_cast<int>(std::clamp(at, 0.0, static_cast<double>(mRows - 1)));
-    };
+    QRectF placed;
+    if (mToDevice.type() <= QTransform::TxScale) {
+        // As mapRect places it, without its general case.
+        const double x0 = mapArea.left() * mToDevice.m11() + mToDevice.dx();
+        const double x1 = mapArea.right() * mToDevice.m11() + mToDevice.dx();
+        const double y0 = mapArea.top() * mToDevice.m22() + mToDevice.dy();
+        const double y1 = mapArea.bottom() * mToDevice.m22() + mToDevice.dy();
+        placed = QRectF(QPointF(std::min(x0, x1), std::min(y0, y1)),
+                        QPointF(std::max(x0, x1), std::max(y0, y1)));
+    } else {
+        placed = mToDevice.mapRect(mapArea);
+    }
+    placed.adjust(-kFrameMargin, -kFrameMargin, kFrameMargin, kFrameMargin);
     if (!(placed.left() <= placed.right() && placed.top() <= placed.bottom())) {
         return false;  // not a number
     }
+    // Whatever lies beyond the grid counts as lying on its edge; within it, a cut toward zero
+    // rounds down.
+    const auto column = [this](double x) {
+        return static_cast<int>(
+            std::clamp((x - mDevice.left()) / mTile, 0.0, static_cast<double>(mColumns - 1)));
+    };
+    const auto row = [this](double y) {
+        return static_cast<int>(
+            std::clamp((y - mDevice.top()) / mTile, 0.0, static_cast<double>(mRows - 1)));
+    };
     tiles = QRect(QPoint(column(placed.left()), row(placed.top())),
                   QPoint(column(placed.right()), row(placed.bottom())));
     return static_cast<qint64>(tiles.width()) * tiles.height() <= kMostTiles;

@@ -111,16 +111,35 @@ QRectF ObjectIndex::moveEntry(Entry& entry, const QRectF& area) {
     if (entry.area == area) {
         return area;
     }
-    const Cells cells = cellsOf(area);
-    if (!(entry.cells == cells)) {
-        unlist(entry.object, entry.cells);
-        list(entry.object, cells);
-        entry.cells = cells;
+    // A small move mostly stays within the cells the area was listed in.
+    if (!within(entry.cells, area)) {
+        const Cells cells = cellsOf(area);
+        if (!(entry.cells == cells)) {
+            unlist(entry.object, entry.cells);
+            list(entry.object, cells);
+            entry.cells = cells;
+        }
     }
     const QRectF before = entry.area;
     entry.area = area;
     grow(before, area);
     return before;
+}
+
+bool ObjectIndex::within(const Cells& cells, const QRectF& area) {
+    // The cells that cellsOf gives: each edge rounded down to a cell (exact, the cell being a
+    // power of two).
+    if (cells.large()) {
+        return false;
+    }
+    // Held clear of the far cells, where cellsOf lists an area among the large ones.
+    const auto in = [](double edge, qint64 cell) {
+        return std::abs(static_cast<double>(cell)) < kFarthestCell - 2.0 &&
+               static_cast<double>(cell) * kCell <= edge &&
+               edge < static_cast<double>(cell + 1) * kCell;
+    };
+    return in(area.left(), cells.left) && in(area.top(), cells.top) &&
+           in(area.right(), cells.right) && in(area.bottom(), cells.bottom);
 }
 
 void ObjectIndex::grow(const QRectF& before, const QRectF& area) {
@@ -233,19 +252,23 @@ QRectF ObjectIndex::bounds() const {
             if (area.isNull()) {
                 continue;
             }
-            const QRectF box = area.normalized();
+            // Its edges as QRectF::normalized gives them.
+            const double x0 = area.width() < 0.0 ? area.x() + area.width() : area.x();
+            const double y0 = area.height() < 0.0 ? area.y() + area.height() : area.y();
+            const double x1 = x0 + std::abs(area.width());
+            const double y1 = y0 + std::abs(area.height());
             if (!any) {
-                left = box.left();
-                top = box.top();
-                right = box.right();
-                bottom = box.bottom();
+                left = x0;
+                top = y0;
+                right = x1;
+                bottom = y1;
                 any = true;
                 continue;
             }
-            left = std::min(left, box.left());
-            top = std::min(top, box.top());
-            right = std::max(right, box.right());
-            bottom = std::max(bottom, box.bottom());
+            left = std::min(left, x0);
+            top = std::min(top, y0);
+            right = std::max(right, x1);
+            bottom = std::max(bottom, y1);
         }
         mBounds = any ? QRectF(QPointF(left, top), QPointF(right, bottom)) : QRectF();
         mBoundsKnown = true;

@@ -53,6 +53,8 @@ private:
         bool operator==(const Cells&) const = default;
     };
     static Cells cellsOf(const QRectF& area);
+    // Whether cellsOf would give the area these cells.
+    static bool within(const Cells& cells, const QRectF& area);
     static quint64 key(qint64 column, qint64 row);
     void list(const CanvasObject* object, const Cells& cells);
     void unlist(const CanvasObject* object, const Cells& cells);
