@@ -131,11 +131,20 @@ void ObjectContainerCanvas::moveObjects(const std::vector<CanvasObjectRef>& obje
     if (objects.size() > kMostParts) {
         repaintObjects();
     }
-    // Each area keeps its reach: the index moves it to the object's new place.
-    const std::vector<size_t> missing = mIndex.move(
-        objects, [this, &objects, &style](size_t i, const QRectF& before, const QRectF& area) {
-            shownMoved(*objects[i], before, area, style);
+    // Each area keeps its reach: the index moves it to the object's new place. With the whole
+    // view to repaint and no circles shown, nothing else is to be done but keep the area.
+    const bool circles = style.selection && (style.showGate || style.turnHandle);
+    std::vector<size_t> missing;
+    if (mPendingWhole && !circles && mShownCircles.isEmpty()) {
+        missing = mIndex.move(objects, [&objects](size_t i, const QRectF&, const QRectF& area) {
+            objects[i]->viewArea() = area;
         });
+    } else {
+        missing = mIndex.move(
+            objects, [this, &objects, &style](size_t i, const QRectF& before, const QRectF& area) {
+                shownMoved(*objects[i], before, area, style);
+            });
+    }
     if (missing.empty()) {
         layoutScrollBars();
         return;
