@@ -101,9 +101,12 @@ void ObjectContainerCanvas::indexObjects(const std::vector<CanvasObjectRef>& obj
 void ObjectContainerCanvas::shownMoved(const CanvasObject& object, const QRectF& before,
                                        const QRectF& area, const MapRenderer::Style& style) {
     object.viewArea() = area;
-    // With the whole view to be repainted, only the circles' places are kept.
+    // With the whole view to be repainted, only the circles' places are kept (and the request
+    // counted).
     const bool whole = mPendingWhole;
-    if (!whole) {
+    if (whole) {
+        ++mRepaintRequests;
+    } else {
         if (before != area) {
             repaintArea(before);
         }
@@ -690,9 +693,26 @@ void ObjectContainerCanvas::paintBackground(QPainter& g, const QRect& exposed) {
     }
     const QPoint scroll = scrollPosition();
     if (mZoom == 1.0) {
+        const QRect part = QRect(scroll, size()) & site.rect();
+        // Kept only where it blits to whole device pixels.
+        if (!part.isEmpty() && g.deviceTransform().type() <= QTransform::TxTranslate) {
+            if (site.cacheKey() == mShownSiteKey && part == mShownSitePart) {
+                if (mShownSite.isNull()) {
+                    mShownSite = site.copy(part);
+                }
+                g.drawImage(part.topLeft() - scroll, mShownSite);
+                return;
+            }
+            mShownSiteKey = site.cacheKey();
+            mShownSitePart = part;
+            mShownSite = QImage();
+        }
         g.drawImage(-scroll, site);
         return;
     }
+    // Not at 100 %: no part of the site is kept.
+    mShownSite = QImage();
+    mShownSitePart = QRect();
     if (mZoom < 1.0) {
         if (const QImage* kept = mScaledBackgrounds.object(mZoom)) {
             g.drawImage(-scroll, *kept);
@@ -802,6 +822,8 @@ void ObjectContainerCanvas::paintEvent(QPaintEvent* event) {
 
 void ObjectContainerCanvas::backgroundChanged() {
     mScaling.waitForFinished();
+    mShownSite = QImage();
+    mShownSitePart = QRect();
     mPyramid = mDocument->hasBackground()
                    ? std::make_shared<PicturePyramid>(mDocument->background())
                    : nullptr;

@@ -423,6 +423,12 @@ private:
     // The background picture shrunk for zooms below 1, made off the GUI thread.
     std::shared_ptr<PicturePyramid> mPyramid;
     QCache<double, QImage> mScaledBackgrounds{64 * 1024};  // by zoom; cost in KiB
+    // At 100 %, the part of the site that the view shows, copied out of the site once the view
+    // is repainted again as it stands (a drag repaints it at every step): rows side by side
+    // are quicker to blit than rows a whole site apart.
+    QImage mShownSite;
+    qint64 mShownSiteKey = 0;  // the site's cache key
+    QRect mShownSitePart;      // where the part lies on the site; null: none seen yet
     QFutureWatcher<QImage> mScaling;
     double mScalingFor = 0.0;
 
