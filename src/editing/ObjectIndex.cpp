@@ -49,21 +49,21 @@ void ObjectIndex::clear() {
     mBoundsKnown = true;
 }
 
-void ObjectIndex::list(const CanvasObject* object, const Cells& cells) {
+void ObjectIndex::list(qint32 slot, const Cells& cells) {
     if (cells.large()) {
-        mLarge.push_back(object);
+        mLarge.push_back(slot);
         return;
     }
     for (qint64 row = cells.top; row <= cells.bottom; ++row) {
         for (qint64 column = cells.left; column <= cells.right; ++column) {
-            mCells[key(column, row)].push_back(object);
+            mCells[key(column, row)].push_back(slot);
         }
     }
 }
 
-void ObjectIndex::unlist(const CanvasObject* object, const Cells& cells) {
+void ObjectIndex::unlist(qint32 slot, const Cells& cells) {
     if (cells.large()) {
-        std::erase(mLarge, object);
+        std::erase(mLarge, slot);
         return;
     }
     for (qint64 row = cells.top; row <= cells.bottom; ++row) {
@@ -72,9 +72,27 @@ void ObjectIndex::unlist(const CanvasObject* object, const Cells& cells) {
             if (found == mCells.end()) {
                 continue;
             }
-            std::erase(*found, object);
+            std::erase(*found, slot);
             if (found->empty()) {
                 mCells.erase(found);
+            }
+        }
+    }
+}
+
+void ObjectIndex::renumber(const Cells& cells, qint32 from, qint32 to) {
+    const auto change = [from, to](std::vector<qint32>& listed) {
+        std::replace(listed.begin(), listed.end(), from, to);
+    };
+    if (cells.large()) {
+        change(mLarge);
+        return;
+    }
+    for (qint64 row = cells.top; row <= cells.bottom; ++row) {
+        for (qint64 column = cells.left; column <= cells.right; ++column) {
+            const auto found = mCells.find(key(column, row));
+            if (found != mCells.end()) {
+                change(*found);
             }
         }
     }
@@ -85,8 +103,9 @@ QRectF ObjectIndex::place(const CanvasObject* object, const QRectF& area) {
     if (found == mSlots.cend()) {
         mListedKnown = false;
         const Cells cells = cellsOf(area);
-        list(object, cells);
-        mSlots.insert(object, static_cast<qint32>(mEntries.size()));
+        const auto slot = static_cast<qint32>(mEntries.size());
+        list(slot, cells);
+        mSlots.insert(object, slot);
         mEntries.push_back({object, area, QRectF(), cells, false, false});
         grow(QRectF(), area);
         return QRectF();
@@ -115,8 +134,9 @@ QRectF ObjectIndex::moveEntry(Entry& entry, const QRectF& area) {
     if (!within(entry.cells, area)) {
         const Cells cells = cellsOf(area);
         if (!(entry.cells == cells)) {
-            unlist(entry.object, entry.cells);
-            list(entry.object, cells);
+            const auto slot = static_cast<qint32>(&entry - mEntries.data());
+            unlist(slot, entry.cells);
+            list(slot, cells);
             entry.cells = cells;
         }
     }
@@ -162,13 +182,15 @@ void ObjectIndex::remove(const CanvasObject* object) {
     mListedKnown = false;
     const auto slot = static_cast<size_t>(*found);
     mSlots.erase(found);
-    unlist(object, mEntries[slot].cells);
+    unlist(static_cast<qint32>(slot), mEntries[slot].cells);
     // An area clear of every edge of the bounds leaves them as they are: other areas reach
     // those edges.
     const QRectF area = mEntries[slot].area;
     // The last entry takes the place of the one that goes.
-    if (slot + 1 != mEntries.size()) {
-        mEntries[slot] = mEntries.back();
+    const size_t last = mEntries.size() - 1;
+    if (slot != last) {
+        renumber(mEntries[last].cells, static_cast<qint32>(last), static_cast<qint32>(slot));
+        mEntries[slot] = mEntries[last];
         mSlots[mEntries[slot].object] = static_cast<qint32>(slot);
     }
     mEntries.pop_back();
@@ -203,13 +225,14 @@ bool ObjectIndex::within(const QRectF& area) const {
 
 std::vector<const CanvasObject*> ObjectIndex::meeting(const QRectF& rect) const {
     std::vector<const CanvasObject*> found;
-    const auto meets = [this, &rect](const CanvasObject* object) {
-        return area(object).intersects(rect);
-    };
-    for (const CanvasObject* object : mLarge) {
-        if (meets(object)) {
-            found.push_back(object);
+    const auto take = [this, &rect, &found](qint32 slot) {
+        const Entry& entry = mEntries[static_cast<size_t>(slot)];
+        if (entry.area.intersects(rect)) {
+            found.push_back(entry.object);
         }
+    };
+    for (const qint32 slot : mLarge) {
+        take(slot);
     }
     const Cells cells = cellsOf(rect);
     const qint64 span = cells.large()
@@ -218,10 +241,8 @@ std::vector<const CanvasObject*> ObjectIndex::meeting(const QRectF& rect) const 
     if (cells.large() || span > static_cast<qint64>(mCells.size())) {
         // A rectangle over more cells than hold objects: look at those cells.
         for (auto it = mCells.cbegin(); it != mCells.cend(); ++it) {
-            for (const CanvasObject* object : it.value()) {
-                if (meets(object)) {
-                    found.push_back(object);
-                }
+            for (const qint32 slot : it.value()) {
+                take(slot);
             }
         }
     } else {
@@ -231,10 +252,8 @@ std::vector<const CanvasObject*> ObjectIndex::meeting(const QRectF& rect) const 
                 if (cell == mCells.cend()) {
                     continue;
                 }
-                for (const CanvasObject* object : *cell) {
-                    if (meets(object)) {
-                        found.push_back(object);
-                    }
+                for (const qint32 slot : *cell) {
+                    take(slot);
                 }
             }
         }

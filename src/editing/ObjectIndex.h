@@ -56,8 +56,11 @@ private:
     // Whether cellsOf would give the area these cells.
     static bool within(const Cells& cells, const QRectF& area);
     static quint64 key(qint64 column, qint64 row);
-    void list(const CanvasObject* object, const Cells& cells);
-    void unlist(const CanvasObject* object, const Cells& cells);
+    // Lists or unlists an entry (by its place among the entries) in the cells.
+    void list(qint32 slot, const Cells& cells);
+    void unlist(qint32 slot, const Cells& cells);
+    // An entry that took another place among the entries is listed by it.
+    void renumber(const Cells& cells, qint32 from, qint32 to);
 
     // Each object's area, the reach it has from the object's place and the cells it is listed
     // in; kept side by side, so that a group that moves is one pass over them.
@@ -78,9 +81,9 @@ private:
     const std::vector<qint32>& slotsOf(const std::vector<CanvasObjectRef>& objects);
 
     std::vector<Entry> mEntries;
-    QHash<const CanvasObject*, qint32> mSlots;  // each object's entry
-    QHash<quint64, std::vector<const CanvasObject*>> mCells;
-    std::vector<const CanvasObject*> mLarge;
+    QHash<const CanvasObject*, qint32> mSlots;   // each object's entry
+    QHash<quint64, std::vector<qint32>> mCells;  // the entries listed in each cell
+    std::vector<qint32> mLarge;
     mutable QRectF mBounds;
     mutable bool mBoundsKnown = true;
     std::vector<const CanvasObject*> mListed;  // the last list whose slots were asked for
