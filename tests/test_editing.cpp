@@ -330,9 +330,9 @@ private Q_SLOTS:
         QCOMPARE(by, QPoint(int(std::floor(100 / zoom)), int(std::floor(50 / zoom))));
         QCOMPARE(QPoint(int(object(2)->Left), int(object(2)->Top)), kPlaces[2] + by);
         // Its box grown by 8 map pixels each way, dragged as a rubber band.
-        const auto banded = [this](QPoint topLeft) {
+        const auto banded = [this](QPoint topLeft, QPoint size = QPoint(40, 40)) {
             const QPoint start = canvas->toCanvas(QPointF(topLeft - QPoint(8, 8))).toPoint();
-            const QPoint end = canvas->toCanvas(QPointF(topLeft + QPoint(48, 48))).toPoint();
+            const QPoint end = canvas->toCanvas(QPointF(topLeft + size + QPoint(8, 8))).toPoint();
             press(canvas, start);
             dragTo(canvas, (start + end) / 2);
             dragTo(canvas, end);
@@ -363,6 +363,8 @@ private Q_SLOTS:
         QTest::keyClick(window, Qt::Key_A, Qt::ControlModifier);
         const CanvasObjectRef moved = object(2);  // the former object 3
         const QPoint was(int(moved->Left), int(moved->Top));
+        const CanvasObjectRef pointer = object(3);
+        const QPoint size(int(pointer->Width()), int(pointer->Height()));
         const QPoint from = canvas->toCanvas(QPointF(middleOf(moved))).toPoint();
         press(canvas, from);
         for (int step = 0; step <= 10; ++step) {
@@ -372,6 +374,17 @@ private Q_SLOTS:
         QVERIFY(QPoint(int(moved->Left), int(moved->Top)) != was);
         QCOMPARE(banded(QPoint(int(moved->Left), int(moved->Top))),
                  std::vector<CanvasObjectRef>({moved}));
+        // The last object, which took the place of the one gone in the index: a band from
+        // beyond its lower right corner to its middle touches it alone.
+        const QPoint start =
+            canvas->toCanvas(QPointF(middleOf(pointer) + size / 2 + QPoint(8, 8))).toPoint();
+        const QPoint end = canvas->toCanvas(QPointF(middleOf(pointer))).toPoint();
+        QVERIFY(canvas->rect().contains(start));
+        press(canvas, start);
+        dragTo(canvas, (start + end) / 2);
+        dragTo(canvas, end);
+        release(canvas, end);
+        QCOMPARE(map().flaggedInOrder(), std::vector<CanvasObjectRef>({pointer}));
     }
 
     void duplicateStepsOneGridStepWithAGridShown() {
