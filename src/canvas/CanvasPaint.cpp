@@ -155,7 +155,9 @@ void ObjectContainerCanvas::moveObjects(const std::vector<CanvasObjectRef>& obje
     std::vector<CanvasObjectRef> others;
     others.reserve(missing.size());
     for (const size_t i : missing) {
-        others.push_back(objects[i]);
+        if (objects[i]) {
+            others.push_back(objects[i]);
+        }
     }
     indexObjects(others);
 }
