@@ -2,6 +2,7 @@
 // slalom circles, the left edge and the grid.
 #include <QPainter>
 #include <QTest>
+#include <algorithm>
 #include <cmath>
 
 #include "canvas/ObjectContainerCanvas.h"
@@ -183,6 +184,68 @@ private Q_SLOTS:
         canvas->setShowGate(true);
         const QImage gated = paint();
         QCOMPARE(gated.pixel(97, 215), kWhite);
+    }
+
+    // Frames of a selected group, as the canvas repaints them: an object drawn after another
+    // covers the earlier one's frame where they overlap, and its own frame lies over the earlier
+    // object, at any zoom.
+    void aLaterObjectCoversAnEarlierOnesFrame_data() {
+        QTest::addColumn<double>("zoom");
+        QTest::newRow("50 %") << 0.5;
+        QTest::newRow("100 %") << 1.0;
+        QTest::newRow("200 %") << 2.0;
+        QTest::newRow("300 %") << 3.0;
+    }
+    void aLaterObjectCoversAnEarlierOnesFrame() {
+        QFETCH(double, zoom);
+        // Red, then green over its lower right corner, then blue far off.
+        const QList<std::pair<QColor, QPoint>> objects = {
+            {Qt::red, {20, 20}}, {Qt::green, {40, 35}}, {Qt::blue, {180, 20}}};
+        for (const auto& [colour, at] : objects) {
+            canvas->AddObject(flat(40, 30, colour), "", "flag");
+            canvas->mCanvasObjects.back()->Left = at.x();
+            canvas->mCanvasObjects.back()->Top = at.y();
+        }
+        canvas->selectAll();
+        canvas->setZoom(zoom, QPointF(0, 0));
+        const QImage shown = canvas->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        // The canvas pixels under a map row from x0 to x1 (a frame's line is 2 map pixels).
+        const auto row = [&](double x0, double x1, double y) {
+            QList<QRgb> pixels;
+            const QPointF from = canvas->toCanvas(QPointF(x0, y));
+            const QPointF to = canvas->toCanvas(QPointF(x1, y));
+            for (int x = int(std::floor(from.x())); x < int(std::ceil(to.x())); ++x) {
+                pixels << shown.pixel(x, int(std::floor(from.y())));
+            }
+            return pixels;
+        };
+        const auto column = [&](double x, double y0, double y1) {
+            QList<QRgb> pixels;
+            const QPointF from = canvas->toCanvas(QPointF(x, y0));
+            const QPointF to = canvas->toCanvas(QPointF(x, y1));
+            for (int y = int(std::floor(from.y())); y < int(std::ceil(to.y())); ++y) {
+                pixels << shown.pixel(int(std::floor(from.x())), y);
+            }
+            return pixels;
+        };
+        const auto anyBlack = [](const QList<QRgb>& pixels) {
+            return std::any_of(pixels.begin(), pixels.end(), isBlack);
+        };
+        // The red one's right frame (map columns 61 and 62): black above the green one, covered
+        // within it.
+        QVERIFY(anyBlack(row(61.0, 63.0, 27.5)));
+        for (const QRgb pixel : row(61.0, 63.0, 45.5)) {
+            QCOMPARE(pixel, qRgb(0, 255, 0));
+        }
+        // Its bottom frame (map rows 51 and 52) likewise.
+        QVERIFY(anyBlack(column(30.5, 51.0, 53.0)));
+        for (const QRgb pixel : column(50.5, 51.0, 53.0)) {
+            QCOMPARE(pixel, qRgb(0, 255, 0));
+        }
+        // The green one's left frame (map columns 37 and 38) lies over the red one.
+        QVERIFY(anyBlack(row(37.0, 39.0, 42.5)));
+        // The blue one shows its frame too.
+        QVERIFY(anyBlack(row(177.0, 179.0, 35.5)));
     }
 
     void gateAndSlalomCirclesFollowTheGridScale() {

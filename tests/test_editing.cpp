@@ -301,6 +301,92 @@ private Q_SLOTS:
         COMPARE_STATE(MapState::of(map()), after);
     }
 
+    // A dragged group is found where it went at any zoom, across the index's cells (256 map
+    // pixels): the rubber band around the new place of one of its objects takes that object and
+    // a click takes another; after Undo the band finds it at its old place, after Redo at its
+    // new one again.
+    void aDraggedGroupIsFoundWhereItWentAtAnyZoom_data() {
+        QTest::addColumn<double>("zoom");
+        QTest::addColumn<QPoint>("scroll");
+        QTest::newRow("25 %") << 0.25 << QPoint(0, 0);
+        QTest::newRow("100 %") << 1.0 << QPoint(0, 0);
+        QTest::newRow("200 %, scrolled") << 2.0 << QPoint(600, 100);
+    }
+    void aDraggedGroupIsFoundWhereItWentAtAnyZoom() {
+        QFETCH(double, zoom);
+        QFETCH(QPoint, scroll);
+        selectGroup();
+        canvas->setZoom(zoom, QPointF(0, 0));
+        canvas->scrollTo(scroll);
+        const QPoint grab = canvas->toCanvas(QPointF(middleOf(object(3)))).toPoint();
+        press(canvas, grab);
+        for (int step = 0; step <= 25; ++step) {
+            dragTo(canvas, grab + QPoint(4, 2) * step);
+        }
+        release(canvas, grab + QPoint(100, 50));
+        QCOMPARE(map().history().count(), 1);
+        const QPoint by(int(object(3)->Left) - kPlaces[3].x(),
+                        int(object(3)->Top) - kPlaces[3].y());
+        QCOMPARE(by, QPoint(int(std::floor(100 / zoom)), int(std::floor(50 / zoom))));
+        QCOMPARE(QPoint(int(object(2)->Left), int(object(2)->Top)), kPlaces[2] + by);
+        // Its box grown by 8 map pixels each way, dragged as a rubber band.
+        const auto banded = [this](QPoint topLeft, QPoint size = QPoint(40, 40)) {
+            const QPoint start = canvas->toCanvas(QPointF(topLeft - QPoint(8, 8))).toPoint();
+            const QPoint end = canvas->toCanvas(QPointF(topLeft + size + QPoint(8, 8))).toPoint();
+            press(canvas, start);
+            dragTo(canvas, (start + end) / 2);
+            dragTo(canvas, end);
+            release(canvas, end);
+            return map().flaggedInOrder();
+        };
+        const std::vector<CanvasObjectRef> three = {object(3)};
+        QCOMPARE(banded(kPlaces[3] + by), three);
+        QCOMPARE(banded(kPlaces[3]), std::vector<CanvasObjectRef>());
+        const QPoint two = canvas->toCanvas(QPointF(middleOf(object(2)))).toPoint();
+        press(canvas, two);
+        release(canvas, two);
+        QCOMPARE(canvas->SelectedObject(), object(2));
+        QCOMPARE(QPoint(int(object(2)->Left), int(object(2)->Top)), kPlaces[2] + by);
+
+        window->Menus->EditUndo->trigger();
+        QCOMPARE(QPoint(int(object(3)->Left), int(object(3)->Top)), kPlaces[3]);
+        QCOMPARE(banded(kPlaces[3]), three);
+        QCOMPARE(banded(kPlaces[3] + by), std::vector<CanvasObjectRef>());
+        window->Menus->EditRedo->trigger();
+        QCOMPARE(banded(kPlaces[3] + by), three);
+        QCOMPARE(banded(kPlaces[3]), std::vector<CanvasObjectRef>());
+
+        // With one object gone, a drag of all the others moves them in the index too.
+        press(canvas, two);
+        release(canvas, two);
+        QTest::keyClick(window, Qt::Key_Delete);
+        QTest::keyClick(window, Qt::Key_A, Qt::ControlModifier);
+        const CanvasObjectRef moved = object(2);  // the former object 3
+        const QPoint was(int(moved->Left), int(moved->Top));
+        const CanvasObjectRef pointer = object(3);
+        const QPoint size(int(pointer->Width()), int(pointer->Height()));
+        const QPoint from = canvas->toCanvas(QPointF(middleOf(moved))).toPoint();
+        press(canvas, from);
+        for (int step = 0; step <= 10; ++step) {
+            dragTo(canvas, from - QPoint(4, 2) * step);
+        }
+        release(canvas, from - QPoint(40, 20));
+        QVERIFY(QPoint(int(moved->Left), int(moved->Top)) != was);
+        QCOMPARE(banded(QPoint(int(moved->Left), int(moved->Top))),
+                 std::vector<CanvasObjectRef>({moved}));
+        // The last object, which took the place of the one gone in the index: a band from
+        // beyond its lower right corner to its middle touches it alone.
+        const QPoint start =
+            canvas->toCanvas(QPointF(middleOf(pointer) + size / 2 + QPoint(8, 8))).toPoint();
+        const QPoint end = canvas->toCanvas(QPointF(middleOf(pointer))).toPoint();
+        QVERIFY(canvas->rect().contains(start));
+        press(canvas, start);
+        dragTo(canvas, (start + end) / 2);
+        dragTo(canvas, end);
+        release(canvas, end);
+        QCOMPARE(map().flaggedInOrder(), std::vector<CanvasObjectRef>({pointer}));
+    }
+
     void duplicateStepsOneGridStepWithAGridShown() {
         canvas->setGridSteps(40);
         map().setShowGrid(true);

@@ -144,6 +144,40 @@ private Q_SLOTS:
         QCOMPARE(copy->Top, qint64(std::floor(wanted.y())));
     }
 
+    // At 100 % the site shows pixel for pixel where it lies, repainted again and again at one
+    // view (as a drag repaints it), scrolled elsewhere, and after another site took its place.
+    void theSiteShowsAsItLiesRepaintedAgainAndScrolled() {
+        canvas->setBackdrop(site(3000, 2000));
+        const auto showsSite = [this](const QImage& picture) {
+            const QImage shown = canvas->grab().toImage().convertToFormat(QImage::Format_RGB32);
+            const QPoint scroll = canvas->scrollPosition();
+            // The map's left edge is drawn over its first column.
+            const QRect part =
+                canvas->viewport() & QRect(-scroll, picture.size()).adjusted(2, 0, 0, 0);
+            int wrong = 0;
+            for (int y = part.top(); y <= part.bottom(); ++y) {
+                for (int x = part.left(); x <= part.right(); ++x) {
+                    wrong += shown.pixel(x, y) != picture.pixel(x + scroll.x(), y + scroll.y());
+                }
+            }
+            return part.width() > 300 && part.height() > 300 && wrong == 0;
+        };
+        const QImage first = site(3000, 2000);
+        for (const QPoint scroll : {QPoint(0, 0), QPoint(37, 21), QPoint(1200, 900)}) {
+            canvas->scrollTo(scroll);
+            QCOMPARE(canvas->scrollPosition(), scroll);
+            for (int repaint = 0; repaint < 3; ++repaint) {
+                QVERIFY(showsSite(first));
+            }
+        }
+        QImage other = first.mirrored(true, false);
+        canvas->setBackdrop(other);
+        canvas->scrollTo(QPoint(1200, 900));
+        for (int repaint = 0; repaint < 3; ++repaint) {
+            QVERIFY(showsSite(other));
+        }
+    }
+
     void aDragStepRepaintsWhereTheObjectWasAndIs() {
         canvas->setBackdrop(site(800, 500));
         for (int i = 0; i < 20; ++i) {

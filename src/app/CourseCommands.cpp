@@ -93,17 +93,17 @@ CourseCommands::CourseCommands(MainWindow& window) : QObject(&window), mWindow(w
                 }
                 showCount();
             });
-    connect(
-        &document, &MapDocument::objectsChanged, this,
-        [this](const std::vector<CanvasObjectRef>& objects) {
-            if (mDragged && std::find(objects.begin(), objects.end(), mDragged) != objects.end()) {
-                const double moved = std::hypot(double(mDragged->Left - mDragStart.x()),
-                                                double(mDragged->Top - mDragStart.y()));
-                //: How far a dragged object has moved, in the status bar: "Moved: 2.40 m".
-                measureLabel->setText(
-                    tr("Moved: %1").arg(Distances::text(moved, map().course().scale)));
-            }
-        });
+    const auto measure = [this](const std::vector<CanvasObjectRef>& objects) {
+        if (mDragged && std::find(objects.begin(), objects.end(), mDragged) != objects.end()) {
+            const double moved = std::hypot(double(mDragged->Left - mDragStart.x()),
+                                            double(mDragged->Top - mDragStart.y()));
+            //: How far a dragged object has moved, in the status bar: "Moved: 2.40 m".
+            measureLabel->setText(
+                tr("Moved: %1").arg(Distances::text(moved, map().course().scale)));
+        }
+    };
+    connect(&document, &MapDocument::objectsChanged, this, measure);
+    connect(&document, &MapDocument::objectsMoved, this, measure);
     connect(&document, &MapDocument::courseChanged, this, &CourseCommands::refresh);
     connect(&document, &MapDocument::replaced, this, [this] {
         mCount = ConeCount(map().objects());

@@ -157,6 +157,7 @@ CoursePanel::CoursePanel(MainWindow& window) : QObject(&window), mWindow(window)
     connect(&document, &MapDocument::objectsInserted, this, later);
     connect(&document, &MapDocument::objectsRemoved, this, later);
     connect(&document, &MapDocument::objectsChanged, this, later);
+    connect(&document, &MapDocument::objectsMoved, this, later);
     connect(&document, &MapDocument::courseChanged, this, later);
     connect(&document, &MapDocument::replaced, this, &CoursePanel::recheck);
     connect(dock, &QDockWidget::visibilityChanged, this, [this](bool visible) {

@@ -10,6 +10,7 @@
 #include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "canvas/CanvasTool.h"
 #include "canvas/ObjectContainerCanvas.h"
@@ -82,28 +83,83 @@ void ObjectContainerCanvas::indexObjects(const std::vector<CanvasObjectRef>& obj
     for (const CanvasObjectRef& object : objects) {
         const double captionWidth =
             object->Caption.isEmpty() ? 0.0 : object->captionWidth(shownFont, metrics);
-        const QRectF area = MapRenderer::paintedArea(*object, captionWidth, line);
+        // The area is the reach moved to the object's place, as MapRenderer::paintedArea
+        // works it out; the index keeps the reach for moves.
+        const bool drawn = object->pix && object->pix->hasPicture();
+        const QRectF reach = drawn ? object->paintedReach(captionWidth, line) : QRectF();
+        const QRectF area = drawn ? reach.translated(static_cast<double>(object->Left),
+                                                     static_cast<double>(object->Top))
+                                  : QRectF();
         // Only an area that changed is put into the index again (a new size of a group
         // leaves every area as it was).
-        const QRectF before = mIndex.place(object.get(), area);
+        const QRectF before = mIndex.place(object.get(), area, reach, drawn);
+        shownMoved(*object, before, area, style);
+    }
+    layoutScrollBars();
+}
+
+void ObjectContainerCanvas::shownMoved(const CanvasObject& object, const QRectF& before,
+                                       const QRectF& area, const MapRenderer::Style& style) {
+    object.viewArea() = area;
+    // With the whole view to be repainted, only the circles' places are kept (and the request
+    // counted).
+    const bool whole = mPendingWhole;
+    if (whole) {
+        ++mRepaintRequests;
+    } else {
         if (before != area) {
             repaintArea(before);
         }
-        object->viewArea() = area;
         repaintArea(area);
-        // A selected object that moved takes its circles along: what they covered is
-        // repainted too.
-        const QRectF circles = MapRenderer::circlesArea(*object, style);
-        if (!mShownCircles.isEmpty()) {
-            const auto shown = mShownCircles.find(object.get());
-            if (shown != mShownCircles.end()) {
+    }
+    // A selected object that moved takes its circles along: what they covered is repainted
+    // too.
+    const QRectF circles = MapRenderer::circlesArea(object, style);
+    if (!mShownCircles.isEmpty()) {
+        const auto shown = mShownCircles.find(&object);
+        if (shown != mShownCircles.end()) {
+            if (!whole) {
                 repaintArea(*shown);
-                *shown = circles;
             }
+            *shown = circles;
         }
+    }
+    if (!whole) {
         repaintArea(circles);
     }
-    layoutScrollBars();
+}
+
+void ObjectContainerCanvas::moveObjects(const std::vector<CanvasObjectRef>& objects) {
+    const MapRenderer::Style style = viewStyle(mDocument->settings());
+    if (objects.size() > kMostParts) {
+        repaintObjects();
+    }
+    // Each area keeps its reach: the index moves it to the object's new place. With the whole
+    // view to repaint and no circles shown, nothing else is to be done but keep the area.
+    const bool circles = style.selection && (style.showGate || style.turnHandle);
+    std::vector<size_t> missing;
+    if (mPendingWhole && !circles && mShownCircles.isEmpty()) {
+        missing = mIndex.move(objects, [&objects](size_t i, const QRectF&, const QRectF& area) {
+            objects[i]->viewArea() = area;
+        });
+    } else {
+        missing = mIndex.move(
+            objects, [this, &objects, &style](size_t i, const QRectF& before, const QRectF& area) {
+                shownMoved(*objects[i], before, area, style);
+            });
+    }
+    if (missing.empty()) {
+        layoutScrollBars();
+        return;
+    }
+    std::vector<CanvasObjectRef> others;
+    others.reserve(missing.size());
+    for (const size_t i : missing) {
+        if (objects[i]) {
+            others.push_back(objects[i]);
+        }
+    }
+    indexObjects(others);
 }
 
 void ObjectContainerCanvas::redrawObjects(const std::vector<CanvasObjectRef>& objects) {
@@ -539,9 +595,26 @@ void ObjectContainerCanvas::paintObjects(QPainter& g, const QRectF& mapArea, boo
         return;
     }
     const std::vector<const CanvasObject*> objects = objectsMeeting(mapArea);
+    // The selected objects' frames are drawn together where nothing is drawn over them: zoomed,
+    // where objects are drawn on the device, or at 100 % on whole device pixels.
+    const QTransform device = g.deviceTransform();
+    const bool together = !style.showGate && !style.turnHandle && !mDocument->flagged().empty() &&
+                          (mZoom != 1.0 || device.type() <= QTransform::TxTranslate);
+    std::optional<MapRenderer::Frames> frames;
+    if (together) {
+        const QRectF limits(-1.0e6, -1.0e6, 2.0e6, 2.0e6);
+        frames.emplace(device, device.mapRect(mapArea).intersected(limits).toAlignedRect());
+        style.frames = &*frames;
+    }
+    const auto draw = [&g, &style](const CanvasObject& object) {
+        MapRenderer::drawObject(g, object, object.rotation, style);
+    };
     if (mZoom == 1.0) {
         for (const CanvasObject* object : objects) {
-            MapRenderer::drawObject(g, *object, object->rotation, style);
+            draw(*object);
+        }
+        if (frames) {
+            frames->flush(g, style);
         }
         return;
     }
@@ -550,7 +623,6 @@ void ObjectContainerCanvas::paintObjects(QPainter& g, const QRectF& mapArea, boo
     // where the canvas lies in the window's backing store and the screen's pixel ratio. That
     // part stays; only the view's part is taken over by the style.
     const QTransform world = g.worldTransform();
-    const QTransform device = g.deviceTransform();
     g.setWorldTransform(QTransform());
     const QTransform canvasPlace = g.deviceTransform();
     const double ratio = canvasPlace.m11() > 0.0 ? canvasPlace.m11() : 1.0;
@@ -561,7 +633,10 @@ void ObjectContainerCanvas::paintObjects(QPainter& g, const QRectF& mapArea, boo
     g.setWorldTransform(QTransform::fromScale(1.0 / ratio, 1.0 / ratio));
     style.blits = PictureShape::blitsServe(g);
     for (const CanvasObject* object : objects) {
-        MapRenderer::drawObject(g, *object, object->rotation, style);
+        draw(*object);
+    }
+    if (frames) {
+        frames->flush(g, style);
     }
     g.setWorldTransform(world);
 }
@@ -623,9 +698,26 @@ void ObjectContainerCanvas::paintBackground(QPainter& g, const QRect& exposed) {
         return;
     }
     if (mZoom == 1.0) {
+        const QRect part = QRect(scroll, size()) & site.rect();
+        // Kept only where it blits to whole device pixels.
+        if (!part.isEmpty() && g.deviceTransform().type() <= QTransform::TxTranslate) {
+            if (site.cacheKey() == mShownSiteKey && part == mShownSitePart) {
+                if (mShownSite.isNull()) {
+                    mShownSite = site.copy(part);
+                }
+                g.drawImage(part.topLeft() - scroll, mShownSite);
+                return;
+            }
+            mShownSiteKey = site.cacheKey();
+            mShownSitePart = part;
+            mShownSite = QImage();
+        }
         g.drawImage(-scroll, site);
         return;
     }
+    // Not at 100 %: no part of the site is kept.
+    mShownSite = QImage();
+    mShownSitePart = QRect();
     if (mZoom < 1.0) {
         if (const QImage* kept = mScaledBackgrounds.object(mZoom)) {
             g.drawImage(-scroll, *kept);
@@ -767,6 +859,8 @@ void ObjectContainerCanvas::backgroundChanged() {
         mReducedSite = QImage();
         mReducedSiteBytes = QByteArray();
     }
+    mShownSite = QImage();
+    mShownSitePart = QRect();
     mPyramid = !mDocument->background().isNull()
                    ? std::make_shared<PicturePyramid>(mDocument->background())
                    : nullptr;

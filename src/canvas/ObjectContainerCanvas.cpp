@@ -62,6 +62,7 @@ ObjectContainerCanvas::ObjectContainerCanvas(QWidget* parent, MapDocument* docum
                 layoutScrollBars();
             });
     connect(mDocument, &MapDocument::objectsChanged, this, &ObjectContainerCanvas::indexObjects);
+    connect(mDocument, &MapDocument::objectsMoved, this, &ObjectContainerCanvas::moveObjects);
     connect(mDocument, &MapDocument::picturesChanged, this, &ObjectContainerCanvas::redrawObjects);
     connect(mDocument, &MapDocument::selectionChanged, this,
             &ObjectContainerCanvas::selectionShown);

@@ -347,6 +347,11 @@ private:
     // The index follows the map.
     void indexObjects(const std::vector<CanvasObjectRef>& objects);
     void indexAll();
+    // Objects that only moved: each area keeps its reach.
+    void moveObjects(const std::vector<CanvasObjectRef>& objects);
+    // What an object's new area repaints: the old and new areas and circles.
+    void shownMoved(const CanvasObject& object, const QRectF& before, const QRectF& area,
+                    const MapRenderer::Style& style);
     // Objects that show other pictures of the same sizes are drawn again where they are.
     void redrawObjects(const std::vector<CanvasObjectRef>& objects);
     void selectionShown();
@@ -427,6 +432,12 @@ private:
     // The background picture shrunk for zooms below 1, made off the GUI thread.
     std::shared_ptr<PicturePyramid> mPyramid;
     QCache<double, QImage> mScaledBackgrounds{64 * 1024};  // by zoom; cost in KiB
+    // At 100 %, the part of the site that the view shows, copied out of the site once the view
+    // is repainted again as it stands (a drag repaints it at every step): rows side by side
+    // are quicker to blit than rows a whole site apart.
+    QImage mShownSite;
+    qint64 mShownSiteKey = 0;  // the site's cache key
+    QRect mShownSitePart;      // where the part lies on the site; null: none seen yet
     QFutureWatcher<QImage> mScaling;
     double mScalingFor = 0.0;
 

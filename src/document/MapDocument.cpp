@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <type_traits>
 
 #include "document/ObjectKinds.h"
 #include "platform/Pictures.h"
@@ -180,7 +181,7 @@ public:
             changed.push_back(e.object);
         }
         document.record(std::make_unique<ObjectsChange>(std::move(entries)));
-        Q_EMIT document.objectsChanged(changed);
+        tell(document, changed);
     }
 
     void undo(MapDocument& document) override { apply(document, false); }
@@ -225,7 +226,15 @@ private:
         } else {
             std::for_each(mEntries.rbegin(), mEntries.rend(), one);
         }
-        Q_EMIT document.objectsChanged(changed);
+        tell(document, changed);
+    }
+    // A change of places alone is told as a move.
+    static void tell(MapDocument& document, const std::vector<CanvasObjectRef>& changed) {
+        if constexpr (std::is_same_v<State, MapPlace>) {
+            Q_EMIT document.objectsMoved(changed);
+        } else {
+            Q_EMIT document.objectsChanged(changed);
+        }
     }
 
     std::vector<Entry> mEntries;
@@ -235,6 +244,69 @@ private:
 // by step records little.
 using ObjectsChanged = ObjectsChange<ObjectState>;
 using PlacesMoved = ObjectsChange<MapPlace>;
+
+// Every object of a group moved by one offset, step by step as a drag moves it: the group's
+// objects and each one's place before and after, side by side. A step of the same group made
+// while the edit is open moves the places kept here instead of making a change of its own.
+class GroupMoved : public MapChange {
+public:
+    explicit GroupMoved(const std::vector<CanvasObjectRef>& objects) : mObjects(objects) {
+        mBefore.reserve(objects.size());
+        for (const CanvasObjectRef& object : objects) {
+            mBefore.push_back(object ? MapPlace{object->Left, object->Top} : MapPlace{});
+        }
+        mAfter = mBefore;
+    }
+    bool moves(const std::vector<CanvasObjectRef>& objects) const { return objects == mObjects; }
+    // Moves every object from where it is by the offset, each place held to the 64-bit range;
+    // gives whether any moved.
+    bool moveBy(qint64 dx, qint64 dy) {
+        bool moved = false;
+        for (size_t i = 0; i < mObjects.size(); ++i) {
+            CanvasObject* object = mObjects[i].get();
+            if (!object) {
+                continue;
+            }
+            const MapPlace to{Saturating::add(object->Left, dx), Saturating::add(object->Top, dy)};
+            moved = moved || to.x != object->Left || to.y != object->Top;
+            to.put(*object);
+            mAfter[i] = to;
+        }
+        return moved;
+    }
+    const std::vector<CanvasObjectRef>& objects() const { return mObjects; }
+
+    void undo(MapDocument& document) override { apply(document, false); }
+    void redo(MapDocument& document) override { apply(document, true); }
+    bool canAbsorb(const MapChange& later) const override {
+        const auto* other = dynamic_cast<const GroupMoved*>(&later);
+        return other && other->mObjects == mObjects;
+    }
+    void absorb(const MapChange& later) override {
+        mAfter = static_cast<const GroupMoved&>(later).mAfter;
+    }
+    bool changesNothing() const override { return mBefore == mAfter; }
+    void countMemory(HistoryMemory& memory) const override {
+        memory.add(static_cast<qint64>(mObjects.size()) * kObjectCost);
+    }
+
+private:
+    void apply(MapDocument& document, bool forward) {
+        // Backwards on undo: an object listed twice gets its first place back.
+        const size_t count = mObjects.size();
+        for (size_t n = 0; n < count; ++n) {
+            const size_t i = forward ? n : count - 1 - n;
+            if (mObjects[i]) {
+                (forward ? mAfter : mBefore)[i].put(*mObjects[i]);
+            }
+        }
+        Q_EMIT document.objectsMoved(mObjects);
+    }
+
+    std::vector<CanvasObjectRef> mObjects;
+    std::vector<MapPlace> mBefore;
+    std::vector<MapPlace> mAfter;
+};
 
 // The objects of a size group, in list order, each with its kind: the kind's place among the
 // group's kinds (ObjectKinds::all() order). Made when the group is first resized after the
@@ -534,6 +606,10 @@ public:
         changes.push_back(std::move(change));
     }
     bool empty() const { return mKept->changes.empty(); }
+    // The change recorded last (null: none yet).
+    MapChange* last() const {
+        return mKept->changes.empty() ? nullptr : mKept->changes.back().get();
+    }
     bool changesNothing() const {
         return std::all_of(mKept->changes.begin(), mKept->changes.end(),
                            [](const auto& change) { return change->changesNothing(); });
@@ -880,6 +956,28 @@ void MapDocument::setPlaces(const std::vector<CanvasObjectRef>& objects,
         }
     }
     PlacesMoved::commit(*this, std::move(entries));
+}
+
+void MapDocument::moveBy(const std::vector<CanvasObjectRef>& objects, qint64 dx, qint64 dy) {
+    if (objects.empty() || (dx == 0 && dy == 0)) {
+        return;
+    }
+    Edit edit(*this, tr("Move"));
+    // The next step of a drag of the same objects moves the places that its change keeps.
+    MapChange* last = mOpen && !mReplaying ? mOpen->last() : nullptr;
+    auto* open = last ? dynamic_cast<GroupMoved*>(last) : nullptr;
+    if (open && open->moves(objects)) {
+        if (!open->moveBy(dx, dy)) {
+            return;
+        }
+    } else {
+        auto change = std::make_unique<GroupMoved>(objects);
+        if (!change->moveBy(dx, dy)) {
+            return;
+        }
+        record(std::move(change));
+    }
+    Q_EMIT objectsMoved(objects);
 }
 
 void MapDocument::setPlace(const CanvasObjectRef& object, qint64 left, qint64 top) {

@@ -104,6 +104,9 @@ public:
     void setPlace(const CanvasObjectRef& object, qint64 left, qint64 top);
     void setPlaces(const std::vector<CanvasObjectRef>& objects,
                    const std::vector<std::pair<qint64, qint64>>& places);
+    // Moves every object by the same offset (each place held to the 64-bit range), as a drag
+    // moves a group: the steps of one drag of the same objects make one change of their places.
+    void moveBy(const std::vector<CanvasObjectRef>& objects, qint64 dx, qint64 dy);
     void setRotation(const CanvasObjectRef& object, double rotation);
     // Turns each object to its rotation; with places, each object also goes to its place
     // (a group turned about a point).
@@ -248,6 +251,8 @@ Q_SIGNALS:
     void objectsRemoved(const std::vector<CanvasObjectRef>& objects);
     // Place, rotation, caption or picture of objects changed.
     void objectsChanged(const std::vector<CanvasObjectRef>& objects);
+    // Only the places of objects changed: each is drawn as before, elsewhere.
+    void objectsMoved(const std::vector<CanvasObjectRef>& objects);
     // Only the pictures of objects changed, each to another of the same size (a size group
     // drawn at another size): each is drawn anew where it was, nothing else of it changed.
     void picturesChanged(const std::vector<CanvasObjectRef>& objects);
@@ -276,6 +281,7 @@ private:
     friend class ObjectsRemoved;
     template <class State>
     friend class ObjectsChange;
+    friend class GroupMoved;
     friend class SettingsChanged;
     friend class BackgroundChanged;
     friend class CourseChanged;

@@ -64,6 +64,16 @@ constexpr QRgb kFrameColour = 0x000000;
 constexpr QRgb kGateColour = 0x0000FF;
 constexpr QRgb kSlalomColour = 0xFF0000;
 
+// One pen for every frame: a selected group draws thousands.
+const QPen& framePen() {
+    static const QPen pen = [] {
+        QPen made(QColor::fromRgb(kFrameColour));
+        made.setWidthF(2.0);
+        return made;
+    }();
+    return pen;
+}
+
 void setPen(QPainter& g, QRgb colour, double width) {
     QPen pen(QColor::fromRgb(colour));
     pen.setWidthF(width);
@@ -135,6 +145,18 @@ const QPointF kHalo[] = {{-1.0, 0.0},
 constexpr QRgb kHaloColour = 0xFFFFFF;
 
 // The object's caption, centred under its box.
+// Before a caption starting at x on the baseline is drawn: the frames waiting where it goes are
+// drawn first. Its glyphs and halo stay within a line height of its line each way.
+void waitingFramesBefore(QPainter& g, double x, double baseline, double width, double lineHeight,
+                         const MapRenderer::Style& style) {
+    if (style.frames) {
+        style.frames->before(g,
+                             QRectF(x - lineHeight, baseline - 2.0 * lineHeight,
+                                    width + 2.0 * lineHeight, 3.0 * lineHeight),
+                             style);
+    }
+}
+
 void drawCaption(QPainter& g, const CanvasObject& object, const MapRenderer::Style& style) {
     if (object.Caption.isEmpty()) {
         return;
@@ -161,6 +183,7 @@ void drawCaption(QPainter& g, const CanvasObject& object, const MapRenderer::Sty
         if (beyondAnyScreen(g, QRectF(start, baseline - lineHeight, tw, 2.0 * lineHeight), style)) {
             return;
         }
+        waitingFramesBefore(g, start, baseline, tw, lineHeight, style);
         const InMap inMap(g, style);
         const auto cx = static_cast<qint64>(start);
         // A laid-out text is placed by its top left: the baseline lies one ascent above.
@@ -184,6 +207,7 @@ void drawCaption(QPainter& g, const CanvasObject& object, const MapRenderer::Sty
         outside(style.visible, area.left(), area.top(), area.width(), area.height())) {
         return;
     }
+    waitingFramesBefore(g, x, baseline, tw, lineHeight, style);
     const InMap inMap(g, style);
     if (style.captionHalo) {
         g.setPen(QColor::fromRgb(kHaloColour));
@@ -228,6 +252,12 @@ void MapRenderer::drawObject(QPainter& g, const CanvasObject& object, double ang
     const double top = static_cast<double>(object.Top);
     const double x = left - (pix.width() / 2.0 - w / 2.0);
     const double y = top - (pix.height() / 2.0 - h / 2.0);
+    if (style.frames) {
+        // The picture turned any way stays within this of its centre.
+        const double reach = (pix.width() + pix.height()) / 2.0 + 1.0;
+        style.frames->before(
+            g, QRectF(x + pix.X - reach, y + pix.Y - reach, 2.0 * reach, 2.0 * reach), style);
+    }
     // Drawn on the device just as last time (a repaint of an unchanged view): the object was on
     // the screen then and is now, and its picture goes where it went.
     if (style.onDevice && !style.clipToBox &&
@@ -255,17 +285,16 @@ void MapRenderer::drawObject(QPainter& g, const CanvasObject& object, double ang
     if (!style.selection || !object.Selected) {
         return;
     }
+    const QRectF frame(left - 2.0, top - 2.0, w + 4.0, h + 4.0);
+    if (style.frames && !style.showGate && !style.turnHandle) {
+        style.frames->add(g, frame, style);
+        return;
+    }
     const InMap inMap(g, style);
     if (!style.showGate) {
-        // One pen for every frame: a selected group draws thousands.
-        static const QPen kFramePen = [] {
-            QPen pen(QColor::fromRgb(kFrameColour));
-            pen.setWidthF(2.0);
-            return pen;
-        }();
-        g.setPen(kFramePen);
+        g.setPen(framePen());
         g.setBrush(Qt::NoBrush);
-        g.drawRect(QRectF(left - 2.0, top - 2.0, w + 4.0, h + 4.0));
+        g.drawRect(frame);
         if (style.turnHandle) {
             // A line from the middle of the top edge, as the object is turned, to a white disc.
             const QPointF handle = MapRenderer::turnHandle(object);
@@ -286,6 +315,118 @@ void MapRenderer::drawObject(QPainter& g, const CanvasObject& object, double ang
     const double D = static_cast<double>(style.gateDivWidth);
     drawGuideCircle(g, object, static_cast<double>(style.gateWidth), D, s, kGateColour);
     drawGuideCircle(g, object, static_cast<double>(style.slalomWidth), D, s, kSlalomColour);
+}
+
+// ---- Frames drawn together ----
+
+namespace {
+// Pixels each way that smoothing may reach beyond what is drawn.
+constexpr double kFrameMargin = 2.0;
+// Tiles past which one drawing is not marked tile by tile.
+constexpr qint64 kMostTiles = 4096;
+// The most tiles a grid has: a bigger device gets bigger tiles.
+constexpr double kGridTiles = 1 << 18;
+}  // namespace
+
+MapRenderer::Frames::Frames(const QTransform& toDevice, const QRect& device)
+    : mToDevice(toDevice), mDevice(device) {
+    const double area = std::max(1.0, mDevice.width()) * std::max(1.0, mDevice.height());
+    while (area / (mTile * mTile) > kGridTiles) {
+        mTile *= 2.0;
+    }
+    mColumns = std::max(1, static_cast<int>(std::ceil(mDevice.width() / mTile)));
+    mRows = std::max(1, static_cast<int>(std::ceil(mDevice.height() / mTile)));
+    mTaken.assign(static_cast<size_t>(mColumns) * static_cast<size_t>(mRows), 0);
+}
+
+bool MapRenderer::Frames::tilesOf(const QRectF& mapArea, QRect& tiles) const {
+    QRectF placed;
+    if (mToDevice.type() <= QTransform::TxScale) {
+        // As mapRect places it, without its general case.
+        const double x0 = mapArea.left() * mToDevice.m11() + mToDevice.dx();
+        const double x1 = mapArea.right() * mToDevice.m11() + mToDevice.dx();
+        const double y0 = mapArea.top() * mToDevice.m22() + mToDevice.dy();
+        const double y1 = mapArea.bottom() * mToDevice.m22() + mToDevice.dy();
+        placed = QRectF(QPointF(std::min(x0, x1), std::min(y0, y1)),
+                        QPointF(std::max(x0, x1), std::max(y0, y1)));
+    } else {
+        placed = mToDevice.mapRect(mapArea);
+    }
+    placed.adjust(-kFrameMargin, -kFrameMargin, kFrameMargin, kFrameMargin);
+    if (!(placed.left() <= placed.right() && placed.top() <= placed.bottom())) {
+        return false;  // not a number
+    }
+    // Whatever lies beyond the grid counts as lying on its edge; within it, a cut toward zero
+    // rounds down.
+    const auto column = [this](double x) {
+        return static_cast<int>(
+            std::clamp((x - mDevice.left()) / mTile, 0.0, static_cast<double>(mColumns - 1)));
+    };
+    const auto row = [this](double y) {
+        return static_cast<int>(
+            std::clamp((y - mDevice.top()) / mTile, 0.0, static_cast<double>(mRows - 1)));
+    };
+    tiles = QRect(QPoint(column(placed.left()), row(placed.top())),
+                  QPoint(column(placed.right()), row(placed.bottom())));
+    return static_cast<qint64>(tiles.width()) * tiles.height() <= kMostTiles;
+}
+
+void MapRenderer::Frames::before(QPainter& g, const QRectF& mapArea, const Style& style) {
+    if (mWaiting.empty()) {
+        return;
+    }
+    QRect tiles;
+    if (!tilesOf(mapArea, tiles)) {
+        flush(g, style);
+        return;
+    }
+    for (int y = tiles.top(); y <= tiles.bottom(); ++y) {
+        const quint8* taken = mTaken.data() + static_cast<size_t>(y) * mColumns;
+        for (int x = tiles.left(); x <= tiles.right(); ++x) {
+            if (taken[x]) {
+                flush(g, style);
+                return;
+            }
+        }
+    }
+}
+
+void MapRenderer::Frames::add(QPainter& g, const QRectF& frame, const Style& style) {
+    // The pen reaches a pixel beyond the frame's line each way.
+    QRect tiles;
+    if (!tilesOf(frame.adjusted(-1.0, -1.0, 1.0, 1.0), tiles)) {
+        mWaiting.push_back(frame);
+        flush(g, style);
+        return;
+    }
+    for (int y = tiles.top(); y <= tiles.bottom(); ++y) {
+        const size_t start = static_cast<size_t>(y) * mColumns;
+        for (int x = tiles.left(); x <= tiles.right(); ++x) {
+            quint8& taken = mTaken[start + static_cast<size_t>(x)];
+            if (!taken) {
+                taken = 1;
+                mTakenList.push_back(static_cast<qint32>(start) + x);
+            }
+        }
+    }
+    mWaiting.push_back(frame);
+}
+
+void MapRenderer::Frames::flush(QPainter& g, const Style& style) {
+    if (mWaiting.empty()) {
+        return;
+    }
+    {
+        const InMap inMap(g, style);
+        g.setPen(framePen());
+        g.setBrush(Qt::NoBrush);
+        g.drawRects(mWaiting.data(), static_cast<int>(mWaiting.size()));
+    }
+    mWaiting.clear();
+    for (const qint32 tile : mTakenList) {
+        mTaken[static_cast<size_t>(tile)] = 0;
+    }
+    mTakenList.clear();
 }
 
 void MapRenderer::drawDrivingLine(QPainter& g, const std::vector<QPointF>& curve,

@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QRectF>
+#include <QTransform>
 #include <vector>
 
 #include "document/CanvasObject.h"
@@ -14,6 +15,7 @@ class QPainter;
 // It reads the objects and settings it is given and changes nothing of them.
 class MapRenderer {
 public:
+    class Frames;
     // What differs between the places a map is drawn.
     struct Style {
         // Turned pictures are cut off at the object's box (the export), or drawn whole.
@@ -48,6 +50,42 @@ public:
         bool captionHalo = false;
         // A selected object shows, beside its frame, a handle to turn it by.
         bool turnHandle = false;
+        // Selected objects' frames go to these, to be drawn together (none: each is drawn with
+        // its object). Not with the gates' circles nor the turn handle.
+        Frames* frames = nullptr;
+    };
+
+    // The frames of selected objects drawn together, in few calls: a frame waits until an
+    // object is to be drawn where it lies, or the drawing ends; then every waiting frame is
+    // drawn, in order. Nothing is drawn over a waiting frame, so the pixels are those of each
+    // frame drawn right after its object.
+    class Frames {
+    public:
+        // For drawing the part of the map that lands on `device` (device pixels) through
+        // toDevice (map to device pixels).
+        Frames(const QTransform& toDevice, const QRect& device);
+        // Before an object is drawn where its drawing reaches (map coordinates): the waiting
+        // frames are drawn first when one of them lies there.
+        void before(QPainter& g, const QRectF& mapArea, const Style& style);
+        // Draws every waiting frame.
+        void flush(QPainter& g, const Style& style);
+
+    private:
+        friend class MapRenderer;
+        // A frame (map coordinates) to be drawn.
+        void add(QPainter& g, const QRectF& frame, const Style& style);
+        // The tiles that a map area's drawing may touch, held to the grid; false when they are
+        // too many to mark.
+        bool tilesOf(const QRectF& mapArea, QRect& tiles) const;
+
+        QTransform mToDevice;
+        QRectF mDevice;
+        double mTile = 8.0;  // device pixels
+        int mColumns = 0;
+        int mRows = 0;
+        std::vector<QRectF> mWaiting;
+        std::vector<quint8> mTaken;      // for each tile, whether a waiting frame lies there
+        std::vector<qint32> mTakenList;  // those tiles
     };
 
     // The canvas: turned pictures whole, captions 2 pixels below, selection shown.

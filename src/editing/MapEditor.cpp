@@ -245,14 +245,8 @@ void MapEditor::dragTo(const CanvasObjectRef& object, const std::vector<CanvasOb
         return;
     }
     // The group keeps its shape: every object moves as the one under the pointer.
-    const qint64 dx = Saturating::subtract(to.first, object->Left);
-    const qint64 dy = Saturating::subtract(to.second, object->Top);
-    Arrange::Places places;
-    places.reserve(group.size());
-    for (const CanvasObjectRef& member : group) {
-        places.emplace_back(Saturating::add(member->Left, dx), Saturating::add(member->Top, dy));
-    }
-    mDocument.setPlaces(group, places);
+    mDocument.moveBy(group, Saturating::subtract(to.first, object->Left),
+                     Saturating::subtract(to.second, object->Top));
 }
 
 bool MapEditor::removeObject(const CanvasObjectRef& object) {
