@@ -1,7 +1,7 @@
 // Resizing every cone of a map, as the Object Size palette's cone slider does on each step of a
 // drag, and the repaint that the step causes, against the floor: the cone picture scaled once
 // with QImage::scaled (every cone shows that one picture) and the repaint of 1000 plain blits
-// of it at the cones' places.
+// of the part of it that has pixels at the cones' places.
 //
 // - BM_ResizeAllCones: ResizeAllCones on 1000 cones and the repaint; BM_SliderStep1000: the
 //   slider's own edit (the group's pictures and the size for new objects, the steps of one drag
@@ -62,19 +62,48 @@ void BM_ResizeAllCones(benchmark::State& state) {
 }
 BENCHMARK(BM_ResizeAllCones)->Unit(benchmark::kMicrosecond);
 
-// The floor: the cone picture scaled to the step's size once, then blitted at every cone's place.
-void BM_ResizeFloor(benchmark::State& state) {
+// The smallest rectangle of the picture that holds every pixel that is not fully transparent.
+QRect shownRect(const QImage& picture) {
+    QRect shown;
+    for (int y = 0; y < picture.height(); ++y) {
+        const QRgb* line = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
+        for (int x = 0; x < picture.width(); ++x) {
+            if (line[x] != 0) {
+                shown |= QRect(x, y, 1, 1);
+            }
+        }
+    }
+    return shown.isEmpty() ? picture.rect() : shown;
+}
+
+QImage scaledCone(qint64 size) {
     const QImage& cone = ObjectPictures::Cone_Top();
+    const double f = static_cast<double>(size) / 100.0;
+    const int w = static_cast<int>(cone.width() * f);
+    const int h = static_cast<int>(cone.height() * f);
+    return cone.scaled(w, h, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
+// The floor: the cone picture scaled to the step's size once, then the part of it that has
+// pixels blitted at every cone's place: the same pixels as the whole scaled picture, fewer of
+// them blended. Where that part lies is found before the run for each of the ten sizes (as the
+// program finds it once for each sized picture and keeps it); the part itself is no copy.
+void BM_ResizeFloor(benchmark::State& state) {
+    std::vector<QRect> parts;
+    for (qint64 i = 0; i < 10; ++i) {
+        parts.push_back(shownRect(scaledCone(sizeAt(i))));
+    }
     QImage picture = screen();
     qint64 step = 0;
     for (auto _ : state) {
-        const double f = static_cast<double>(sizeAt(step++)) / 100.0;
-        const int w = static_cast<int>(cone.width() * f);
-        const int h = static_cast<int>(cone.height() * f);
-        const QImage scaled = cone.scaled(w, h, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        const QRect shown = parts[static_cast<size_t>(step % 10)];
+        const QImage scaled = scaledCone(sizeAt(step++));
+        const QImage part(
+            scaled.constBits() + shown.top() * scaled.bytesPerLine() + shown.left() * 4,
+            shown.width(), shown.height(), scaled.bytesPerLine(), scaled.format());
         QPainter painter(&picture);
         for (int i = 0; i < kCones; ++i) {
-            painter.drawImage(QPoint((i * 37) % 800, (i * 53) % 520), scaled);
+            painter.drawImage(QPoint((i * 37) % 800, (i * 53) % 520) + shown.topLeft(), part);
         }
     }
     state.SetItemsProcessed(state.iterations() * kCones);

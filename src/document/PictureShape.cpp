@@ -315,12 +315,104 @@ bool drawTurnedKept(QPainter& painter, const QImage& picture, double cx, double 
     }
     return blitKept(painter, picture, cx * scale + dx, cy * scale + dy, angle, scale, true);
 }
+
+// The part of a picture that has pixels, found once for each picture (by its cache key) and
+// kept for the pictures that objects share. The part is no copy: it shows the picture's own
+// pixels, which stay as long as a picture of that key is held (whoever draws the part holds its
+// picture; a changed picture has a new key).
+struct ShownPart {
+    QImage image;  // null when the part is the whole picture
+    QPoint at;
+    const uchar* pixels = nullptr;  // the picture's, to be sure the part still shows them
+};
+
+// At most this many parts are kept (per thread).
+constexpr int kKeptParts = 16 * 1024;
+
+// The part for a picture; null for a picture to be drawn whole.
+const ShownPart* shownPartOf(const QImage& picture) {
+    // Only premultiplied pixels are known to leave what lies under them as it was when they are
+    // 0.
+    if (picture.isNull() || picture.format() != QImage::Format_ARGB32_Premultiplied ||
+        picture.devicePixelRatio() != 1.0) {
+        return nullptr;
+    }
+    // The objects of a group take one picture after another: the last one is at hand.
+    thread_local qint64 lastKey = 0;
+    thread_local const ShownPart* last = nullptr;
+    const qint64 key = picture.cacheKey();
+    const uchar* pixels = picture.constBits();
+    if (last && key == lastKey && last->pixels == pixels) {
+        return last->image.isNull() ? nullptr : last;
+    }
+    thread_local QCache<qint64, ShownPart> kept(kKeptParts);
+    const ShownPart* found = kept.object(key);
+    if (!found || found->pixels != pixels) {
+        const QRect shown = shownPart(picture, picture.rect());
+        auto part = std::make_unique<ShownPart>();
+        part->pixels = pixels;
+        if (shown != picture.rect()) {
+            part->image = QImage(pixels + shown.top() * picture.bytesPerLine() + shown.left() * 4,
+                                 shown.width(), shown.height(), picture.bytesPerLine(),
+                                 QImage::Format_ARGB32_Premultiplied);
+            part->at = shown.topLeft();
+        }
+        ShownPart* fresh = part.get();
+        // Putting in may push others out, the last one among them.
+        last = nullptr;
+        kept.insert(key, part.release());
+        found = fresh;
+    }
+    lastKey = key;
+    last = found;
+    return found->image.isNull() ? nullptr : found;
+}
+
+// Blits the part of a picture that has pixels where the whole picture, its top left at
+// (left, top), would go, when that gives the same pixels: on a raster device drawing
+// source-over (where a fully transparent pixel leaves what lies under it as it was), with the
+// painter's whole transform a move by whole pixels and the picture's top left on a whole
+// pixel. Returns false, having drawn nothing, otherwise.
+bool blitsShownPart(QPainter& painter, const QImage& part, QPoint partAt, double left, double top) {
+    const QPaintEngine* engine = painter.paintEngine();
+    if (!engine || engine->type() != QPaintEngine::Raster ||
+        painter.compositionMode() != QPainter::CompositionMode_SourceOver) {
+        return false;
+    }
+    const QTransform& device = painter.deviceTransform();
+    if (device.type() > QTransform::TxTranslate) {
+        return false;
+    }
+    const double deviceLeft = left + device.dx();
+    const double deviceTop = top + device.dy();
+    if (deviceLeft != std::floor(deviceLeft) || deviceTop != std::floor(deviceTop) ||
+        !(std::abs(deviceLeft) < kFarthestKeptCentre) ||
+        !(std::abs(deviceTop) < kFarthestKeptCentre)) {
+        return false;
+    }
+    // In the painter's own coordinates: its transform moves them by whole pixels.
+    painter.drawImage(QPointF(left + partAt.x(), top + partAt.y()), part);
+    return true;
+}
 }  // namespace
 
-PictureShape::PictureShape(QImage picture) : mPicture(std::move(picture)) {}
+PictureShape::PictureShape(QImage picture) {
+    setPicture(std::move(picture));
+}
 
 void PictureShape::setPicture(QImage picture) {
     mPicture = std::move(picture);
+    mWidth = mPicture.width();
+    mHeight = mPicture.height();
+    if (const ShownPart* part = shownPartOf(mPicture)) {
+        mShown = part->image;
+        mShownAt = part->at;
+        mCut = true;
+    } else {
+        mShown = mPicture;
+        mShownAt = QPoint();
+        mCut = false;
+    }
 }
 
 double PictureShape::drawableAngle(double angle) {
@@ -334,13 +426,18 @@ double PictureShape::drawableAngle(double angle) {
 }
 
 void PictureShape::drawAt(QPainter& painter, double x, double y, double angle) const {
-    if (mPicture.isNull()) {
+    if (mWidth == 0) {
         return;
     }
     angle = drawableAngle(angle);
     const double cx = x + X;
     const double cy = y + Y;
-    // Unturned and unscaled, the picture is a plain blit at the exact point.
+    // Unturned and unscaled, the picture is a plain blit at the exact point: on whole pixels of
+    // a raster device, only the part of it that has pixels.
+    if (angle == 0.0 && mCut &&
+        blitsShownPart(painter, mShown, mShownAt, cx - mWidth / 2.0, cy - mHeight / 2.0)) {
+        return;
+    }
     if (!drawTurnedKept(painter, mPicture, cx, cy, angle)) {
         Pictures::drawTurned(painter, mPicture, cx, cy, angle);
     }
@@ -357,7 +454,7 @@ bool PictureShape::blitsServe(const QPainter& painter) {
 
 void PictureShape::drawOnDevice(QPainter& painter, double x, double y, double angle, double scale,
                                 QPointF offset, bool blits, KeptDrawing* memo) const {
-    if (mPicture.isNull()) {
+    if (mWidth == 0) {
         return;
     }
     const double asked = angle;

@@ -37,14 +37,22 @@ public:
     const QImage& picture() const { return mPicture; }
     void setPicture(QImage picture);
 
+    // The part of the picture that has pixels (its smallest rectangle holding every pixel that
+    // is not fully transparent), and where that part lies in the picture. A plain blit of the
+    // part gives what a blit of the whole picture gives; pictures that share their pixels share
+    // the part too, found once. The part shows the picture's own pixels: it is good for as long
+    // as the shape keeps this picture.
+    const QImage& shownPart() const { return mShown; }
+    QPoint shownAt() const { return mShownAt; }
+
     double X = 0.0;
     double Y = 0.0;
     double rotation = 0.0;
 
     // The size of the shape, which is the size of its picture.
-    double width() const { return mPicture.width(); }
-    double height() const { return mPicture.height(); }
-    bool hasPicture() const { return !mPicture.isNull(); }
+    double width() const { return mWidth; }
+    double height() const { return mHeight; }
+    bool hasPicture() const { return mWidth > 0; }
 
     // Draws the picture turned by rotation, its centre at (x + X, y + Y). A turned picture is
     // rendered once and kept (shared by every shape with the same picture and angle), so that
@@ -77,4 +85,9 @@ public:
 
 private:
     QImage mPicture;
+    QImage mShown;
+    QPoint mShownAt;
+    bool mCut = false;  // the part is less than the whole picture
+    int mWidth = 0;
+    int mHeight = 0;
 };
