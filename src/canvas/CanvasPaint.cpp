@@ -32,6 +32,25 @@ QThreadPool& scalingThreads() {
     }();
     return *threads;
 }
+
+// QRectF::intersects, worked out here where a pass over every object asks it thousands of
+// times: true when the rectangles share some area (a null one shares none).
+inline bool meets(const QRectF& a, const QRectF& b) {
+    const auto span = [](double at, double length, double& from, double& to) {
+        from = length < 0.0 ? at + length : at;
+        to = length < 0.0 ? at : at + length;
+    };
+    double l1, r1, l2, r2;
+    span(a.x(), a.width(), l1, r1);
+    span(b.x(), b.width(), l2, r2);
+    if (l1 == r1 || l2 == r2 || l1 >= r2 || l2 >= r1) {
+        return false;
+    }
+    double t1, b1, t2, b2;
+    span(a.y(), a.height(), t1, b1);
+    span(b.y(), b.height(), t2, b2);
+    return !(t1 == b1 || t2 == b2 || t1 >= b2 || t2 >= b1);
+}
 }  // namespace
 
 // ---- What to repaint ----
@@ -459,7 +478,7 @@ std::vector<const CanvasObject*> ObjectContainerCanvas::objectsMeeting(const QRe
         std::vector<const CanvasObject*> found;
         found.reserve(mCanvasObjects.size());
         for (const CanvasObjectRef& object : mCanvasObjects) {
-            if (object->viewArea().intersects(mapArea) ||
+            if (meets(object->viewArea(), mapArea) ||
                 (!mShownCircles.isEmpty() &&
                  mShownCircles.value(object.get()).intersects(mapArea))) {
                 found.push_back(object.get());

@@ -36,14 +36,16 @@ public:
 
     const QImage& picture() const { return mPicture; }
     void setPicture(QImage picture);
+    // The picture's cache key (QImage::cacheKey()).
+    qint64 pictureKey() const { return mKey; }
 
     // The part of the picture that has pixels (its smallest rectangle holding every pixel that
     // is not fully transparent), and where that part lies in the picture. A plain blit of the
     // part gives what a blit of the whole picture gives; pictures that share their pixels share
-    // the part too, found once. The part shows the picture's own pixels: it is good for as long
-    // as the shape keeps this picture.
-    const QImage& shownPart() const { return mShown; }
-    QPoint shownAt() const { return mShownAt; }
+    // the part too, found once (and kept for the pictures drawn most recently). The part shows
+    // the picture's own pixels: it is good for as long as the shape keeps this picture.
+    QImage shownPart() const;
+    QPoint shownAt() const;
 
     double X = 0.0;
     double Y = 0.0;
@@ -85,9 +87,7 @@ public:
 
 private:
     QImage mPicture;
-    QImage mShown;
-    QPoint mShownAt;
-    bool mCut = false;  // the part is less than the whole picture
     int mWidth = 0;
     int mHeight = 0;
+    qint64 mKey = 0;
 };
