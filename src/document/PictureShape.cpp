@@ -278,7 +278,7 @@ const TurnedPicture* keptPicture(const TurnedKey& key, const QImage& picture) {
         const TurnedPicture* turned = nullptr;
         quint64 generation = 0;
     };
-    constexpr size_t kFoundSlots = 256;
+    constexpr size_t kFoundSlots = 1024;
     thread_local std::array<Found, kFoundSlots> lastFound;
     const auto bits = [](double value) { return std::bit_cast<quint64>(value); };
     const quint64 mixed =
@@ -286,7 +286,7 @@ const TurnedPicture* keptPicture(const TurnedKey& key, const QImage& picture) {
          bits(key.fractionX) * 0xC2B2AE3D27D4EB4FULL ^ bits(key.fractionY) * 0x165667B19E3779F9ULL ^
          bits(key.scale) * 0xD6E8FEB86659FD93ULL ^ quint64(key.antialiased)) *
         0x9E3779B97F4A7C15ULL;
-    Found& slot = lastFound[(mixed >> 56) % kFoundSlots];
+    Found& slot = lastFound[(mixed >> 54) % kFoundSlots];
     if (slot.turned && slot.generation == gKeptGeneration && slot.key == key) {
         return slot.turned;
     }
@@ -424,13 +424,14 @@ bool blitsShownPart(QPainter& painter, const QImage& picture, qint64 key, double
 }  // namespace
 
 PictureShape::PictureShape(QImage picture) {
-    setPicture(std::move(picture));
+    setPicture(picture);
 }
 
-void PictureShape::setPicture(QImage picture) {
-    mPicture = std::move(picture);
-    mWidth = mPicture.width();
-    mHeight = mPicture.height();
+void PictureShape::setPicture(const QImage& picture) {
+    mPicture = picture;
+    const QSize size = mPicture.size();
+    mWidth = size.width();
+    mHeight = size.height();
     mKey = mPicture.cacheKey();
 }
 

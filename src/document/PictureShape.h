@@ -35,7 +35,7 @@ public:
     explicit PictureShape(QImage picture);
 
     const QImage& picture() const { return mPicture; }
-    void setPicture(QImage picture);
+    void setPicture(const QImage& picture);
     // The picture's cache key (QImage::cacheKey()).
     qint64 pictureKey() const { return mKey; }
 
