@@ -23,6 +23,9 @@ namespace {
 // A repaint of more parts than this paints the box around them instead.
 constexpr int kMostParts = 16;
 
+// How many objects ahead a drawing of many objects asks for their memory.
+constexpr size_t kReadAhead = 8;
+
 // The threads that shrink backgrounds: apart from Qt's own, which shrinking itself uses.
 QThreadPool& scalingThreads() {
     static QThreadPool* const threads = [] {
@@ -579,7 +582,19 @@ void ObjectContainerCanvas::paintObjects(QPainter& g, const QRectF& mapArea, boo
     style.lineHeight = g.fontMetrics().height();
     g.setWorldTransform(QTransform::fromScale(1.0 / ratio, 1.0 / ratio));
     style.blits = PictureShape::blitsServe(g);
-    for (const CanvasObject* object : objects) {
+    // Thousands of objects, each in memory of its own: what the drawings of a few objects on
+    // will read is asked for while this one is drawn.
+    const size_t count = objects.size();
+    for (size_t i = 0; i < count; ++i) {
+        if (i + kReadAhead < count) {
+            const CanvasObject* ahead = objects[i + kReadAhead];
+            __builtin_prefetch(ahead);
+            __builtin_prefetch(&ahead->keptDrawing());
+        }
+        if (i + kReadAhead / 2 < count) {
+            __builtin_prefetch(objects[i + kReadAhead / 2]->pix.get());
+        }
+        const CanvasObject* object = objects[i];
         MapRenderer::drawObject(g, *object, object->rotation, style);
     }
     g.setWorldTransform(world);
