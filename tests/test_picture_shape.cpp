@@ -211,6 +211,61 @@ private Q_SLOTS:
         QCOMPARE(PictureShape::turnedRenders(), rendersBefore);
     }
 
+    // Unturned, only the part of a picture that has pixels is blitted where the plain painter
+    // can do that, and the drawing is the plain drawing of the whole picture, pixel for pixel,
+    // on every painter.
+    void unturnedPartGivesTheWholeBlit_data() {
+        QTest::addColumn<QString>("setting");
+        QTest::addColumn<QPointF>("at");
+        QTest::newRow("whole pixels") << "translate" << QPointF(40, 30);
+        QTest::newRow("half pixels, moved by half a pixel") << "fraction" << QPointF(40.5, 30.5);
+        QTest::newRow("moved by a fraction") << "fraction" << QPointF(40, 30);
+        QTest::newRow("half opacity") << "opacity" << QPointF(40, 30);
+        QTest::newRow("clipped") << "clip" << QPointF(40, 30);
+        QTest::newRow("source composition") << "source" << QPointF(40, 30);
+        QTest::newRow("device pixel ratio 2") << "ratio" << QPointF(40, 30);
+        QTest::newRow("at the edge") << "translate" << QPointF(-20, 150);
+    }
+    void unturnedPartGivesTheWholeBlit() {
+        QFETCH(QString, setting);
+        QFETCH(QPointF, at);
+        const QImage picture = oddPicture();
+        const PictureShape shape = shapeOf(picture, 0.0);
+        // The part is smaller than the picture, and shows its pixels.
+        const QRect part(shape.shownAt(), shape.shownPart().size());
+        QVERIFY(part.width() < picture.width() && part.height() < picture.height());
+        QCOMPARE(shape.shownPart(), picture.copy(part));
+        const auto prepare = [&setting](QPainter& painter) {
+            if (setting == "translate") {
+                painter.translate(7, -5);
+            } else if (setting == "fraction") {
+                painter.translate(0.5, 0.5);
+            } else if (setting == "opacity") {
+                painter.setOpacity(0.5);
+            } else if (setting == "clip") {
+                painter.setClipRect(QRect(50, 36, 21, 13));
+            } else if (setting == "source") {
+                painter.setCompositionMode(QPainter::CompositionMode_Source);
+            }
+        };
+        QImage drawn = backdrop();
+        QImage expected = backdrop();
+        if (setting == "ratio") {
+            drawn.setDevicePixelRatio(2.0);
+            expected.setDevicePixelRatio(2.0);
+        }
+        {
+            QPainter painter(&drawn);
+            prepare(painter);
+            shape.drawAt(painter, at.x(), at.y());
+            QPainter reference(&expected);
+            prepare(reference);
+            reference.drawImage(at, picture);
+        }
+        QVERIFY(largestDifference(expected, backdrop()) > 50);
+        QCOMPARE(drawn, expected);
+    }
+
     // A painter that a blit of a kept picture cannot serve gets the direct turned drawing;
     // one that it can serve still gets what the direct drawing gives.
     void everyPainterGetsTheTurnedDrawing_data() {
@@ -472,6 +527,54 @@ private Q_SLOTS:
         }
         QVERIFY(largestDifference(draw(), direct(shape.picture())) <= kTolerance);
         QVERIFY(largestDifference(draw(), direct(green)) > 50);
+    }
+
+    // At 100 % the canvas blits only the part of each unturned picture that has pixels: what it
+    // paints is what blitting each whole picture where the object lies paints, overlapping
+    // objects too, at every size of the group.
+    void unturnedObjectsAtEverySizeArePlainBlits_data() {
+        QTest::addColumn<qint64>("size");
+        QTest::newRow("100 %") << qint64(100);
+        QTest::newRow("50 %") << qint64(50);
+        QTest::newRow("10 %") << qint64(10);
+        QTest::newRow("250 %") << qint64(250);
+    }
+    void unturnedObjectsAtEverySizeArePlainBlits() {
+        QFETCH(qint64, size);
+        const auto canvasWith = [](ObjectContainerCanvas& canvas, bool objects, qint64 size) {
+            canvas.resize(200, 160);
+            canvas.Event_Open();
+            if (!objects) {
+                return;
+            }
+            for (int i = 0; i < 6; ++i) {
+                canvas.AddObject(
+                    i % 2 ? ObjectPictures::Cone_Top_Green() : ObjectPictures::Cone_Top(), "",
+                    i % 2 ? "marker" : "cone");
+                canvas.MoveObject(qint64(i), 20 + i * 13, 30 + (i % 3) * 9);
+            }
+            canvas.DeselectAll();
+            canvas.ResizeAllCones(size);
+        };
+        ObjectContainerCanvas canvas;
+        canvasWith(canvas, true, size);
+        ObjectContainerCanvas empty;
+        canvasWith(empty, false, size);
+        QImage drawn = backdrop();
+        QImage expected = backdrop();
+        {
+            QPainter painter(&drawn);
+            canvas.Event_Paint(painter);
+            QPainter reference(&expected);
+            empty.Event_Paint(reference);
+            for (const CanvasObjectRef& object : canvas.mCanvasObjects) {
+                QCOMPARE(object->rotation, 0.0);
+                reference.drawImage(QPoint(int(object->Left), int(object->Top)),
+                                    object->pix->picture());
+            }
+        }
+        QVERIFY(largestDifference(drawn, backdrop()) > 50);
+        QCOMPARE(drawn, expected);
     }
 
     // Resizing all cones gives them new pictures: the next repaint shows them at the new size.

@@ -24,6 +24,9 @@ namespace {
 // A repaint of more parts than this paints the box around them instead.
 constexpr int kMostParts = 16;
 
+// How many objects ahead a drawing of many objects asks for their memory.
+constexpr size_t kReadAhead = 8;
+
 // The threads that shrink backgrounds: apart from Qt's own, which shrinking itself uses.
 QThreadPool& scalingThreads() {
     static QThreadPool* const threads = [] {
@@ -32,6 +35,25 @@ QThreadPool& scalingThreads() {
         return pool;
     }();
     return *threads;
+}
+
+// QRectF::intersects, worked out here where a pass over every object asks it thousands of
+// times: true when the rectangles share some area (a null one shares none).
+inline bool meets(const QRectF& a, const QRectF& b) {
+    const auto span = [](double at, double length, double& from, double& to) {
+        from = length < 0.0 ? at + length : at;
+        to = length < 0.0 ? at : at + length;
+    };
+    double l1, r1, l2, r2;
+    span(a.x(), a.width(), l1, r1);
+    span(b.x(), b.width(), l2, r2);
+    if (l1 == r1 || l2 == r2 || l1 >= r2 || l2 >= r1) {
+        return false;
+    }
+    double t1, b1, t2, b2;
+    span(a.y(), a.height(), t1, b1);
+    span(b.y(), b.height(), t2, b2);
+    return !(t1 == b1 || t2 == b2 || t1 >= b2 || t2 >= b1);
 }
 }  // namespace
 
@@ -515,7 +537,7 @@ std::vector<const CanvasObject*> ObjectContainerCanvas::objectsMeeting(const QRe
         std::vector<const CanvasObject*> found;
         found.reserve(mCanvasObjects.size());
         for (const CanvasObjectRef& object : mCanvasObjects) {
-            if (object->viewArea().intersects(mapArea) ||
+            if (meets(object->viewArea(), mapArea) ||
                 (!mShownCircles.isEmpty() &&
                  mShownCircles.value(object.get()).intersects(mapArea))) {
                 found.push_back(object.get());
@@ -632,8 +654,19 @@ void ObjectContainerCanvas::paintObjects(QPainter& g, const QRectF& mapArea, boo
     style.lineHeight = g.fontMetrics().height();
     g.setWorldTransform(QTransform::fromScale(1.0 / ratio, 1.0 / ratio));
     style.blits = PictureShape::blitsServe(g);
-    for (const CanvasObject* object : objects) {
-        draw(*object);
+    // Thousands of objects, each in memory of its own: what the drawings of a few objects on
+    // will read is asked for while this one is drawn.
+    const size_t count = objects.size();
+    for (size_t i = 0; i < count; ++i) {
+        if (i + kReadAhead < count) {
+            const CanvasObject* ahead = objects[i + kReadAhead];
+            __builtin_prefetch(ahead);
+            __builtin_prefetch(&ahead->keptDrawing());
+        }
+        if (i + kReadAhead / 2 < count) {
+            __builtin_prefetch(objects[i + kReadAhead / 2]->pix.get());
+        }
+        draw(*objects[i]);
     }
     if (frames) {
         frames->flush(g, style);

@@ -1120,10 +1120,12 @@ void MapDocument::resizeGroup(SizeGroup group, qint64 size) {
     // One picture for each kind of the group at this size, shared by all its objects.
     std::vector<QImage> sized(kinds.size());
     std::vector<qint64> keys(kinds.size(), 0);
+    std::vector<QSize> sizes(kinds.size());
     for (size_t k = 0; k < kinds.size(); ++k) {
         if (members->kindsShown[k]) {
             sized[k] = pictureAtSize(kinds[k]->picture(), size);
             keys[k] = sized[k].cacheKey();
+            sizes[k] = sized[k].size();
         }
     }
     // Every object of the group is kept, changed or not, so that each step of a slider's drag
@@ -1136,11 +1138,12 @@ void MapDocument::resizeGroup(SizeGroup group, qint64 size) {
     for (size_t i = 0; i < objects.size(); ++i) {
         CanvasObject& object = *objects[i];
         const QImage& now = object.pix ? object.pix->picture() : none;
-        const qint64 key = now.cacheKey();
+        const qint64 key = object.pix ? object.pix->pictureKey() : 0;
         change->addBefore(now, key);
         const quint32 k = members->kinds[i];
         if (object.pix && key != keys[k]) {
-            if (now.size() == sized[k].size()) {
+            if (object.pix->width() == sizes[k].width() &&
+                object.pix->height() == sizes[k].height()) {
                 sameSize.push_back(static_cast<quint32>(i));
             } else {
                 resized.push_back(objects[i]);

@@ -4,6 +4,8 @@
 #include <QPaintEngine>
 #include <QPainter>
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
 #include <memory>
 
@@ -183,8 +185,8 @@ const TurnedPicture* keptPicture(const TurnedKey& key, const QImage& picture);
 // from the kept pictures (rendering and keeping it first when it is not kept yet). Where the
 // painter's own transform is not a whole-pixel move (dx, dy) it is set aside for the blit.
 // Returns false, having drawn nothing, when the picture cannot be kept.
-bool blitKept(QPainter& painter, const QImage& picture, double px, double py, double angle,
-              double scale, bool transformed, KeptDrawing* memo = nullptr) {
+bool blitKept(QPainter& painter, const QImage& picture, qint64 pictureKey, double px, double py,
+              double angle, double scale, bool transformed, KeptDrawing* memo = nullptr) {
     if (!std::isfinite(angle) || !(std::abs(px) < kFarthestKeptCentre) ||
         !(std::abs(py) < kFarthestKeptCentre)) {
         return false;
@@ -209,12 +211,9 @@ bool blitKept(QPainter& painter, const QImage& picture, double px, double py, do
         round(wholeX, fractionX);
         round(wholeY, fractionY);
     }
-    const TurnedKey key{picture.cacheKey(),
-                        angle,
-                        fractionX,
-                        fractionY,
-                        painter.testRenderHint(QPainter::Antialiasing),
-                        scale};
+    const TurnedKey key{
+        pictureKey, angle, fractionX, fractionY, painter.testRenderHint(QPainter::Antialiasing),
+        scale};
 
     // Drawn again as last time, with nothing put in the kept pictures since: the kept picture
     // is at hand, without a look-up.
@@ -271,9 +270,31 @@ bool blitKept(QPainter& painter, const QImage& picture, double px, double py, do
 // The kept picture for the key, rendered and kept first when it is not; null when it cannot
 // be kept.
 const TurnedPicture* keptPicture(const TurnedKey& key, const QImage& picture) {
+    // Before the kept pictures themselves, a small table of the last ones found, each good while
+    // nothing was put in the kept pictures since: the objects that share a picture and a turn
+    // (a group's new size) find theirs there without the kept pictures' look-up and reordering.
+    struct Found {
+        TurnedKey key{};
+        const TurnedPicture* turned = nullptr;
+        quint64 generation = 0;
+    };
+    constexpr size_t kFoundSlots = 1024;
+    thread_local std::array<Found, kFoundSlots> lastFound;
+    const auto bits = [](double value) { return std::bit_cast<quint64>(value); };
+    const quint64 mixed =
+        (quint64(key.picture) ^ bits(key.angle) * 0x9E3779B97F4A7C15ULL ^
+         bits(key.fractionX) * 0xC2B2AE3D27D4EB4FULL ^ bits(key.fractionY) * 0x165667B19E3779F9ULL ^
+         bits(key.scale) * 0xD6E8FEB86659FD93ULL ^ quint64(key.antialiased)) *
+        0x9E3779B97F4A7C15ULL;
+    Found& slot = lastFound[(mixed >> 54) % kFoundSlots];
+    if (slot.turned && slot.generation == gKeptGeneration && slot.key == key) {
+        return slot.turned;
+    }
     QCache<TurnedKey, TurnedPicture>& kept = keptTurned();
     const TurnedPicture* turned = kept.object(key);
-    if (!turned) {
+    if (turned) {
+        slot = Found{key, turned, gKeptGeneration};
+    } else {
         const QRect bounds =
             turnedBounds(picture, key.angle, key.scale, key.fractionX, key.fractionY);
         const qsizetype bytes = qsizetype(bounds.width()) * bounds.height() * 4;
@@ -288,6 +309,7 @@ const TurnedPicture* keptPicture(const TurnedKey& key, const QImage& picture) {
             return nullptr;  // not kept (the cache has deleted it): draw directly
         }
         turned = fresh;
+        slot = Found{key, turned, gKeptGeneration};
     }
     return turned;
 }
@@ -296,7 +318,8 @@ const TurnedPicture* keptPicture(const TurnedKey& key, const QImage& picture) {
 // blit gives what the drawing would: see blitsServe(), and a transform that neither turns nor
 // shears nor scales unevenly, nor moves by a fraction at a scale of 1. Returns false, having
 // drawn nothing, otherwise, and for a picture drawn at scale 1 unturned (a plain blit).
-bool drawTurnedKept(QPainter& painter, const QImage& picture, double cx, double cy, double angle) {
+bool drawTurnedKept(QPainter& painter, const QImage& picture, qint64 pictureKey, double cx,
+                    double cy, double angle) {
     if (picture.isNull() || !blitsServe(painter)) {
         return false;
     }
@@ -313,14 +336,113 @@ bool drawTurnedKept(QPainter& painter, const QImage& picture, double cx, double 
     if (!(std::abs(dx) < kFarthestKeptCentre) || !(std::abs(dy) < kFarthestKeptCentre)) {
         return false;
     }
-    return blitKept(painter, picture, cx * scale + dx, cy * scale + dy, angle, scale, true);
+    return blitKept(painter, picture, pictureKey, cx * scale + dx, cy * scale + dy, angle, scale,
+                    true);
+}
+
+// The part of a picture that has pixels, found once for each picture (by its cache key) and
+// kept for the pictures that objects share. The part is no copy: it shows the picture's own
+// pixels, which stay as long as a picture of that key is held (whoever draws the part holds its
+// picture; a changed picture has a new key).
+struct ShownPart {
+    QImage image;  // null when the part is the whole picture
+    QPoint at;
+    const uchar* pixels = nullptr;  // the picture's, to be sure the part still shows them
+};
+
+// At most this many parts are kept (per thread).
+constexpr int kKeptParts = 16 * 1024;
+
+// The part for a picture; null for a picture to be drawn whole.
+const ShownPart* shownPartOf(const QImage& picture, qint64 key) {
+    // Only premultiplied pixels are known to leave what lies under them as it was when they are
+    // 0.
+    if (key == 0 || picture.format() != QImage::Format_ARGB32_Premultiplied ||
+        picture.devicePixelRatio() != 1.0) {
+        return nullptr;
+    }
+    // The objects of a group take one picture after another: the last one is at hand.
+    thread_local qint64 lastKey = 0;
+    thread_local const ShownPart* last = nullptr;
+    const uchar* pixels = picture.constBits();
+    if (last && key == lastKey && last->pixels == pixels) {
+        return last->image.isNull() ? nullptr : last;
+    }
+    thread_local QCache<qint64, ShownPart> kept(kKeptParts);
+    const ShownPart* found = kept.object(key);
+    if (!found || found->pixels != pixels) {
+        const QRect shown = shownPart(picture, picture.rect());
+        auto part = std::make_unique<ShownPart>();
+        part->pixels = pixels;
+        if (shown != picture.rect()) {
+            part->image = QImage(pixels + shown.top() * picture.bytesPerLine() + shown.left() * 4,
+                                 shown.width(), shown.height(), picture.bytesPerLine(),
+                                 QImage::Format_ARGB32_Premultiplied);
+            part->at = shown.topLeft();
+        }
+        ShownPart* fresh = part.get();
+        // Putting in may push others out, the last one among them.
+        last = nullptr;
+        kept.insert(key, part.release());
+        found = fresh;
+    }
+    lastKey = key;
+    last = found;
+    return found->image.isNull() ? nullptr : found;
+}
+
+// Blits the part of a picture that has pixels where the whole picture, its top left at
+// (left, top), would go, when that gives the same pixels: on a raster device drawing
+// source-over (where a fully transparent pixel leaves what lies under it as it was), with the
+// painter's whole transform a move by whole pixels and the picture's top left on a whole
+// pixel. Returns false, having drawn nothing, otherwise.
+bool blitsShownPart(QPainter& painter, const QImage& picture, qint64 key, double left, double top) {
+    const QPaintEngine* engine = painter.paintEngine();
+    if (!engine || engine->type() != QPaintEngine::Raster ||
+        painter.compositionMode() != QPainter::CompositionMode_SourceOver) {
+        return false;
+    }
+    const QTransform& device = painter.deviceTransform();
+    if (device.type() > QTransform::TxTranslate) {
+        return false;
+    }
+    const double deviceLeft = left + device.dx();
+    const double deviceTop = top + device.dy();
+    if (deviceLeft != std::floor(deviceLeft) || deviceTop != std::floor(deviceTop) ||
+        !(std::abs(deviceLeft) < kFarthestKeptCentre) ||
+        !(std::abs(deviceTop) < kFarthestKeptCentre)) {
+        return false;
+    }
+    const ShownPart* part = shownPartOf(picture, key);
+    if (!part) {
+        return false;  // the whole picture shows
+    }
+    // In the painter's own coordinates: its transform moves them by whole pixels.
+    painter.drawImage(QPointF(left + part->at.x(), top + part->at.y()), part->image);
+    return true;
 }
 }  // namespace
 
-PictureShape::PictureShape(QImage picture) : mPicture(std::move(picture)) {}
+PictureShape::PictureShape(QImage picture) {
+    setPicture(picture);
+}
 
-void PictureShape::setPicture(QImage picture) {
-    mPicture = std::move(picture);
+void PictureShape::setPicture(const QImage& picture) {
+    mPicture = picture;
+    const QSize size = mPicture.size();
+    mWidth = size.width();
+    mHeight = size.height();
+    mKey = mPicture.cacheKey();
+}
+
+QImage PictureShape::shownPart() const {
+    const ShownPart* part = shownPartOf(mPicture, mKey);
+    return part ? part->image : mPicture;
+}
+
+QPoint PictureShape::shownAt() const {
+    const ShownPart* part = shownPartOf(mPicture, mKey);
+    return part ? part->at : QPoint();
 }
 
 double PictureShape::drawableAngle(double angle) {
@@ -334,14 +456,19 @@ double PictureShape::drawableAngle(double angle) {
 }
 
 void PictureShape::drawAt(QPainter& painter, double x, double y, double angle) const {
-    if (mPicture.isNull()) {
+    if (mWidth == 0) {
         return;
     }
     angle = drawableAngle(angle);
     const double cx = x + X;
     const double cy = y + Y;
-    // Unturned and unscaled, the picture is a plain blit at the exact point.
-    if (!drawTurnedKept(painter, mPicture, cx, cy, angle)) {
+    // Unturned and unscaled, the picture is a plain blit at the exact point: on whole pixels of
+    // a raster device, only the part of it that has pixels.
+    if (angle == 0.0 &&
+        blitsShownPart(painter, mPicture, mKey, cx - mWidth / 2.0, cy - mHeight / 2.0)) {
+        return;
+    }
+    if (!drawTurnedKept(painter, mPicture, mKey, cx, cy, angle)) {
         Pictures::drawTurned(painter, mPicture, cx, cy, angle);
     }
 }
@@ -357,7 +484,7 @@ bool PictureShape::blitsServe(const QPainter& painter) {
 
 void PictureShape::drawOnDevice(QPainter& painter, double x, double y, double angle, double scale,
                                 QPointF offset, bool blits, KeptDrawing* memo) const {
-    if (mPicture.isNull()) {
+    if (mWidth == 0) {
         return;
     }
     const double asked = angle;
@@ -368,7 +495,7 @@ void PictureShape::drawOnDevice(QPainter& painter, double x, double y, double an
         memo->placed = false;
     }
     if (scale > 0.0 && blits &&
-        blitKept(painter, mPicture, onDevice(x, X, scale, offset.x()),
+        blitKept(painter, mPicture, mKey, onDevice(x, X, scale, offset.x()),
                  onDevice(y, Y, scale, offset.y()), angle, scale, false, memo)) {
         if (memo) {
             memo->askedAngle = asked;
@@ -389,7 +516,7 @@ bool PictureShape::drawAgain(QPainter& painter, double x, double y, double angle
     const double px = onDevice(x, X, scale, offset.x());
     const double py = onDevice(y, Y, scale, offset.y());
     if (memo.centreX != px || memo.centreY != py || memo.askedAngle != angle ||
-        memo.scale != scale || memo.picture != mPicture.cacheKey() ||
+        memo.scale != scale || memo.picture != mKey ||
         memo.antialiased != painter.testRenderHint(QPainter::Antialiasing)) {
         return false;
     }

@@ -35,16 +35,26 @@ public:
     explicit PictureShape(QImage picture);
 
     const QImage& picture() const { return mPicture; }
-    void setPicture(QImage picture);
+    void setPicture(const QImage& picture);
+    // The picture's cache key (QImage::cacheKey()).
+    qint64 pictureKey() const { return mKey; }
+
+    // The part of the picture that has pixels (its smallest rectangle holding every pixel that
+    // is not fully transparent), and where that part lies in the picture. A plain blit of the
+    // part gives what a blit of the whole picture gives; pictures that share their pixels share
+    // the part too, found once (and kept for the pictures drawn most recently). The part shows
+    // the picture's own pixels: it is good for as long as the shape keeps this picture.
+    QImage shownPart() const;
+    QPoint shownAt() const;
 
     double X = 0.0;
     double Y = 0.0;
     double rotation = 0.0;
 
     // The size of the shape, which is the size of its picture.
-    double width() const { return mPicture.width(); }
-    double height() const { return mPicture.height(); }
-    bool hasPicture() const { return !mPicture.isNull(); }
+    double width() const { return mWidth; }
+    double height() const { return mHeight; }
+    bool hasPicture() const { return mWidth > 0; }
 
     // Draws the picture turned by rotation, its centre at (x + X, y + Y). A turned picture is
     // rendered once and kept (shared by every shape with the same picture and angle), so that
@@ -77,4 +87,7 @@ public:
 
 private:
     QImage mPicture;
+    int mWidth = 0;
+    int mHeight = 0;
+    qint64 mKey = 0;
 };
