@@ -17,8 +17,16 @@
 // they stream in, and reports when the first of them showed (first_shown_ms) against the whole
 // read; BM_BmpMapReadFloor is the same read with nothing shown, the least work that gives the
 // same map.
+//
+// File > Background Image of a large BMP file of that kind no longer waits for its read:
+// BM_BmpBackgroundFirstPaint is what the window does on the GUI thread between the choice of the
+// 8000 x 6000 site's BMP file and its first paint (the file's header read, the canvas's choice
+// of reduction, the empty reduced picture that its rows fill as they are read, the map's site
+// made pending, the view fitted, one paint). BM_BmpBackgroundRead is the read of the file with
+// its rows shown, done on another thread, which the first paint waited for before.
 #include <benchmark/benchmark.h>
 
+#include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -31,6 +39,7 @@
 #include "document/MapDocument.h"
 #include "document/MapFile.h"
 #include "document/MapFileWriter.h"
+#include "platform/BmpRows.h"
 #include "platform/Pictures.h"
 
 namespace {
@@ -210,8 +219,64 @@ void BM_BmpMapReadFloor(benchmark::State& state) {
     }
 }
 
+// The 8000 x 6000 site as a BMP file, as Qt's writer makes it, made once.
+const QString& bmpFile() {
+    static QTemporaryDir dir;
+    static const QString path = [] {
+        const QString file = dir.filePath(QStringLiteral("site.bmp"));
+        if (!aerialPicture(8000, 6000).save(file, "BMP")) {
+            std::abort();
+        }
+        return file;
+    }();
+    return path;
+}
+
+void BM_BmpBackgroundFirstPaint(benchmark::State& state) {
+    const QString& path = bmpFile();
+    Screen screen;
+    for (auto _ : state) {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly)) {
+            std::abort();
+        }
+        const QByteArray head = file.read(64);
+        QSize site;
+        if (!BmpRows::Reader::reads(head.constData(), head.size(), &site)) {
+            std::abort();
+        }
+        const int reduction = screen.canvas.sitePreviewReduction(site);
+        QImage reduced((site.width() + reduction - 1) / reduction,
+                       (site.height() + reduction - 1) / reduction,
+                       QImage::Format_ARGB32_Premultiplied);
+        reduced.fill(Qt::transparent);
+        screen.canvas.document().setPendingBackground(site, std::move(reduced),
+                                                      QByteArray(head.constData(), head.size()));
+        screen.canvas.showNewSite();
+        screen.canvas.render(&screen.shown);
+    }
+    state.counters["reduction"] = screen.canvas.sitePreviewReduction(QSize(8000, 6000));
+}
+
+void BM_BmpBackgroundRead(benchmark::State& state) {
+    const QString& path = bmpFile();
+    Screen screen;
+    const int reduction = screen.canvas.sitePreviewReduction(QSize(8000, 6000));
+    for (auto _ : state) {
+        QByteArray compressed;
+        QImage picture =
+            Pictures::loadShowingRows(path, compressed, reduction, [](const QImage&, QSize) {});
+        if (picture.isNull()) {
+            std::abort();
+        }
+        benchmark::DoNotOptimize(picture.constBits());
+    }
+}
+
 }  // namespace
 
+BENCHMARK(BM_BmpBackgroundFirstPaint)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_BmpBackgroundRead)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_BmpMapRead)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_BmpMapReadFloor)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_FullDecode)

@@ -201,27 +201,42 @@ private Q_SLOTS:
 
     // Screen = the canvas repainted whole, once a large site that opened from its reduced
     // picture has sharpened: the view set (fitted, or zoomed and panned) and an object placed
-    // while the whole picture was decoded.
+    // while the whole picture was decoded. The site is a map file's JPEG, or a BMP file set as
+    // the background picture, seen from its rows read so far.
     void aSiteSeenFromItsPreviewShowsAsRepaintedWhole_data() {
         QTest::addColumn<double>("zoom");
         QTest::addColumn<QPointF>("topLeft");
-        QTest::newRow("fit") << 0.0 << QPointF(0, 0);
-        QTest::newRow("100 %") << 1.0 << QPointF(0, 0);
-        QTest::newRow("25 % panned while decoding") << 0.25 << QPointF(900, 700);
-        QTest::newRow("100 % panned while decoding") << 1.0 << QPointF(2300, 1700);
+        QTest::addColumn<bool>("bmp");
+        QTest::newRow("fit") << 0.0 << QPointF(0, 0) << false;
+        QTest::newRow("100 %") << 1.0 << QPointF(0, 0) << false;
+        QTest::newRow("25 % panned while decoding") << 0.25 << QPointF(900, 700) << false;
+        QTest::newRow("100 % panned while decoding") << 1.0 << QPointF(2300, 1700) << false;
+        QTest::newRow("BMP background, fit") << 0.0 << QPointF(0, 0) << true;
+        QTest::newRow("BMP background, 25 % panned while read")
+            << 0.25 << QPointF(900, 700) << true;
     }
     void aSiteSeenFromItsPreviewShowsAsRepaintedWhole() {
         QFETCH(double, zoom);
         QFETCH(QPointF, topLeft);
+        QFETCH(bool, bmp);
         QImage picture = site().scaled(4000, 3000);
-        MapDocument large;
-        const QByteArray jpeg = Pictures::encodeJpeg(picture);
-        large.setBackground(Pictures::decode(jpeg), jpeg);
         const QTemporaryDir dir;
-        const QString path = dir.filePath(QStringLiteral("large.mv_map"));
-        QVERIFY(
-            MapFileWriter::write(large, path, nullptr, nullptr, MapFileWriter::kPieceBytes, true));
-        QVERIFY(window->openMapFile(path));
+        if (bmp) {
+            const QString path = dir.filePath(QStringLiteral("large.bmp"));
+            QVERIFY(picture.save(path, "BMP"));
+            ScriptedDialogs& dialogs = ScriptedDialogs::install();
+            dialogs.answerOpen(path);
+            window->Menus->FileLoadImage->trigger();
+            ScriptedDialogs::uninstall();
+        } else {
+            MapDocument large;
+            const QByteArray jpeg = Pictures::encodeJpeg(picture);
+            large.setBackground(Pictures::decode(jpeg), jpeg);
+            const QString path = dir.filePath(QStringLiteral("large.mv_map"));
+            QVERIFY(MapFileWriter::write(large, path, nullptr, nullptr, MapFileWriter::kPieceBytes,
+                                         true));
+            QVERIFY(window->openMapFile(path));
+        }
         QVERIFY(window->map().sitePending());
         view(zoom, topLeft);
         const QPointF middle = canvas->toMap(QRectF(canvas->viewport()).center());

@@ -289,6 +289,38 @@ private Q_SLOTS:
         window->setDirty(false);
     }
 
+    // An edit made while a large BMP background picture's rows are still being read: the copy
+    // waits for the whole picture, which it then holds, as the map has only the file's header
+    // meanwhile.
+    void aCopyMadeWhileABmpBackgroundIsReadHoldsTheWholePicture() {
+        QTemporaryDir folder;
+        const QImage picture = noise(4000, 3000);
+        const QString bmp = folder.filePath("site.bmp");
+        QVERIFY(picture.save(bmp, "BMP"));
+        // A copy is due well before the rows are all read.
+        RecoveryCopies::setInterval(1);
+        auto window = std::make_unique<MainWindow>();
+        window->resize(900, 700);
+        window->show();
+        QSignalSpy written(&window->recovery(), &RecoveryCopies::copyWritten);
+        std::vector<bool> pendingWhenWritten;
+        connect(&window->recovery(), &RecoveryCopies::copyWritten, this,
+                [&] { pendingWhenWritten.push_back(window->map().sitePending()); });
+        dialogs->answerOpen(bmp);
+        window->Menus->FileLoadImage->trigger();
+        QVERIFY(window->map().sitePending());
+        window->toolOrangeCone_Action();
+        QTRY_VERIFY(written.size() >= 1);
+        RecoveryCopies::setInterval(kIntervalMs);
+        QCOMPARE(written.first().first().toBool(), true);
+        QCOMPARE(pendingWhenWritten.front(), false);
+        auto map = readBack(window->recovery().copyPath());
+        QVERIFY(map);
+        QCOMPARE(map->objects().size(), size_t(1));
+        QCOMPARE(map->background().convertToFormat(QImage::Format_RGB32), picture);
+        window->setDirty(false);
+    }
+
     // The site picture is written once for each picture, beside the copies, which stay small
     // however big the site; a new site picture replaces the file of the old one.
     void theSiteIsWrittenOncePerPicture() {

@@ -10,6 +10,7 @@
 #include <QTest>
 #include <QThreadPool>
 #include <QUndoStack>
+#include <QtEndian>
 #include <random>
 
 #include "app/MainMenuBar.h"
@@ -417,26 +418,16 @@ private Q_SLOTS:
         }
     }
 
-    // A large BMP site, in a map file or as a background picture, is seen as its rows stream
-    // in: the preview is every few rows and columns of the rows read so far, the rows not read
-    // yet empty; then the whole picture opens as it always did.
-    void aLargeBmpSiteIsSeenAsItsRowsStreamIn_data() {
-        QTest::addColumn<QString>("command");
-        QTest::newRow("open") << "open";
-        QTest::newRow("background") << "background";
-    }
+    // A large BMP site in a map file is seen as its rows stream in: the preview is every few
+    // rows and columns of the rows read so far, the rows not read yet empty; then the whole
+    // picture opens as it always did.
     void aLargeBmpSiteIsSeenAsItsRowsStreamIn() {
-        QFETCH(QString, command);
+        const QString command = "open";
         const QImage picture = site(2400, 1800);
-        QString path = dir.filePath("site.bmp");
-        if (command == "open") {
-            MapDocument map;
-            map.setBackground(picture);
-            path = dir.filePath("bmp.mv_map");
-            QVERIFY(MapFileWriter::write(map, path));
-        } else {
-            QVERIFY(picture.save(path, "BMP"));
-        }
+        MapDocument map;
+        map.setBackground(picture);
+        const QString path = dir.filePath("bmp.mv_map");
+        QVERIFY(MapFileWriter::write(map, path));
         std::vector<QImage> previews;
         QSize previewSite;
         connect(canvas, &ObjectContainerCanvas::sitePreviewShown, this, [&] {
@@ -467,9 +458,7 @@ private Q_SLOTS:
         }
         // The map file is read on this thread, a piece at a time: the first rows show before
         // the last are in.
-        if (command == "open") {
-            QVERIFY(partial);
-        }
+        QVERIFY(partial);
         QVERIFY(!canvas->showsSitePreview());
         QVERIFY(!window->decodingSite());
         QCOMPARE(window->map().background().convertToFormat(QImage::Format_RGB32), picture);
@@ -498,7 +487,204 @@ private Q_SLOTS:
         QCOMPARE(window->map().background().convertToFormat(QImage::Format_RGB32), picture);
     }
 
+    // Background Image of a large BMP file: the map takes it at once as a pending site of the
+    // header's size, the rows read so far (every few rows and columns) as its reduced picture,
+    // the rest empty, and is edited meanwhile; once read, the picture is the file's as a plain
+    // load gives it, with one step in the history for the background and nothing changed by
+    // the swap.
+    void aLargeBmpBackgroundIsUsableAtOnce() {
+        const QImage picture = site(2400, 1800);
+        const QString path = writeBmp(picture);
+        const int stepsBefore = window->map().history().count();
+        run("background", path);
+        QVERIFY(window->decodingSite());
+        QVERIFY(window->map().sitePending());
+        QCOMPARE(window->map().siteSize(), QSize(2400, 1800));
+        QCOMPARE(window->map().history().count(), stepsBefore + 1);
+        QVERIFY(window->dirty());
+        const int reduction = canvas->sitePreviewReduction(QSize(2400, 1800));
+        QVERIFY(reduction > 1);
+        QCOMPARE(window->map().sitePreview().size(), QSize(2400, 1800) / reduction);
+        const CanvasObjectRef placed = canvas->placeObject("cone", QPointF(600.0, 500.0));
+        QVERIFY(placed);
+        canvas->MoveObject(placed, 900, 700);
+        QCOMPARE(window->map().history().count(), stepsBefore + 3);
+
+        // The rows read so far show on the map and in the canvas, sampled from the file.
+        QThreadPool::globalInstance()->waitForDone();
+        window->showSiteRows();
+        QVERIFY(window->map().sitePending());
+        const QImage rows = window->map().sitePreview();
+        QCOMPARE(rows.size(), QSize(2400, 1800) / reduction);
+        int opaque = 0;
+        for (int y = 0; y < rows.height(); y += 3) {
+            for (int x = 0; x < rows.width(); x += 7) {
+                const QRgb shown = rows.pixel(x, y);
+                if (qAlpha(shown) != 0) {
+                    ++opaque;
+                    QCOMPARE(shown, picture.pixel(x * reduction, y * reduction));
+                }
+            }
+        }
+        QVERIFY(opaque > 0);
+        const QImage rowsPaint = canvas->grab().toImage();
+        canvas->repaintAll();
+        QCOMPARE(canvas->grab().toImage(), rowsPaint);
+
+        window->finishSiteDecode();
+        QVERIFY(!window->decodingSite());
+        QVERIFY(!window->map().sitePending());
+        QCOMPARE(window->map().background().convertToFormat(QImage::Format_RGB32),
+                 Pictures::load(path).convertToFormat(QImage::Format_RGB32));
+        QCOMPARE(window->map().background().convertToFormat(QImage::Format_RGB32), picture);
+        QVERIFY(window->map().backgroundBytes().isEmpty());
+        QCOMPARE(window->map().history().count(), stepsBefore + 3);
+        QVERIFY(window->dirty());
+        QCOMPARE(QPoint(int(placed->Left), int(placed->Top)), QPoint(900, 700));
+        canvas->settleBackground();
+        const QImage shown = canvas->grab().toImage();
+        canvas->repaintAll();
+        QCOMPARE(canvas->grab().toImage(), shown);
+        // Undone, the move, the cone and the background go, each a step.
+        window->map().undo();
+        window->map().undo();
+        window->map().undo();
+        QCOMPARE(window->map().background().size(), QSize(300, 200));
+        window->map().redo();
+        QCOMPARE(window->map().background().size(), QSize(2400, 1800));
+    }
+
+    // A BMP file whose rows cannot all be read: the earlier background comes back, what was
+    // placed meanwhile stays, and the user is told as a plain load tells it.
+    void aBmpBackgroundThatCannotBeReadBringsBackTheEarlier_data() {
+        QTest::addColumn<QString>("damage");
+        QTest::newRow("cut short") << "cut short";
+        QTest::newRow("rows beyond its end") << "rows beyond its end";
+    }
+    void aBmpBackgroundThatCannotBeReadBringsBackTheEarlier() {
+        QFETCH(QString, damage);
+        const QString path = writeBmp(site(2400, 1800));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        if (damage == "cut short") {
+            QVERIFY(file.resize(file.size() / 2));
+        } else {
+            // Where the header says the rows start.
+            QVERIFY(file.seek(10));
+            const quint32 start = qToLittleEndian<quint32>(0x7FFFFFF0u);
+            QVERIFY(file.write(reinterpret_cast<const char*>(&start), 4) == 4);
+        }
+        file.close();
+        const QImage earlier = window->map().background();
+        const size_t objects = window->map().objects().size();
+        run("background", path);
+        QVERIFY(window->map().sitePending());
+        canvas->placeObject("cone", QPointF(200.0, 150.0));
+        dialogs->expectMessage();
+        QTRY_VERIFY_WITH_TIMEOUT(!window->decodingSite(), 30000);
+        QCOMPARE(dialogs->pending(), 0);
+        QCOMPARE(dialogs->calls().back().text, QString("The picture could not be opened."));
+        QVERIFY(!window->map().sitePending());
+        QCOMPARE(window->map().background(), earlier);
+        QCOMPARE(window->map().objects().size(), objects + 1);
+        canvas->repaintAll();
+        const QImage shown = canvas->grab().toImage();
+        QCOMPARE(shown.pixel(20, 20), qRgb(200, 30, 30));
+    }
+
+    // A new map, another map opened or another background picture while the rows are read:
+    // the read is dropped, and nothing of it shows up on the map that took its place.
+    void aBmpBackgroundReadGivenUpIsDropped_data() {
+        QTest::addColumn<QString>("command");
+        QTest::newRow("new map") << "new";
+        QTest::newRow("open another") << "open";
+        QTest::newRow("another background") << "background";
+    }
+    void aBmpBackgroundReadGivenUpIsDropped() {
+        QFETCH(QString, command);
+        const QImage earlier = window->map().background();
+        run("background", writeBmp(site(2400, 1800)));
+        QVERIFY(window->decodingSite());
+        QImage small(500, 400, QImage::Format_RGB32);
+        small.fill(QColor(20, 90, 200));
+        if (command == "background") {
+            const QString path = dir.filePath("small.png");
+            QVERIFY(small.save(path));
+            run("background", path);
+        } else if (command == "new") {
+            dialogs->answerAsk(Dialogs::Answer::No);
+            window->Menus->FileNewMap->trigger();
+        } else {
+            MapDocument other;
+            other.setBackground(small);
+            const QString path = dir.filePath("other.mv_map");
+            QVERIFY(MapFileWriter::write(other, path));
+            QVERIFY(window->openMapFile(path));
+        }
+        QCOMPARE(dialogs->pending(), 0);
+        QVERIFY(!window->decodingSite());
+        QThreadPool::globalInstance()->waitForDone();
+        QTest::qWait(250);  // past the time the rows would show
+        QVERIFY(!window->decodingSite());
+        QVERIFY(!window->map().sitePending());
+        QCOMPARE(window->map().siteSize(), command == "new" ? QSize() : QSize(500, 400));
+        if (command != "background") {
+            QVERIFY(!window->dirty());
+            QCOMPARE(window->map().history().count(), 0);
+            return;
+        }
+        QCOMPARE(window->map().background().convertToFormat(QImage::Format_RGB32), small);
+        // Undone, the picture read in part gives way to the background it replaced.
+        window->map().undo();
+        QVERIFY(!window->map().sitePending());
+        QCOMPARE(window->map().background(), earlier);
+        window->map().undo();
+        QCOMPARE(window->map().background(), earlier);
+        QVERIFY(!window->dirty());
+    }
+
+    // What needs the pixels of a BMP background picture still being read waits for them: a
+    // save that keeps sites compressed too, as the file holds no JPEG or PNG to keep.
+    void whatNeedsTheBmpRowsWaitsForThem_data() {
+        QTest::addColumn<QString>("command");
+        QTest::newRow("export") << "export";
+        QTest::newRow("save kept compressed") << "save compressed";
+    }
+    void whatNeedsTheBmpRowsWaitsForThem() {
+        QFETCH(QString, command);
+        const QImage picture = site(2400, 1800);
+        run("background", writeBmp(picture));
+        QVERIFY(window->map().sitePending());
+        const QString written = dir.filePath(command == "export" ? "export.png" : "saved.mv_map");
+        dialogs->answerSave(written);
+        if (command == "export") {
+            window->Menus->FileExporttoPNG->trigger();
+        } else {
+            Globals::keepSiteCompressed = true;
+            QVERIFY(window->saveMapFileAs());
+            Globals::keepSiteCompressed = false;
+        }
+        QVERIFY(!window->decodingSite());
+        QVERIFY(!window->map().sitePending());
+        if (command == "export") {
+            QCOMPARE(QImageReader(written).size(), QSize(2400, 1800));
+        } else {
+            MapFile::Content content;
+            QVERIFY(MapFile::readFile(written, content));
+            QVERIFY(content.backgroundBytes.startsWith("BM"));
+            QCOMPARE(content.background.convertToFormat(QImage::Format_RGB32), picture);
+            QVERIFY(!window->dirty());
+        }
+    }
+
 private:
+    QString writeBmp(const QImage& picture) {
+        const QString path = dir.filePath("site.bmp");
+        if (!picture.save(path, "BMP")) {
+            qFatal("the picture was not written");
+        }
+        return path;
+    }
     // A map of the site with a few objects, or the picture file itself for Background Image.
     QString writeSite(const QString& command, const QByteArray& jpeg) {
         if (command == "background") {

@@ -8,6 +8,7 @@
 #include <QSlider>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThreadPool>
 #include <QUndoStack>
 
 #include "app/MainMenuBar.h"
@@ -231,6 +232,9 @@ private Q_SLOTS:
             QVERIFY(picture(i).save(path));
             dialogs->answerOpen(path);
             window->Menus->FileLoadImage->trigger();
+            // A large BMP's rows are read on another thread: the picture is in once they are.
+            QThreadPool::globalInstance()->waitForDone();
+            window->finishSiteDecode();
             QCOMPARE(canvas->backdrop().pixel(0, 0), picture(i).pixel(0, 0));
             // The first step keeps the site of init() decoded: it was given no bytes.
             QVERIFY2(i == 0 || map().historyMemory() <= bound + onePicture,

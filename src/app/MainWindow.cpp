@@ -21,6 +21,7 @@
 #include <QToolButton>
 #include <QUrl>
 #include <QtConcurrent/QtConcurrentRun>
+#include <atomic>
 #include <cmath>
 #include <mutex>
 #include <optional>
@@ -54,6 +55,7 @@
 #include "palettes/wGrid.h"
 #include "palettes/wObjectSize.h"
 #include "palettes/wRotateTool.h"
+#include "platform/BmpRows.h"
 #include "platform/Browser.h"
 #include "platform/Dialogs.h"
 #include "platform/Paths.h"
@@ -210,6 +212,8 @@ struct MainWindow::MapState {
     MapDocument::Whole whole;
     QString mapFile;
     bool dirty = false;
+    // The BMP file that a pending background picture's rows are read from.
+    QString sitePath;
 };
 
 // The whole picture of a pending site, decoded on another thread.
@@ -218,6 +222,14 @@ struct MainWindow::SiteDecode {
         QImage picture;
         QString why;
         bool lackedMemory = false;
+        // The bytes kept with a BMP file's picture read a few rows at a time.
+        QByteArray compressed;
+    };
+    // The rows of a BMP file read so far, every few rows and columns, as the reading thread
+    // last left them for the window.
+    struct RowsSeen {
+        std::mutex mutex;
+        QImage picture;
     };
     // What the pending site is decoded from, which also tells it apart in the map.
     QByteArray bytes;
@@ -231,12 +243,24 @@ struct MainWindow::SiteDecode {
     QByteArray beforeBytes;
     QFuture<Result> future;
     QFutureWatcher<Result>* watcher = nullptr;
+    // For a BMP background picture read a few rows at a time in place of decoding bytes: the
+    // reduction of its rows shown meanwhile, what they are left in, and what tells the reading
+    // to stop once it is of no use.
+    int rowsReduction = 0;
+    std::shared_ptr<RowsSeen> rowsSeen;
+    std::shared_ptr<std::atomic<bool>> stop = std::make_shared<std::atomic<bool>>(false);
+    QTimer* rowsTimer = nullptr;
+
+    bool readsRows() const { return rowsReduction > 1; }
 
     SiteDecode() = default;
     SiteDecode(const SiteDecode&) = delete;
     SiteDecode& operator=(const SiteDecode&) = delete;
     ~SiteDecode() {
-        // A decode still running ends unseen; its picture is dropped.
+        // A decode still running ends unseen; its picture is dropped. Rows still being read
+        // are left at the next piece.
+        stop->store(true);
+        delete rowsTimer;
         if (watcher) {
             watcher->disconnect();
             watcher->deleteLater();
@@ -1040,12 +1064,18 @@ MainWindow::MapState MainWindow::mapState() const {
     state.whole.course = map().course();
     state.mapFile = MapFile;
     state.dirty = dirty();
+    if (mSiteDecode && mSiteDecode->readsRows() && map().sitePending() &&
+        map().backgroundBytes().constData() == mSiteDecode->bytes.constData()) {
+        state.sitePath = mSiteDecode->path;
+    }
     return state;
 }
 
 void MainWindow::restoreMap(MapState&& state) {
     const QByteArray bytes = state.whole.backgroundBytes;
     const bool pending = state.whole.background.isNull() && !state.whole.siteSize.isEmpty();
+    const QSize site = state.whole.siteSize;
+    const int shown = state.whole.sitePreview.width();
     DrawingCanvas->replaceMap(std::move(state.whole));
     DrawingCanvas->showNewSite();
     Palettes::tellDocumentOpen();
@@ -1056,7 +1086,13 @@ void MainWindow::restoreMap(MapState&& state) {
         // Its own decode was dropped when the other map opened: it starts again.
         auto decode = std::make_unique<SiteDecode>();
         decode->bytes = bytes;
-        decode->before = MapState();
+        if (state.sitePath.isEmpty()) {
+            decode->before = MapState();
+        } else {
+            // Its rows are read again, every few of them shown as before.
+            decode->path = state.sitePath;
+            decode->rowsReduction = (site.width() + shown - 1) / std::max(shown, 1);
+        }
         startSiteDecode(std::move(decode));
     }
 }
@@ -1066,16 +1102,58 @@ void MainWindow::startSiteDecode(std::unique_ptr<SiteDecode> decode) {
     mSiteDecode = std::move(decode);
     const QByteArray bytes = mSiteDecode->bytes;
     const QString path = mSiteDecode->path;
-    mSiteDecode->future = QtConcurrent::run([bytes, path] {
-        SiteDecode::Result result;
-        result.picture = Pictures::decode(bytes, &result.why);
-        result.lackedMemory = result.picture.isNull() && !path.isEmpty() && lackedMemoryFor(path);
-        return result;
-    });
+    if (mSiteDecode->readsRows()) {
+        // The rows read so far take the reduced picture's place every little while.
+        auto seen = std::make_shared<SiteDecode::RowsSeen>();
+        mSiteDecode->rowsSeen = seen;
+        mSiteDecode->rowsTimer = new QTimer(this);
+        mSiteDecode->rowsTimer->setInterval(kRowsShownMs);
+        connect(mSiteDecode->rowsTimer, &QTimer::timeout, this, &MainWindow::showSiteRows);
+        mSiteDecode->rowsTimer->start();
+        const int reduction = mSiteDecode->rowsReduction;
+        std::shared_ptr<std::atomic<bool>> stop = mSiteDecode->stop;
+        mSiteDecode->future = QtConcurrent::run([path, reduction, seen, stop] {
+            SiteDecode::Result result;
+            result.picture = Pictures::loadShowingRows(
+                path, result.compressed, reduction,
+                [&seen](const QImage& rows, QSize) {
+                    QImage copy = rows.copy();
+                    const std::lock_guard<std::mutex> lock(seen->mutex);
+                    seen->picture = std::move(copy);
+                },
+                &result.why, stop.get());
+            result.lackedMemory = result.picture.isNull() && !stop->load() && lackedMemoryFor(path);
+            return result;
+        });
+    } else {
+        mSiteDecode->future = QtConcurrent::run([bytes, path] {
+            SiteDecode::Result result;
+            result.picture = Pictures::decode(bytes, &result.why);
+            result.lackedMemory =
+                result.picture.isNull() && !path.isEmpty() && lackedMemoryFor(path);
+            return result;
+        });
+    }
     mSiteDecode->watcher = new QFutureWatcher<SiteDecode::Result>(this);
     connect(mSiteDecode->watcher, &QFutureWatcherBase::finished, this,
             &MainWindow::siteDecodeEnded);
     mSiteDecode->watcher->setFuture(mSiteDecode->future);
+}
+
+void MainWindow::showSiteRows() {
+    if (!mSiteDecode || !mSiteDecode->rowsSeen) {
+        return;
+    }
+    QImage rows;
+    {
+        const std::lock_guard<std::mutex> lock(mSiteDecode->rowsSeen->mutex);
+        rows = std::move(mSiteDecode->rowsSeen->picture);
+        mSiteDecode->rowsSeen->picture = QImage();
+    }
+    // Rows of another size than the reduced picture's come from a file changed meanwhile.
+    if (!rows.isNull() && rows.size() == map().sitePreview().size()) {
+        map().sitePreviewGrew(mSiteDecode->bytes, rows);
+    }
 }
 
 void MainWindow::dropSiteDecode() {
@@ -1103,8 +1181,10 @@ void MainWindow::finishSiteDecode() {
     if (!mSiteFailed) {
         // What a map file's site was read from stays with it; a background picture's file is
         // kept only when it is smaller than the picture's pixels, as when it is opened whole.
+        // A BMP file read a few rows at a time keeps what a plain read of it keeps.
         const QByteArray kept =
-            decode->path.isEmpty() || decode->bytes.size() < result.picture.sizeInBytes()
+            decode->readsRows() ? result.compressed
+            : decode->path.isEmpty() || decode->bytes.size() < result.picture.sizeInBytes()
                 ? decode->bytes
                 : QByteArray();
         map().siteDecoded(decode->bytes, std::move(result.picture), kept);
@@ -1235,6 +1315,12 @@ bool MainWindow::_FileLoadImage_Action() {
         return true;
     }
     remember(path);
+    // A BMP file whose rows are still being read is given up for the new picture: its step in
+    // the history keeps the background that it replaced.
+    if (mSiteDecode && mSiteDecode->readsRows()) {
+        map().siteFailed(mSiteDecode->bytes, mSiteDecode->beforePicture, mSiteDecode->beforeBytes);
+        dropSiteDecode();
+    }
     // The background it replaces is one the history can bring back: it is whole first.
     if (!awaitSite()) {
         return true;
@@ -1261,6 +1347,40 @@ bool MainWindow::_FileLoadImage_Action() {
             decode->beforePicture = map().background();
             decode->beforeBytes = map().backgroundBytes();
             map().setPendingBackground(site, std::move(reduced), std::move(bytes));
+            DrawingCanvas->showNewSite();
+            startSiteDecode(std::move(decode));
+            return true;
+        }
+    }
+    // So is a large BMP file of the kind whose rows are read a few at a time: its header tells
+    // its size, and the rows read so far, every few rows and columns, are its reduced picture,
+    // the rows not read yet empty.
+    if (QFileInfo(path).isFile()) {  // a pipe would keep the reader waiting
+        QFile file(path);
+        QByteArray head;
+        QSize site;
+        if (file.open(QIODevice::ReadOnly)) {
+            head = file.read(kBmpHeadBytes);
+        }
+        const int reduction = BmpRows::Reader::reads(head.constData(), head.size(), &site)
+                                  ? DrawingCanvas->sitePreviewReduction(site)
+                                  : 1;
+        QImage reduced;
+        if (reduction > 1) {
+            reduced = QImage((site.width() + reduction - 1) / reduction,
+                             (site.height() + reduction - 1) / reduction,
+                             QImage::Format_ARGB32_Premultiplied);
+            reduced.fill(Qt::transparent);
+        }
+        if (!reduced.isNull()) {
+            auto decode = std::make_unique<SiteDecode>();
+            // The header, its own copy, tells this site apart in the map and its history.
+            decode->bytes = QByteArray(head.constData(), head.size());
+            decode->path = path;
+            decode->rowsReduction = reduction;
+            decode->beforePicture = map().background();
+            decode->beforeBytes = map().backgroundBytes();
+            map().setPendingBackground(site, std::move(reduced), decode->bytes);
             DrawingCanvas->showNewSite();
             startSiteDecode(std::move(decode));
             return true;

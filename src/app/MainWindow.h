@@ -159,6 +159,10 @@ public:
     // The site's pixels are in, or no site is being decoded: tells the decode that ended, if
     // it did (the tests wait with it).
     void finishSiteDecode();
+    // A BMP background picture's rows read so far, every few rows and columns, take its
+    // reduced picture's place (every little while while they are read; the tests show them
+    // with it).
+    void showSiteRows();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -229,6 +233,10 @@ private:
     // once no dialog is open.
     void siteDecodeEnded();
     static constexpr int kDialogRetryMs = 200;
+    // A BMP background picture read a few rows at a time: how often the rows read so far are
+    // shown, and how much of the file's start its header is looked for in.
+    static constexpr int kRowsShownMs = 100;
+    static constexpr qint64 kBmpHeadBytes = 64;
     // The decode is dropped: its picture will not be used.
     void dropSiteDecode();
     // The map as it is now, to be brought back as a whole.

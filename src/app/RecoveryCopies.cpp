@@ -221,8 +221,11 @@ void RecoveryCopies::writeCopy() {
     if (!mMap.hasBackground()) {
         return;  // a map file needs a site picture: there is none to keep yet
     }
-    if (mWrite.isRunning()) {
-        mTimer.start();  // the next copy once this one is written
+    if (mWrite.isRunning() ||
+        (mMap.sitePending() && !Pictures::isJpegOrPng(mMap.backgroundBytes()))) {
+        // The next copy once this one is written, or once a site read from its file a few rows
+        // at a time is whole: only its header is kept meanwhile.
+        mTimer.start();
         return;
     }
     if (!mLock) {

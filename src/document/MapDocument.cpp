@@ -64,6 +64,8 @@ public:
     virtual void release(const MapDocument&) {}
     // Keeps this picture and these bytes in place of a pending site read from `bytes`.
     virtual void replaceSite(const QByteArray&, const QImage&, const QByteArray&) {}
+    // Keeps this reduced picture of the pending site read from `bytes` in place of its last.
+    virtual void replacePreview(const QByteArray&, const QImage&) {}
 };
 
 namespace {
@@ -487,6 +489,10 @@ public:
         mBefore.replace(bytes, picture, kept);
         mAfter.replace(bytes, picture, kept);
     }
+    void replacePreview(const QByteArray& bytes, const QImage& reduced) override {
+        mBefore.grow(bytes, reduced);
+        mAfter.grow(bytes, reduced);
+    }
     void undo(MapDocument& document) override { mBefore.put(document); }
     void redo(MapDocument& document) override { mAfter.put(document); }
     void countMemory(HistoryMemory& memory) const override {
@@ -531,6 +537,11 @@ private:
                 bytes = kept;
                 pendingSize = QSize();
                 reduced = QImage();
+            }
+        }
+        void grow(const QByteArray& pending, const QImage& with) {
+            if (!pendingSize.isEmpty() && bytes.constData() == pending.constData()) {
+                reduced = with;
             }
         }
         void release(const MapDocument& document) {
@@ -629,6 +640,11 @@ public:
     void replaceSite(const QByteArray& bytes, const QImage& picture, const QByteArray& kept) const {
         for (const auto& change : mKept->changes) {
             change->replaceSite(bytes, picture, kept);
+        }
+    }
+    void replacePreview(const QByteArray& bytes, const QImage& reduced) const {
+        for (const auto& change : mKept->changes) {
+            change->replacePreview(bytes, reduced);
         }
     }
 
@@ -857,6 +873,19 @@ void MapDocument::siteDecoded(const QByteArray& bytes, QImage picture, const QBy
     replaceKeptSite(bytes, picture, kept);
     if (sitePending() && mBackgroundBytes.constData() == bytes.constData()) {
         doBackground(std::move(picture), kept);
+    }
+}
+
+void MapDocument::sitePreviewGrew(const QByteArray& bytes, const QImage& reduced) {
+    for (int i = 0; i < mHistory->count(); ++i) {
+        step(i).replacePreview(bytes, reduced);
+    }
+    if (mOpen) {
+        mOpen->replacePreview(bytes, reduced);
+    }
+    if (sitePending() && mBackgroundBytes.constData() == bytes.constData()) {
+        mSitePreview = reduced;
+        Q_EMIT backgroundChanged();
     }
 }
 

@@ -140,6 +140,9 @@ public:
     // `kept` as the bytes kept with it. No edit: the history and the map's changed state stay as
     // they are. Nothing happens when no site of these bytes is kept any longer.
     void siteDecoded(const QByteArray& bytes, QImage picture, const QByteArray& kept);
+    // More of the pending site read from these bytes is in: this reduced picture (of the same
+    // size) takes the last one's place in the map and the history, also without an edit.
+    void sitePreviewGrew(const QByteArray& bytes, const QImage& reduced);
     // The pending site of these bytes cannot be decoded: the background `instead` (and its
     // bytes) takes its place in the map and in the history, also without an edit.
     void siteFailed(const QByteArray& bytes, const QImage& instead, const QByteArray& insteadBytes);

@@ -145,34 +145,70 @@ qint64 Reader::neededFrom() const {
     return 0;
 }
 
+namespace {
+// What the header of a file read here tells; false for any other file or one refused.
+struct Header {
+    qint64 width = 0;
+    qint64 height = 0;
+    qint64 dataStart = 0;
+};
+enum class HeaderKind { Read, Other, Refused };
+HeaderKind readHeader(const char* bytes, Header& header, QString* why) {
+    if (bytes[0] != 'B' || bytes[1] != 'M') {
+        return HeaderKind::Other;
+    }
+    const auto infoSize = get<quint32>(bytes, 14);
+    header.width = get<qint32>(bytes, 18);
+    header.height = get<qint32>(bytes, 22);
+    // Every header of this kind holds its sides where the 40-byte one does: a picture
+    // that the program refuses is refused before its memory is asked for.
+    if ((infoSize == 40 || infoSize == 52 || infoSize == 56 || infoSize == 108 ||
+         infoSize == 124) &&
+        Pictures::refuseIfTooLarge(std::abs(header.width), std::abs(header.height), why)) {
+        return HeaderKind::Refused;
+    }
+    header.dataStart = get<quint32>(bytes, 10);
+    if (infoSize != kInfoHeader || get<quint16>(bytes, 26) != 1 || get<quint16>(bytes, 28) != 24 ||
+        get<quint32>(bytes, 30) != 0 || header.width <= 0 || header.height == 0 ||
+        header.dataStart < kFileHeader + kInfoHeader) {
+        return HeaderKind::Other;
+    }
+    return HeaderKind::Read;
+}
+}  // namespace
+
+bool Reader::reads(const char* bytes, qint64 size, QSize* site) {
+    Header header;
+    if (size < kFileHeader + kInfoHeader ||
+        readHeader(bytes, header, nullptr) != HeaderKind::Read) {
+        return false;
+    }
+    if (site) {
+        *site = QSize(static_cast<int>(header.width), static_cast<int>(std::abs(header.height)));
+    }
+    return true;
+}
+
 Reader::State Reader::feed(const char* bytes, qint64 size, qint64 from) {
     if (mState == State::Header) {
         if (from != 0 || size < kFileHeader + kInfoHeader) {
             return mState;
         }
-        if (bytes[0] != 'B' || bytes[1] != 'M') {
-            return mState = State::Other;
+        Header header;
+        switch (readHeader(bytes, header, &mWhy)) {
+            case HeaderKind::Other:
+                return mState = State::Other;
+            case HeaderKind::Refused:
+                return mState = State::Refused;
+            case HeaderKind::Read:
+                break;
         }
-        const auto infoSize = get<quint32>(bytes, 14);
-        const qint64 width = get<qint32>(bytes, 18);
-        const qint64 height = get<qint32>(bytes, 22);
-        // Every header of this kind holds its sides where the 40-byte one does: a picture
-        // that the program refuses is refused before its memory is asked for.
-        if ((infoSize == 40 || infoSize == 52 || infoSize == 56 || infoSize == 108 ||
-             infoSize == 124) &&
-            Pictures::refuseIfTooLarge(std::abs(width), std::abs(height), &mWhy)) {
-            return mState = State::Refused;
-        }
-        const qint64 dataStart = get<quint32>(bytes, 10);
-        if (infoSize != kInfoHeader || get<quint16>(bytes, 26) != 1 ||
-            get<quint16>(bytes, 28) != 24 || get<quint32>(bytes, 30) != 0 || width <= 0 ||
-            height == 0 || dataStart < kFileHeader + kInfoHeader) {
-            return mState = State::Other;
-        }
+        const qint64 width = header.width;
+        const qint64 height = header.height;
         mWidth = static_cast<int>(width);
         mHeight = static_cast<int>(std::abs(height));
         mTopDown = height < 0;
-        mDataStart = dataStart;
+        mDataStart = header.dataStart;
         mRowBytes = static_cast<qsizetype>((width * 24 + 31) / 32 * 4);
         mPicture = LargeMemory::picture(mWidth, mHeight, QImage::Format_RGB32);
         if (mPicture.isNull()) {

@@ -57,6 +57,9 @@ public:
     // from that position on, size of them: those before it were let go, which they may be
     // once the header has been read, up to neededFrom().
     State feed(const char* bytes, qint64 size, qint64 from = 0);
+    // Whether a file that starts with these bytes is one whose rows are read here (its header
+    // whole in them), and then its picture's size in site; nothing is read into a picture.
+    static bool reads(const char* bytes, qint64 size, QSize* site = nullptr);
     State state() const { return mState; }
     // The position in the file from which bytes are still needed: the header's until it has
     // been read, then the next row's; once every row is read, the end of the rows.

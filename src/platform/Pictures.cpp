@@ -331,7 +331,7 @@ QImage Pictures::load(const QString& path, QByteArray& compressed, QString* erro
 
 QImage Pictures::loadShowingRows(const QString& path, QByteArray& compressed, int reduction,
                                  const std::function<void(const QImage&, QSize)>& seen,
-                                 QString* error) {
+                                 QString* error, const std::atomic<bool>* stop) {
     if (reduction > 1 && !TextFile::isNotOrdinaryFile(path, nullptr)) {
         BmpRows::Reader rows;
         BmpRows::Sample sample;
@@ -341,6 +341,9 @@ QImage Pictures::loadShowingRows(const QString& path, QByteArray& compressed, in
         shown.start();
         int rowsShown = 0;
         const auto take = [&](const char* data, qint64 size, qint64, qint64) {
+            if (stop && stop->load()) {
+                return false;
+            }
             held.append(data, static_cast<qsizetype>(size));
             const BmpRows::Reader::State state = rows.feed(held.constData(), held.size(), from);
             if (state != BmpRows::Reader::State::Rows && state != BmpRows::Reader::State::Done &&
@@ -366,6 +369,9 @@ QImage Pictures::loadShowingRows(const QString& path, QByteArray& compressed, in
             rows.state() == BmpRows::Reader::State::Done) {
             compressed.clear();
             return rows.take();
+        }
+        if (stop && stop->load()) {
+            return {};
         }
     }
     // Any other file, and a BMP that the rows cannot be read from, the usual way.

@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QSize>
 #include <QString>
+#include <atomic>
 #include <functional>
 
 class Progress;
@@ -78,9 +79,11 @@ public:
     // As load, and while the rows of a BMP file of the kind BmpRows reads stream in, tells
     // `seen` (on the thread that reads) a reduced picture of the rows read so far, of every
     // reduction-th row and column, every little while; the whole picture's size in site.
+    // Once `stop` is set, the read ends at its next piece with a null picture.
     static QImage loadShowingRows(const QString& path, QByteArray& compressed, int reduction,
                                   const std::function<void(const QImage&, QSize)>& seen,
-                                  QString* error = nullptr);
+                                  QString* error = nullptr,
+                                  const std::atomic<bool>* stop = nullptr);
     // Whether the bytes start as a JPEG or a PNG file does.
     static bool isJpegOrPng(QByteArrayView bytes);
     // The bytes of a JPEG file of the picture at the encoder's default quality.
