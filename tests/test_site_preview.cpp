@@ -592,29 +592,23 @@ private Q_SLOTS:
         QCOMPARE(shown.pixel(20, 20), qRgb(200, 30, 30));
     }
 
-    // A new map, another map opened or another background picture while the rows are read:
-    // the read is dropped, and nothing of it shows up on the map that took its place.
+    // A new map or another map opened while the rows are read: the read is dropped, and
+    // nothing of it shows up on the map that took its place.
     void aBmpBackgroundReadGivenUpIsDropped_data() {
         QTest::addColumn<QString>("command");
         QTest::newRow("new map") << "new";
         QTest::newRow("open another") << "open";
-        QTest::newRow("another background") << "background";
     }
     void aBmpBackgroundReadGivenUpIsDropped() {
         QFETCH(QString, command);
-        const QImage earlier = window->map().background();
         run("background", writeBmp(site(2400, 1800)));
         QVERIFY(window->decodingSite());
-        QImage small(500, 400, QImage::Format_RGB32);
-        small.fill(QColor(20, 90, 200));
-        if (command == "background") {
-            const QString path = dir.filePath("small.png");
-            QVERIFY(small.save(path));
-            run("background", path);
-        } else if (command == "new") {
+        if (command == "new") {
             dialogs->answerAsk(Dialogs::Answer::No);
             window->Menus->FileNewMap->trigger();
         } else {
+            QImage small(500, 400, QImage::Format_RGB32);
+            small.fill(QColor(20, 90, 200));
             MapDocument other;
             other.setBackground(small);
             const QString path = dir.filePath("other.mv_map");
@@ -627,20 +621,9 @@ private Q_SLOTS:
         QTest::qWait(250);  // past the time the rows would show
         QVERIFY(!window->decodingSite());
         QVERIFY(!window->map().sitePending());
-        QCOMPARE(window->map().siteSize(), command == "new" ? QSize() : QSize(500, 400));
-        if (command != "background") {
-            QVERIFY(!window->dirty());
-            QCOMPARE(window->map().history().count(), 0);
-            return;
-        }
-        QCOMPARE(window->map().background().convertToFormat(QImage::Format_RGB32), small);
-        // Undone, the picture read in part gives way to the background it replaced.
-        window->map().undo();
-        QVERIFY(!window->map().sitePending());
-        QCOMPARE(window->map().background(), earlier);
-        window->map().undo();
-        QCOMPARE(window->map().background(), earlier);
+        QCOMPARE(window->map().siteSize(), command == "open" ? QSize(500, 400) : QSize());
         QVERIFY(!window->dirty());
+        QCOMPARE(window->map().history().count(), 0);
     }
 
     // What needs the pixels of a BMP background picture still being read waits for them: a

@@ -1315,12 +1315,6 @@ bool MainWindow::_FileLoadImage_Action() {
         return true;
     }
     remember(path);
-    // A BMP file whose rows are still being read is given up for the new picture: its step in
-    // the history keeps the background that it replaced.
-    if (mSiteDecode && mSiteDecode->readsRows()) {
-        map().siteFailed(mSiteDecode->bytes, mSiteDecode->beforePicture, mSiteDecode->beforeBytes);
-        dropSiteDecode();
-    }
     // The background it replaces is one the history can bring back: it is whole first.
     if (!awaitSite()) {
         return true;
