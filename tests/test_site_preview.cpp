@@ -554,6 +554,29 @@ private Q_SLOTS:
         QCOMPARE(window->map().background().size(), QSize(2400, 1800));
     }
 
+    // Another background chosen while a BMP file's rows are read: the read is finished first,
+    // so that each background is a step of its own that brings a picture back.
+    void anotherBackgroundDuringABmpReadIsAStepOfItsOwn() {
+        const QImage earlier = window->map().background();
+        const QImage first = site(2400, 1800);
+        const int stepsBefore = window->map().history().count();
+        run("background", writeBmp(first));
+        QVERIFY(window->decodingSite());
+        QImage second(500, 400, QImage::Format_RGB32);
+        second.fill(QColor(20, 90, 200));
+        const QString secondPath = dir.filePath("second.png");
+        QVERIFY(second.save(secondPath));
+        run("background", secondPath);
+        QTRY_VERIFY_WITH_TIMEOUT(!window->decodingSite(), 30000);
+        QCOMPARE(window->map().background().convertToFormat(QImage::Format_RGB32), second);
+        QCOMPARE(window->map().history().count(), stepsBefore + 2);
+        window->map().undo();
+        QVERIFY(!window->map().sitePending());
+        QCOMPARE(window->map().background().convertToFormat(QImage::Format_RGB32), first);
+        window->map().undo();
+        QCOMPARE(window->map().background(), earlier);
+    }
+
     // A BMP file whose rows cannot all be read: the earlier background comes back, what was
     // placed meanwhile stays, and the user is told as a plain load tells it.
     void aBmpBackgroundThatCannotBeReadBringsBackTheEarlier_data() {
