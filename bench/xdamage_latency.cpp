@@ -39,7 +39,7 @@
 #include <vector>
 
 namespace {
-int kSiteWidth = 8000;  // XDAMAGE_SITE=WIDTHxHEIGHT as for xdamage_map
+int kSiteWidth = 8000;                     // XDAMAGE_SITE=WIDTHxHEIGHT as for xdamage_map
 constexpr int kFrame[3] = {40, 200, 220};  // the site frame's colour
 constexpr int kQuietMs = 40;
 
