@@ -224,10 +224,8 @@ private Q_SLOTS:
         if (bmp) {
             const QString path = dir.filePath(QStringLiteral("large.bmp"));
             QVERIFY(picture.save(path, "BMP"));
-            ScriptedDialogs& dialogs = ScriptedDialogs::install();
-            dialogs.answerOpen(path);
+            dialogs->answerOpen(path);
             window->Menus->FileLoadImage->trigger();
-            ScriptedDialogs::uninstall();
         } else {
             MapDocument large;
             const QByteArray jpeg = Pictures::encodeJpeg(picture);
