@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QString>
+#include <algorithm>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -27,6 +28,24 @@ constexpr int kLargestObjects = 20000;
 // How many objects the scene of a site that wide holds.
 inline int objectsFor(int width) {
     return width >= kLargestWidth ? kLargestObjects : kObjects;
+}
+
+// An aerial picture: fields of colour that change smoothly, with grain, so that neither the BMP
+// nor the JPEG has long runs of equal bytes (and a JPEG decode does the work of a real photo).
+inline QImage aerialPicture(int width, int height) {
+    QImage picture(width, height, QImage::Format_RGB32);
+    quint32 seed = 2024;
+    for (int y = 0; y < height; ++y) {
+        auto* line = reinterpret_cast<QRgb*>(picture.scanLine(y));
+        for (int x = 0; x < width; ++x) {
+            seed = seed * 1664525u + 1013904223u;
+            const int grain = static_cast<int>(seed >> 28) - 8;
+            line[x] = qRgb(std::clamp(90 + (x / 40 + y / 60) % 60 + grain, 0, 255),
+                           std::clamp(110 + (x / 90 ^ y / 70) % 50 + grain, 0, 255),
+                           std::clamp(80 + (y / 30) % 40 + grain, 0, 255));
+        }
+    }
+    return picture;
 }
 
 // A site picture: patches of colour with fine grain on every pixel, so that neither the BMP's

@@ -49,24 +49,6 @@ void reportPeak(benchmark::State& state, const std::function<void()>& step) {
     state.counters["peak_MiB"] = static_cast<double>(BenchScene::statusKiB("VmHWM")) / 1024.0;
 }
 
-// An aerial picture: fields of colour that change smoothly, with grain, so that neither the BMP
-// nor the JPEG has long runs of equal bytes.
-QImage aerialPicture() {
-    QImage picture(kSiteWidth, kSiteHeight, QImage::Format_RGB32);
-    quint32 seed = 2024;
-    for (int y = 0; y < kSiteHeight; ++y) {
-        auto* line = reinterpret_cast<QRgb*>(picture.scanLine(y));
-        for (int x = 0; x < kSiteWidth; ++x) {
-            seed = seed * 1664525u + 1013904223u;
-            const int grain = static_cast<int>(seed >> 28) - 8;
-            line[x] = qRgb(std::clamp(90 + (x / 40 + y / 60) % 60 + grain, 0, 255),
-                           std::clamp(110 + (x / 90 ^ y / 70) % 50 + grain, 0, 255),
-                           std::clamp(80 + (y / 30) % 40 + grain, 0, 255));
-        }
-    }
-    return picture;
-}
-
 // The map file of the site, written once.
 struct Site {
     QTemporaryDir dir;
@@ -75,7 +57,7 @@ struct Site {
     Site() {
         ObjectContainerCanvas canvas;
         canvas.Event_Open();
-        const QImage picture = aerialPicture();
+        const QImage picture = BenchScene::aerialPicture(kSiteWidth, kSiteHeight);
         canvas.setBackdrop(picture);
         std::mt19937 random(5000);
         std::uniform_int_distribution<int> left(0, kSiteWidth - 48), top(0, kSiteHeight - 48);

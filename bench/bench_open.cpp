@@ -35,6 +35,7 @@
 #include <thread>
 
 #include "BenchMain.h"
+#include "BenchScene.h"
 #include "canvas/ObjectContainerCanvas.h"
 #include "document/MapDocument.h"
 #include "document/MapFile.h"
@@ -47,28 +48,14 @@ namespace {
 constexpr int kScreenWidth = 1920;
 constexpr int kScreenHeight = 1080;
 
-QImage aerialPicture(int width, int height) {
-    QImage picture(width, height, QImage::Format_RGB32);
-    quint32 seed = 2024;
-    for (int y = 0; y < height; ++y) {
-        auto* line = reinterpret_cast<QRgb*>(picture.scanLine(y));
-        for (int x = 0; x < width; ++x) {
-            seed = seed * 1664525u + 1013904223u;
-            const int grain = static_cast<int>(seed >> 28) - 8;
-            line[x] = qRgb(std::clamp(90 + (x / 40 + y / 60) % 60 + grain, 0, 255),
-                           std::clamp(110 + (x / 90 ^ y / 70) % 50 + grain, 0, 255),
-                           std::clamp(80 + (y / 30) % 40 + grain, 0, 255));
-        }
-    }
-    return picture;
-}
-
 // The JPEG bytes of each site, made once.
 const QByteArray& siteJpeg(int width) {
     static std::map<int, QByteArray> made;
     auto at = made.find(width);
     if (at == made.end()) {
-        at = made.emplace(width, Pictures::encodeJpeg(aerialPicture(width, width * 3 / 4))).first;
+        at = made.emplace(width,
+                          Pictures::encodeJpeg(BenchScene::aerialPicture(width, width * 3 / 4)))
+                 .first;
     }
     return at->second;
 }
@@ -163,7 +150,7 @@ const QString& bmpMapFile() {
     static const QString path = [] {
         const QString file = dir.filePath(QStringLiteral("bmp.mv_map"));
         MapDocument map;
-        map.setBackground(aerialPicture(8000, 6000));
+        map.setBackground(BenchScene::aerialPicture(8000, 6000));
         if (!MapFileWriter::write(map, file)) {
             std::abort();
         }
@@ -224,7 +211,7 @@ const QString& bmpFile() {
     static QTemporaryDir dir;
     static const QString path = [] {
         const QString file = dir.filePath(QStringLiteral("site.bmp"));
-        if (!aerialPicture(8000, 6000).save(file, "BMP")) {
+        if (!BenchScene::aerialPicture(8000, 6000).save(file, "BMP")) {
             std::abort();
         }
         return file;

@@ -13,14 +13,7 @@
 #include "document/ObjectKinds.h"
 #include "platform/BmpRows.h"
 #include "support/Files.h"
-
-#if defined(__SANITIZE_ADDRESS__)
-#define MV_ADDRESS_SANITIZER 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define MV_ADDRESS_SANITIZER 1
-#endif
-#endif
+#include "support/Sanitizers.h"
 
 namespace {
 // A figure of /proc/self/status, in bytes.

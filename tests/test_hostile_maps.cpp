@@ -31,15 +31,8 @@
 #include "palettes/WindowState.h"
 #include "platform/Pictures.h"
 #include "support/HostilePictures.h"
+#include "support/Sanitizers.h"
 #include "support/ScriptedDialogs.h"
-
-#if defined(__SANITIZE_ADDRESS__)
-#define MV_ADDRESS_SANITIZER 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define MV_ADDRESS_SANITIZER 1
-#endif
-#endif
 
 namespace {
 
